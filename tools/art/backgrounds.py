@@ -1,0 +1,313 @@
+"""Full-screen backgrounds (800 x 1280). Each keeps its middle calm: the bride or groom will stand there."""
+
+import math
+
+from . import palette as P
+from .svg import Svg, circle, ellipse, flower, group, heart_d, path, poly, rect, star_d, twinkle_d, f
+
+W, H = 800, 1280
+
+
+def _base(top, bottom):
+    s = Svg([0, 0, W, H])
+    s.add(rect(0, 0, W, H, fill=s.linear([(0, top), (1, bottom)])))
+    return s
+
+
+def _dots(s, colour, step=80, r=7, y0=0, y1=H, alpha=0.35):
+    for j, y in enumerate(range(int(y0) + step // 2, int(y1), step)):
+        off = (step // 2) if j % 2 else 0
+        for x in range(off + step // 4, W + step, step):
+            s.add(circle(x, y, r, fill=colour, opacity=alpha))
+
+
+def _floor(s, y, top, bottom, boards=None):
+    s.add(rect(0, y, W, H - y, fill=s.linear([(0, top), (1, bottom)])))
+    s.add(rect(0, y - 6, W, 14, fill=P.PLUM, opacity=0.12))
+    if boards:
+        for i in range(1, 6):
+            yy = y + (H - y) * (i / 6.0) ** 1.3
+            s.add(rect(0, yy, W, 3, fill=boards, opacity=0.35))
+
+
+def _curtain(s, x, w, flip=False, colour=P.BLUSH, dark=P.BLUSH_DARK):
+    """A draped curtain tied back with a gold cord."""
+    sx = -1 if flip else 1
+    x0 = x
+    d = ("M%s 0 L%s 0 Q%s 420 %s 640 Q%s 900 %s 1080 L%s 1080 Q%s 700 %s 0 Z" % (
+        f(x0), f(x0 + sx * w), f(x0 + sx * w * 0.55), f(x0 + sx * w * 0.18), f(x0 + sx * w * 0.6),
+        f(x0 + sx * w * 0.9), f(x0), f(x0), f(x0)))
+    s.add(path(d, fill=s.linear([(0, colour), (1, dark)], x1=0 if not flip else 1, x2=1 if not flip else 0, y2=0),
+               stroke=P.PLUM, stroke_width=4))
+    for k in (0.3, 0.55):
+        s.add(path("M%s 0 Q%s 400 %s 640" % (f(x0 + sx * w * k), f(x0 + sx * w * k * 0.8), f(x0 + sx * w * 0.16)),
+                   fill="none", stroke=dark, stroke_width=4, opacity=0.6))
+    s.add(ellipse(x0 + sx * w * 0.2, 640, 34, 16, fill=P.GOLD, stroke=P.PLUM, stroke_width=3))
+
+
+def _garland(s, y, colours=(P.BLUSH, P.IVORY, P.LAVENDER), sag=40):
+    s.add(path("M0 %s Q200 %s 400 %s Q600 %s 800 %s" % (f(y), f(y + sag), f(y), f(y + sag), f(y)),
+               fill="none", stroke=P.MINT_DARK, stroke_width=5))
+    for i in range(11):
+        t = i / 10.0
+        seg = (t * 2) % 1.0
+        yy = y + sag * 4 * seg * (1 - seg) * 0.5 + (sag * 0.0)
+        x = t * 800
+        s.add(flower(x, yy + 4, 26, colours[i % len(colours)], centre=P.GOLD, outline=P.PLUM))
+
+
+def _window(s, cx, top, w, h, sky=P.SKY):
+    """An arched window with a soft sky and a cloud."""
+    r = w / 2
+    d = "M%s %s L%s %s A%s %s 0 0 1 %s %s L%s %s Z" % (
+        f(cx - r), f(top + h), f(cx - r), f(top + r), f(r), f(r), f(cx + r), f(top + r), f(cx + r), f(top + h))
+    s.add(path(d, fill=P.IVORY, stroke=P.PLUM, stroke_width=5))
+    inner = "M%s %s L%s %s A%s %s 0 0 1 %s %s L%s %s Z" % (
+        f(cx - r + 14), f(top + h - 14), f(cx - r + 14), f(top + r), f(r - 14), f(r - 14), f(cx + r - 14),
+        f(top + r), f(cx + r - 14), f(top + h - 14))
+    s.add(path(inner, fill=s.linear([(0, sky), (1, P.WHITE)])))
+    s.add(ellipse(cx - r * 0.2, top + h * 0.45, r * 0.35, r * 0.12, fill=P.WHITE, opacity=0.9))
+    s.add(ellipse(cx + r * 0.05, top + h * 0.42, r * 0.25, r * 0.14, fill=P.WHITE, opacity=0.9))
+    s.add(rect(cx - 4, top + 14, 8, h - 28, fill=P.IVORY))
+    s.add(rect(cx - r + 14, top + h * 0.55, 2 * r - 28, 8, fill=P.IVORY))
+
+
+def _sparkles(s, pts, colour=P.WHITE, alpha=0.8):
+    for x, y, r in pts:
+        s.add(path(twinkle_d(x, y, r), fill=colour, opacity=alpha))
+
+
+def spa():
+    """The spa: soft mint tiles, a round window, rolled towels and candles on a shelf, a bamboo plant."""
+    s = _base(P.MINT_LIGHT, P.MINT)
+    for y in range(0, 900, 100):
+        for x in range(0, W, 100):
+            s.add(rect(x + 4, y + 4, 92, 92, 14, fill=P.WHITE, opacity=0.25))
+    s.add(circle(400, 250, 150, fill=P.IVORY, stroke=P.PLUM, stroke_width=5))
+    s.add(circle(400, 250, 132, fill=s.linear([(0, P.SKY), (1, P.WHITE)])))
+    s.add(ellipse(360, 250, 60, 18, fill=P.WHITE))
+    s.add(ellipse(430, 230, 44, 20, fill=P.WHITE))
+    _floor(s, 900, P.CREAM, P.WOOD, boards=P.WOOD_DARK)
+    # Shelf on the left with rolled towels, candles on the right.
+    s.add(rect(30, 560, 220, 22, 8, fill=P.WOOD, stroke=P.PLUM, stroke_width=4))
+    for i, c in enumerate((P.BLUSH, P.IVORY, P.LAVENDER)):
+        x = 70 + i * 70
+        s.add(circle(x, 528, 32, fill=c, stroke=P.PLUM, stroke_width=4))
+        s.add(circle(x, 528, 14, fill="none", stroke=P.PLUM, stroke_width=3, opacity=0.5))
+    s.add(rect(550, 560, 220, 22, 8, fill=P.WOOD, stroke=P.PLUM, stroke_width=4))
+    for i, hgt in enumerate((70, 50, 90)):
+        x = 590 + i * 70
+        s.add(rect(x - 20, 560 - hgt, 40, hgt, 10, fill=P.IVORY, stroke=P.PLUM, stroke_width=4))
+        s.add(path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(x), f(560 - hgt - 34), f(x + 12), f(560 - hgt - 14),
+                   f(x), f(560 - hgt - 4), f(x - 12), f(560 - hgt - 14), f(x), f(560 - hgt - 34)),
+                   fill=P.GOLD, stroke=P.PLUM, stroke_width=2))
+    # Bamboo plant in a pot, bottom left, and a stack of stones bottom right.
+    for i, (x, top) in enumerate(((60, 620), (95, 680), (130, 600))):
+        s.add(rect(x - 8, top, 16, 330 - (top - 600), 6, fill=P.MINT_DARK, stroke=P.PLUM, stroke_width=3))
+        for yy in range(top + 60, 930, 70):
+            s.add(rect(x - 10, yy, 20, 5, 2, fill=P.PLUM, opacity=0.4))
+        s.add(path("M%s %s q30 -30 60 -10 q-30 20 -60 10 Z" % (f(x), f(top + 30)), fill=P.MINT,
+                   stroke=P.PLUM, stroke_width=3))
+    s.add(path("M30 930 L180 930 L160 1050 L50 1050 Z", fill=P.BLUSH_DARK, stroke=P.PLUM, stroke_width=4,
+               stroke_linejoin="round"))
+    for i, (rx, ry) in enumerate(((70, 26), (56, 22), (42, 18))):
+        cy = 1030 - i * 40
+        s.add(ellipse(690, cy, rx, ry, fill=(P.LAVENDER_DARK, P.LAVENDER, P.LAVENDER_LIGHT)[i],
+                      stroke=P.PLUM, stroke_width=4))
+    s.add(flower(690, 930, 26, P.WHITE, outline=P.PLUM))
+    _sparkles(s, ((210, 160, 16), (600, 130, 12), (680, 360, 10)))
+    return s
+
+
+def makeup():
+    """The makeup room: striped blush wall, a vanity mirror ringed with bulbs, a table with brushes."""
+    s = _base(P.BLUSH_LIGHT, P.BLUSH)
+    for x in range(0, W, 80):
+        s.add(rect(x, 0, 40, 980, fill=P.WHITE, opacity=0.22))
+    # The mirror: an oval with bulbs round it, behind where the face will be.
+    s.add(ellipse(400, 520, 330, 430, fill=P.GOLD, stroke=P.PLUM, stroke_width=6))
+    s.add(ellipse(400, 520, 300, 400, fill=s.linear([(0, P.LAVENDER_LIGHT), (1, P.WHITE)]),
+                  stroke=P.GOLD_DARK, stroke_width=4))
+    s.add(path("M200 260 L300 180 M230 330 L380 200", stroke=P.WHITE, stroke_width=16, stroke_linecap="round",
+               opacity=0.6, fill="none"))
+    for i in range(16):
+        a = math.radians(i * 360 / 16.0)
+        x, y = 400 + 318 * math.cos(a), 520 + 418 * math.sin(a)
+        if y > 900:
+            continue
+        s.add(circle(x, y, 16, fill=P.GOLD_LIGHT, stroke=P.PLUM, stroke_width=3))
+        s.add(circle(x - 4, y - 4, 5, fill=P.WHITE))
+    # The table.
+    s.add(rect(0, 960, W, 320, fill=s.linear([(0, P.IVORY), (1, P.CREAM)])))
+    s.add(rect(0, 940, W, 40, 0, fill=P.BLUSH_DARK, stroke=P.PLUM, stroke_width=4))
+    s.add(path("M0 980 Q100 1020 200 980 Q300 1020 400 980 Q500 1020 600 980 Q700 1020 800 980 L800 990 L0 990 Z",
+               fill=P.ROSE, opacity=0.5))
+    # A jar of brushes and a lipstick on the table.
+    s.add(rect(60, 860, 90, 110, 20, fill=P.LAVENDER, stroke=P.PLUM, stroke_width=4))
+    for i, c in enumerate((P.BLUSH_DARK, P.GOLD, P.MINT_DARK)):
+        x = 80 + i * 25
+        s.add(rect(x - 4, 780 + i * 10, 8, 90, 4, fill=P.WOOD, stroke=P.PLUM, stroke_width=2))
+        s.add(path("M%s %s q8 -30 0 -44 q-8 14 0 44 Z" % (f(x), f(784 + i * 10)), fill=c, stroke=P.PLUM,
+                   stroke_width=2))
+    s.add(rect(670, 880, 44, 90, 8, fill=P.GOLD, stroke=P.PLUM, stroke_width=4))
+    s.add(path("M676 880 L676 840 Q692 816 708 830 L708 880 Z", fill=P.ROSE, stroke=P.PLUM, stroke_width=4))
+    s.add(path(heart_d(600, 930, 20), fill=P.BLUSH_DARK, stroke=P.PLUM, stroke_width=3))
+    _sparkles(s, ((120, 140, 18), (700, 200, 14), (650, 700, 10)))
+    return s
+
+
+def nails():
+    """The nail salon: lavender wall with dots, a shelf of polish bottles in many colours, a cushion."""
+    s = _base(P.LAVENDER_LIGHT, P.LAVENDER)
+    _dots(s, P.WHITE, step=90, r=9, y1=900, alpha=0.45)
+    colours = (P.ROSE, P.GOLD, P.MINT_DARK, P.LAVENDER_DARK, P.BLUSH_DARK, P.SKY_DARK, P.PEACH, P.BLUSH)
+    for row, y in enumerate((250, 470)):
+        s.add(rect(40, y, 720, 24, 8, fill=P.WOOD, stroke=P.PLUM, stroke_width=4))
+        for i in range(8):
+            x = 85 + i * 90
+            c = colours[(i + row * 3) % len(colours)]
+            s.add(rect(x - 22, y - 70, 44, 70, 14, fill=c, stroke=P.PLUM, stroke_width=4))
+            s.add(rect(x - 10, y - 110, 20, 42, 6, fill=P.PLUM_SOFT, stroke=P.PLUM, stroke_width=3))
+            s.add(rect(x - 14, y - 60, 8, 40, 4, fill=P.WHITE, opacity=0.55))
+    _floor(s, 880, P.IVORY, P.CREAM)
+    s.add(rect(0, 880, W, 26, fill=P.LAVENDER_DARK, opacity=0.7))
+    s.add(ellipse(400, 1150, 330, 80, fill=P.BLUSH, stroke=P.PLUM, stroke_width=5))
+    s.add(ellipse(400, 1135, 300, 55, fill=P.BLUSH_LIGHT))
+    _sparkles(s, ((110, 80, 14), (690, 90, 18), (400, 640, 12)))
+    return s
+
+
+def boutique():
+    """The bridal boutique: ivory wall with blush panels, drapes, a chandelier, a round rug."""
+    s = _base(P.IVORY, P.BLUSH_LIGHT)
+    for x in (60, 300, 540):
+        s.add(rect(x, 180, 200, 700, 30, fill="none", stroke=P.GOLD, stroke_width=5, opacity=0.8))
+        s.add(rect(x + 16, 196, 168, 668, 22, fill=P.BLUSH_LIGHT, opacity=0.45))
+    _curtain(s, 0, 190)
+    _curtain(s, 800, 190, flip=True)
+    s.add(rect(0, 0, W, 60, fill=P.BLUSH_DARK, stroke=P.PLUM, stroke_width=4))
+    for i in range(10):
+        s.add(path("M%s 60 q40 40 80 0" % f(i * 80), fill=P.BLUSH_DARK, stroke=P.PLUM, stroke_width=4))
+    # The chandelier.
+    s.add(rect(397, 60, 6, 70, fill=P.GOLD_DARK))
+    s.add(path("M300 150 Q400 220 500 150", fill="none", stroke=P.GOLD, stroke_width=8, stroke_linecap="round"))
+    s.add(ellipse(400, 150, 40, 26, fill=P.GOLD, stroke=P.PLUM, stroke_width=3))
+    for x in (300, 350, 400, 450, 500):
+        yy = 150 + (40 if x in (350, 450) else 60 if x == 400 else 0)
+        s.add(path("M%s %s q-10 18 0 30 q10 -12 0 -30 Z" % (f(x), f(yy)), fill=P.WHITE, stroke=P.SKY_DARK,
+                   stroke_width=2))
+        s.add(circle(x, yy - 6, 8, fill=P.GOLD_LIGHT, stroke=P.PLUM, stroke_width=2))
+    _floor(s, 960, P.CREAM, P.WOOD)
+    s.add(ellipse(400, 1130, 360, 110, fill=P.BLUSH, stroke=P.PLUM, stroke_width=5))
+    s.add(ellipse(400, 1130, 320, 86, fill="none", stroke=P.GOLD, stroke_width=4, stroke_dasharray="14 10"))
+    _sparkles(s, ((230, 300, 14), (590, 260, 18), (420, 880, 10)))
+    return s
+
+
+def groom_hall():
+    """The groom's hall: a lavender hall with arched windows, gold pillars and a rose carpet."""
+    s = _base(P.LAVENDER_LIGHT, P.SKY)
+    _window(s, 200, 180, 220, 420)
+    _window(s, 600, 180, 220, 420)
+    for x in (40, 400, 760):
+        s.add(rect(x - 34, 100, 68, 880, 10, fill=s.linear([(0, P.GOLD_LIGHT), (1, P.GOLD)], x2=1, y2=0),
+                   stroke=P.PLUM, stroke_width=4))
+        s.add(rect(x - 46, 80, 92, 34, 8, fill=P.GOLD, stroke=P.PLUM, stroke_width=4))
+        s.add(rect(x - 46, 960, 92, 34, 8, fill=P.GOLD, stroke=P.PLUM, stroke_width=4))
+    s.add(rect(0, 0, W, 90, fill=P.LAVENDER_DARK, stroke=P.PLUM, stroke_width=4))
+    _garland(s, 80, colours=(P.WHITE, P.BLUSH, P.GOLD_LIGHT), sag=50)
+    _floor(s, 990, P.IVORY, P.CREAM)
+    for i in range(9):
+        s.add(rect(i * 100 - 50 + (50 if i % 2 else 0), 990, 50, 290, fill=P.LAVENDER_LIGHT, opacity=0.5))
+    s.add(path("M300 990 L500 990 L620 1280 L180 1280 Z", fill=s.linear([(0, P.BLUSH_DARK), (1, P.ROSE)]),
+               stroke=P.PLUM, stroke_width=4))
+    s.add(path("M320 990 L480 990 L590 1280 L210 1280 Z", fill="none", stroke=P.GOLD, stroke_width=4,
+               stroke_dasharray="16 10"))
+    _sparkles(s, ((200, 320, 14), (600, 300, 16)))
+    return s
+
+
+def title():
+    """The title: a blush sky with hearts, a flower arch, a garden path."""
+    s = _base(P.LAVENDER_LIGHT, P.BLUSH_LIGHT)
+    s.add(circle(400, 560, 380, fill=s.radial([(0, P.WHITE, 0.9), (1, P.WHITE, 0)])))
+    for x, y, r in ((90, 560, 22), (710, 480, 28), (640, 760, 18), (150, 820, 16), (720, 130, 14)):
+        s.add(path(heart_d(x, y, r), fill=P.BLUSH, opacity=0.6))
+    # Clouds.
+    for cx, cy, k in ((140, 420, 1.0), (660, 330, 0.8)):
+        for dx, dy, rr in ((-40, 0, 40), (0, -20, 50), (45, 0, 38)):
+            s.add(circle(cx + dx * k, cy + dy * k, rr * k, fill=P.WHITE, opacity=0.85))
+    # Hills.
+    s.add(path("M0 980 Q200 860 420 960 Q620 1040 800 930 L800 1280 L0 1280 Z", fill=P.MINT, stroke=P.PLUM,
+               stroke_width=4))
+    s.add(path("M0 1080 Q260 990 500 1070 Q680 1120 800 1060 L800 1280 L0 1280 Z", fill=P.MINT_DARK,
+               opacity=0.6))
+    # The flower arch that frames the Play button.
+    s.add(path("M150 1000 L150 660 A250 250 0 0 1 650 660 L650 1000", fill="none", stroke=P.IVORY,
+               stroke_width=34, stroke_linecap="round"))
+    s.add(path("M150 1000 L150 660 A250 250 0 0 1 650 660 L650 1000", fill="none", stroke=P.PLUM,
+               stroke_width=4, opacity=0.6))
+    for i in range(17):
+        a = math.radians(180 + i * 180 / 16.0)
+        x, y = 400 + 250 * math.cos(a), 660 + 250 * math.sin(a)
+        s.add(flower(x, y, 30, (P.BLUSH, P.WHITE, P.LAVENDER)[i % 3], outline=P.PLUM))
+    for y in (720, 800, 880, 960):
+        for x in (150, 650):
+            s.add(flower(x, y, 26, (P.BLUSH, P.WHITE)[(y // 80) % 2], outline=P.PLUM))
+    _sparkles(s, ((260, 300, 16), (560, 420, 12), (400, 220, 10)))
+    return s
+
+
+def level_select():
+    """The hub: a warm ivory room with a garland, blush wallpaper with hearts, a light floor."""
+    s = _base(P.BLUSH_LIGHT, P.IVORY)
+    for j, y in enumerate(range(60, 1100, 110)):
+        for i, x in enumerate(range(50 + (55 if j % 2 else 0), 850, 110)):
+            s.add(path(heart_d(x, y, 12), fill=P.WHITE, opacity=0.5))
+    _garland(s, 0, sag=70)
+    _floor(s, 1120, P.CREAM, P.WOOD)
+    return s
+
+
+def splash():
+    """The splash: a dusk sky, a chapel with a heart window on a hill, wedding rings and petals."""
+    s = _base(P.LAVENDER, P.BLUSH_LIGHT)
+    s.add(circle(400, 640, 420, fill=s.radial([(0, P.WHITE, 0.85), (1, P.WHITE, 0)])))
+    for x, y, r in ((80, 120, 10), (200, 70, 7), (700, 100, 12), (620, 190, 7), (120, 330, 8), (740, 360, 9)):
+        s.add(path(star_d(x, y, r, r * 0.45), fill=P.WHITE, opacity=0.85))
+    s.add(path("M0 1000 Q220 900 420 980 Q620 1050 800 960 L800 1280 L0 1280 Z", fill=P.MINT, stroke=P.PLUM,
+               stroke_width=4))
+    # The chapel.
+    s.add(rect(300, 760, 200, 230, 10, fill=P.IVORY, stroke=P.PLUM, stroke_width=5))
+    s.add(path(poly([(280, 770), (400, 650), (520, 770)]), fill=P.BLUSH_DARK, stroke=P.PLUM, stroke_width=5,
+               stroke_linejoin="round"))
+    s.add(rect(372, 560, 56, 110, 6, fill=P.IVORY, stroke=P.PLUM, stroke_width=5))
+    s.add(path(poly([(362, 570), (400, 500), (438, 570)]), fill=P.BLUSH_DARK, stroke=P.PLUM, stroke_width=5,
+               stroke_linejoin="round"))
+    s.add(path("M400 470 L400 505 M388 482 L412 482", stroke=P.GOLD, stroke_width=6, stroke_linecap="round",
+               fill="none"))
+    s.add(path(heart_d(400, 612, 16), fill=P.ROSE, stroke=P.PLUM, stroke_width=3))
+    s.add(path("M370 990 L370 900 Q400 860 430 900 L430 990 Z", fill=P.GOLD, stroke=P.PLUM, stroke_width=4))
+    for x in (330, 470):
+        s.add(path("M%s 850 q-20 0 -20 -25 q0 -25 20 -25 q20 0 20 25 q0 25 -20 25 Z" % f(x), fill=P.SKY,
+                   stroke=P.PLUM, stroke_width=3))
+    # Rings at the top of the picture, under the title.
+    s.add(circle(365, 420, 54, fill="none", stroke=P.PLUM, stroke_width=22))
+    s.add(circle(365, 420, 54, fill="none", stroke=P.GOLD, stroke_width=13))
+    s.add(circle(435, 420, 54, fill="none", stroke=P.PLUM, stroke_width=22))
+    s.add(circle(435, 420, 54, fill="none", stroke=P.GOLD_LIGHT, stroke_width=13))
+    s.add(path("M385 372 A54 54 0 0 1 419 380", fill="none", stroke=P.GOLD, stroke_width=13))
+    s.add(path(round_diamond(435, 352), fill=P.WHITE, stroke=P.PLUM, stroke_width=4, stroke_linejoin="round"))
+    # Petals.
+    for i in range(14):
+        x = (i * 173) % 760 + 20
+        y = (i * 251) % 700 + 120
+        s.add(ellipse(x, y, 12, 7, fill=(P.BLUSH, P.WHITE, P.BLUSH_DARK)[i % 3], opacity=0.85,
+                      transform="rotate(%d %s %s)" % ((i * 47) % 180, f(x), f(y))))
+    for x in (120, 230, 560, 690):
+        s.add(flower(x, 1010 + (x % 3) * 10, 30, (P.WHITE, P.BLUSH)[x % 2], outline=P.PLUM))
+    return s
+
+
+def round_diamond(cx, cy):
+    return poly([(cx - 22, cy), (cx - 12, cy - 14), (cx + 12, cy - 14), (cx + 22, cy), (cx, cy + 22)])

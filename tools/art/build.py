@@ -1,0 +1,155 @@
+"""Runs every art module and writes, or checks, what they make.
+
+Modules are listed in MODULES in the order they build; a module may place symbols of a module before it.
+To add a group of art (characters, a level's garments ...) write tools/art/<group>.py with
+GROUP = "<group>" and build(lib), and add it to MODULES."""
+
+import json
+import os
+import sys
+import tempfile
+
+from . import kit, shell, title, levelselect, levels
+
+MODULES = [kit, levels, shell, title, levelselect]
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+ASSETS = os.path.join(ROOT, "assets")
+HANDMADE = os.path.join(ROOT, "tools", "art-handmade.txt")
+
+
+def handmade():
+    """Paths under assets/ that an artist has taken over: the generator neither writes nor checks them."""
+    out = set()
+    if os.path.exists(HANDMADE):
+        with open(HANDMADE, encoding="utf-8") as fh:
+            for line in fh:
+                line = line.split("#", 1)[0].strip()
+                if line:
+                    out.add(line)
+    return out
+
+
+def generate():
+    """Everything the generator owns, as {path under assets/: bytes}."""
+    files = {}
+    graphics, symbols = {}, {}
+    for mod in MODULES:
+        from .library import Library
+        lib = Library(mod.GROUP)
+        mod.build(lib)
+        for n in lib.graphics:
+            if n in graphics:
+                raise ValueError("graphic %s made by %s and %s" % (n, graphics[n], mod.GROUP))
+            graphics[n] = mod.GROUP
+        for n in lib.symbols:
+            if n in symbols:
+                raise ValueError("symbol %s made by %s and %s" % (n, symbols[n], mod.GROUP))
+            symbols[n] = mod.GROUP
+        for rel, text in lib.svgs.items():
+            files["art/" + rel] = text.encode("utf-8")
+        doc = json.dumps(lib.document(), sort_keys=True, indent=1, ensure_ascii=False) + "\n"
+        files["library/%s.json" % mod.GROUP] = doc.encode("utf-8")
+    _check_references(files)
+    return files
+
+
+def _check_references(files):
+    """Catch a misspelt graphic or symbol here rather than at the game's start."""
+    graphics, symbols = {}, {}
+    for rel, data in files.items():
+        if rel.startswith("library/"):
+            doc = json.loads(data)
+            graphics.update(doc.get("graphics", {}))
+            symbols.update(doc.get("symbols", {}))
+    for sname, s in symbols.items():
+        for lay in s["layers"]:
+            for k in lay["keys"]:
+                if "graphic" in k and k["graphic"] not in graphics:
+                    raise ValueError("%s places unknown graphic %s" % (sname, k["graphic"]))
+                if "symbol" in k and k["symbol"] not in symbols:
+                    raise ValueError("%s places unknown symbol %s" % (sname, k["symbol"]))
+                if k["frame"] > s["frames"]:
+                    raise ValueError("%s has a key past its last frame" % sname)
+        for lab, fr in s.get("labels", {}).items():
+            if not 1 <= fr <= s["frames"]:
+                raise ValueError("%s label %s outside the timeline" % (sname, lab))
+
+
+def owned_on_disk(base, keep):
+    """The files under base that the generator would own: art SVGs and library JSON, minus hand-made ones."""
+    out = set()
+    art = os.path.join(base, "art")
+    for dirpath, _dirs, names in os.walk(art):
+        for n in names:
+            if n.endswith(".svg"):
+                rel = os.path.relpath(os.path.join(dirpath, n), base).replace(os.sep, "/")
+                out.add(rel)
+    lib = os.path.join(base, "library")
+    if os.path.isdir(lib):
+        for n in os.listdir(lib):
+            if n.endswith(".json"):
+                out.add("library/" + n)
+    return out - keep
+
+
+def write(base, files, keep, quiet=False):
+    for rel, data in sorted(files.items()):
+        if rel in keep:
+            continue
+        full = os.path.join(base, rel)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        old = None
+        if os.path.exists(full):
+            with open(full, "rb") as fh:
+                old = fh.read()
+        if old != data:
+            with open(full, "wb") as fh:
+                fh.write(data)
+    for rel in sorted(owned_on_disk(base, keep) - set(files)):
+        if not quiet:
+            print("removed stale %s" % rel)
+        os.remove(os.path.join(base, rel))
+    # Drop art folders left empty by a removed group.
+    for dirpath, dirs, names in sorted(os.walk(os.path.join(base, "art")), reverse=True):
+        if dirpath != os.path.join(base, "art") and not dirs and not names:
+            os.rmdir(dirpath)
+
+
+def check(files, keep):
+    """Names every owned file that differs from what the generator makes, is missing or is extra."""
+    problems = []
+    with tempfile.TemporaryDirectory() as tmp:
+        write(tmp, files, keep, quiet=True)
+        for rel in sorted(set(files) - keep):
+            full = os.path.join(ASSETS, rel)
+            if not os.path.exists(full):
+                problems.append("missing: assets/%s" % rel)
+                continue
+            with open(full, "rb") as fh:
+                if fh.read() != files[rel]:
+                    problems.append("differs: assets/%s" % rel)
+        for rel in sorted(owned_on_disk(ASSETS, keep) - set(files)):
+            problems.append("extra:   assets/%s" % rel)
+        for rel in sorted(keep):
+            if not os.path.exists(os.path.join(ASSETS, rel)):
+                problems.append("missing hand-made file: assets/%s" % rel)
+    return problems
+
+
+def main(argv):
+    keep = handmade()
+    files = generate()
+    if "--check" in argv:
+        problems = check(files, keep)
+        for p in problems:
+            print(p)
+        if problems:
+            print("assets are out of date: run tools/make-assets", file=sys.stderr)
+            return 1
+        print("assets up to date (%d files)" % len(set(files) - keep))
+        return 0
+    write(ASSETS, files, keep)
+    total = sum(len(d) for r, d in files.items() if r not in keep)
+    print("wrote %d files, %d KB" % (len(set(files) - keep), total // 1024))
+    return 0

@@ -1,0 +1,31 @@
+"""The five level screens. For now each is its room, the sound button and the home button; the levels'
+own modules will add the characters, panels and tools."""
+
+from . import backgrounds as B
+from .library import key, layer, place
+
+GROUP = "levels"
+
+# Screen symbol (and class) -> its room.
+ROOMS = {
+    "Facial": ("spa", B.spa),
+    "Makeup": ("makeup_room", B.makeup),
+    "Nail": ("nail_salon", B.nails),
+    "Dressup": ("bridal_boutique", B.boutique),
+    "Wedding": ("groom_hall", B.groom_hall),
+}
+
+# Where the two corner buttons sit on every level.
+HOME_XY = (80, 80)
+MUSIC_XY = (720, 80)
+
+
+def corner_buttons():
+    return [place("music", symbol="MusicButton", name="music_button", x=MUSIC_XY[0], y=MUSIC_XY[1]),
+            place("home", symbol="RoundButtonHome", name="mcBackMeniu", x=HOME_XY[0], y=HOME_XY[1])]
+
+
+def build(lib):
+    for screen, (bg_name, draw) in ROOMS.items():
+        g = lib.graphic("bg_" + bg_name, draw())
+        lib.symbol(screen, [place("background", graphic=g)] + corner_buttons(), cls=screen)
