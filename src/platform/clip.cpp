@@ -1,0 +1,346 @@
+#include "platform/clip.h"
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+
+#include "platform/stage.h"
+
+namespace brindova {
+
+namespace {
+constexpr std::uint32_t kVisibleBit = 1U << 6;
+std::uint32_t bit(Prop p) { return 1U << static_cast<unsigned>(p); }
+}  // namespace
+
+HandlerKey HandlerKey::unique() {
+    // Only tells lambdas apart; it carries no game state.
+    static std::atomic<std::uint64_t> next{1};
+    HandlerKey k;
+    k.serial = next++;
+    return k;
+}
+
+Point PointerEvent::local(const Clip& clip) const { return clip.globalToLocal(screen); }
+
+Clip::Clip(const ClipInit& init)
+    : stage_(init.stage), symbol_(init.symbol), graphic_(init.graphic), life_(std::make_shared<const char>('c')) {
+    if (symbol_ == nullptr) return;
+    layerChild_.assign(symbol_->layers.size(), nullptr);
+    playing_ = symbol_->frames > 1;
+    // Frame 1's children are built before the class's own constructor runs, so it finds them by name.
+    for (std::size_t li = 0; li < symbol_->layers.size(); ++li) {
+        const int k = symbol_->activeKey[0][li];
+        if (k < 0) continue;
+        const KeyFrame& key = symbol_->layers[li].keys[static_cast<std::size_t>(k)];
+        auto child = key.symbol ? stage_.build(*key.symbol) : stage_.build(*key.graphic);
+        child->name_ = key.name;
+        child->applyPlacement(symbol_->placementAt(static_cast<int>(li), 1));
+        insertTimelineChild(std::move(child), static_cast<int>(li));
+    }
+}
+
+Clip::~Clip() = default;
+
+int Clip::nameNumber() const {
+    const auto pos = name_.rfind('_');
+    if (pos == std::string::npos || pos + 1 >= name_.size()) return -1;
+    int n = 0;
+    for (std::size_t i = pos + 1; i < name_.size(); ++i) {
+        if (name_[i] < '0' || name_[i] > '9') return -1;
+        n = n * 10 + (name_[i] - '0');
+    }
+    return n;
+}
+
+Clip* Clip::child(std::string_view name) const {
+    for (const auto& c : children_)
+        if (c->name_ == name) return c.get();
+    return nullptr;
+}
+
+Clip* Clip::find(std::string_view path) const {
+    const Clip* at = this;
+    while (at != nullptr && !path.empty()) {
+        const auto slash = path.find('/');
+        at = at->child(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return const_cast<Clip*>(at);
+}
+
+Clip& Clip::need(std::string_view path) const {
+    Clip* c = find(path);
+    if (c == nullptr) throw ArtError(describe() + ": has no child " + std::string(path));
+    return *c;
+}
+
+std::string Clip::describe() const {
+    std::string path;
+    for (const Clip* c = this; c != nullptr; c = c->parent_) {
+        const std::string part = c->name_.empty() ? (c->symbol_ ? c->symbol_->name : std::string("?")) : c->name_;
+        path = path.empty() ? part : part + "/" + path;
+    }
+    if (symbol_ != nullptr) path += " (symbol " + symbol_->name + ", " + symbol_->file + ")";
+    return path;
+}
+
+Clip& Clip::addChild(std::unique_ptr<Clip> child) {
+    Clip& c = *child;
+    if (c.parent_ != nullptr) throw ArtError(c.describe() + ": added to a second parent");
+    c.parent_ = this;
+    c.layer_ = -1;
+    children_.push_back(std::move(child));
+    stage_.markDirty();
+    c.finishBuilding();
+    return c;
+}
+
+void Clip::insertTimelineChild(std::unique_ptr<Clip> child, int layer) {
+    child->parent_ = this;
+    child->layer_ = layer;
+    layerChild_[static_cast<std::size_t>(layer)] = child.get();
+    auto at = std::find_if(children_.begin(), children_.end(), [layer](const std::unique_ptr<Clip>& c) {
+        return c->layer_ < 0 || c->layer_ > layer;
+    });
+    children_.insert(at, std::move(child));
+    stage_.markDirty();
+}
+
+std::unique_ptr<Clip> Clip::takeChild(Clip& child) {
+    auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == &child; });
+    if (it == children_.end()) return nullptr;
+    std::unique_ptr<Clip> out = std::move(*it);
+    children_.erase(it);
+    for (auto& slot : layerChild_)
+        if (slot == &child) slot = nullptr;
+    child.parent_ = nullptr;
+    stage_.markDirty();
+    return out;
+}
+
+void Clip::kill() {
+    life_.reset();
+    for (auto& c : children_) c->kill();
+}
+
+void Clip::remove() {
+    if (parent_ == nullptr) return;
+    std::unique_ptr<Clip> self = parent_->takeChild(*this);
+    kill();
+    stage_.bury(std::move(self));
+}
+
+void Clip::bringToFront(Clip& child) {
+    auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == &child; });
+    if (it == children_.end()) return;
+    // Stacked by code from now on; the timeline still knows it as its layer's child.
+    child.layer_ = -1;
+    std::rotate(it, it + 1, children_.end());
+    stage_.markDirty();
+}
+
+std::string Clip::currentLabel() const { return symbol_ ? symbol_->labelAt(frame_) : std::string(); }
+
+void Clip::gotoAndStop(int frame) {
+    playing_ = false;
+    enterFrame(frame);
+}
+void Clip::gotoAndStop(const std::string& label) {
+    if (symbol_ == nullptr) throw ArtError(describe() + ": has no frame label \"" + label + "\"");
+    gotoAndStop(symbol_->frameOf(label));
+}
+void Clip::gotoAndPlay(int frame) {
+    play();
+    enterFrame(frame);
+}
+void Clip::gotoAndPlay(const std::string& label) {
+    if (symbol_ == nullptr) throw ArtError(describe() + ": has no frame label \"" + label + "\"");
+    gotoAndPlay(symbol_->frameOf(label));
+}
+
+void Clip::addFrameScript(int frame, std::function<void()> script) { scripts_[frame] = std::move(script); }
+
+void Clip::advance() {
+    if (!playing_ || totalFrames() < 2) return;
+    enterFrame(frame_ >= totalFrames() ? 1 : frame_ + 1);
+}
+
+void Clip::finishBuilding() {
+    if (!firstScriptPending_) return;
+    firstScriptPending_ = false;
+    for (auto& c : children_) c->finishBuilding();
+    auto it = scripts_.find(1);
+    if (it != scripts_.end() && frame_ == 1) it->second();
+    if (alive() && frame_ == 1 && symbol_ != nullptr) {
+        auto a = symbol_->actions.find(1);
+        if (a != symbol_->actions.end()) {
+            switch (a->second.kind) {
+                case FrameAction::Kind::Stop: stop(); break;
+                case FrameAction::Kind::Play: play(); break;
+                case FrameAction::Kind::GotoAndPlay: gotoAndPlay(a->second.frame); break;
+                case FrameAction::Kind::GotoAndStop: gotoAndStop(a->second.frame); break;
+            }
+        }
+    }
+}
+
+void Clip::enterFrame(int frame) {
+    if (frame < 1 || frame > totalFrames())
+        throw ArtError(describe() + ": has no frame " + std::to_string(frame));
+    if (frame == frame_) return;
+    frame_ = frame;
+    firstScriptPending_ = false;
+    stage_.markDirty();
+    if (symbol_ != nullptr) {
+        const auto& active = symbol_->activeKey[static_cast<std::size_t>(frame - 1)];
+        std::vector<Clip*> fresh;
+        for (std::size_t li = 0; li < symbol_->layers.size(); ++li) {
+            Clip* current = layerChild_[li];
+            const int k = active[li];
+            const KeyFrame* key = k >= 0 ? &symbol_->layers[li].keys[static_cast<std::size_t>(k)] : nullptr;
+            if (current != nullptr && key != nullptr && current->symbol_ == key->symbol &&
+                current->graphic_ == key->graphic && current->name_ == key->name) {
+                current->applyPlacement(symbol_->placementAt(static_cast<int>(li), frame));
+                continue;
+            }
+            if (current != nullptr) current->remove();
+            if (key == nullptr) continue;
+            auto child = key->symbol ? stage_.build(*key->symbol) : stage_.build(*key->graphic);
+            child->name_ = key->name;
+            child->applyPlacement(symbol_->placementAt(static_cast<int>(li), frame));
+            fresh.push_back(child.get());
+            insertTimelineChild(std::move(child), static_cast<int>(li));
+        }
+        for (Clip* c : fresh) c->finishBuilding();
+    }
+    auto it = scripts_.find(frame);
+    if (it != scripts_.end()) it->second();
+    if (!alive() || frame_ != frame || symbol_ == nullptr) return;
+    auto a = symbol_->actions.find(frame);
+    if (a == symbol_->actions.end()) return;
+    switch (a->second.kind) {
+        case FrameAction::Kind::Stop: stop(); break;
+        case FrameAction::Kind::Play: play(); break;
+        case FrameAction::Kind::GotoAndPlay: gotoAndPlay(a->second.frame); break;
+        case FrameAction::Kind::GotoAndStop: gotoAndStop(a->second.frame); break;
+    }
+}
+
+void Clip::applyPlacement(const Placement& p) {
+    if ((owned_ & bit(Prop::X)) == 0) place_.x = p.x;
+    if ((owned_ & bit(Prop::Y)) == 0) place_.y = p.y;
+    if ((owned_ & bit(Prop::ScaleX)) == 0) place_.scaleX = p.scaleX;
+    if ((owned_ & bit(Prop::ScaleY)) == 0) place_.scaleY = p.scaleY;
+    if ((owned_ & bit(Prop::Rotation)) == 0) place_.rotation = p.rotation;
+    if ((owned_ & bit(Prop::Alpha)) == 0) place_.alpha = p.alpha;
+    if ((owned_ & kVisibleBit) == 0) place_.visible = p.visible;
+    stage_.markDirty();
+}
+
+double Clip::get(Prop p) const {
+    switch (p) {
+        case Prop::X: return place_.x;
+        case Prop::Y: return place_.y;
+        case Prop::ScaleX: return place_.scaleX;
+        case Prop::ScaleY: return place_.scaleY;
+        case Prop::Rotation: return place_.rotation;
+        case Prop::Alpha: return place_.alpha;
+    }
+    return 0;
+}
+
+void Clip::set(Prop p, double v) {
+    owned_ |= bit(p);
+    switch (p) {
+        case Prop::X: place_.x = v; break;
+        case Prop::Y: place_.y = v; break;
+        case Prop::ScaleX: place_.scaleX = v; break;
+        case Prop::ScaleY: place_.scaleY = v; break;
+        case Prop::Rotation: place_.rotation = v; break;
+        case Prop::Alpha: place_.alpha = v; break;
+    }
+    stage_.markDirty();
+}
+
+void Clip::setVisible(bool v) {
+    owned_ |= kVisibleBit;
+    place_.visible = v;
+    stage_.markDirty();
+}
+
+Affine Clip::localTransform() const {
+    return Affine::placement(place_.x, place_.y, place_.scaleX, place_.scaleY, place_.rotation);
+}
+
+Affine Clip::worldTransform() const {
+    Affine m = localTransform();
+    for (const Clip* p = parent_; p != nullptr; p = p->parent_) m = p->localTransform() * m;
+    return m;
+}
+
+void Clip::joinBounds(Rect& out, const Affine& toSpace) const {
+    if (!place_.visible) return;
+    const Affine m = toSpace * localTransform();
+    if (graphic_ != nullptr) out.join(m.apply(graphic_->box));
+    if (picture_) out.join(m.apply(pictureBox_));
+    for (const auto& c : children_) c->joinBounds(out, m);
+}
+
+Rect Clip::boundsIn(const Clip* space) const {
+    Rect out;
+    if (!place_.visible) return out;
+    Affine toSpace = parent_ ? parent_->worldTransform() : Affine{};
+    if (space != nullptr) toSpace = space->worldTransform().inverse() * toSpace;
+    joinBounds(out, toSpace);
+    return out;
+}
+
+Rect Clip::bounds() const { return boundsIn(nullptr); }
+
+bool Clip::ownContentContains(Point screen) const {
+    if (graphic_ == nullptr && !picture_) return false;
+    const Point p = globalToLocal(screen);
+    return (graphic_ != nullptr && graphic_->box.contains(p)) || (picture_ && pictureBox_.contains(p));
+}
+
+void Clip::setPicture(PicturePtr picture, Rect box) {
+    picture_ = std::move(picture);
+    pictureBox_ = box;
+    stage_.markDirty();
+}
+
+void Clip::setPicture(PicturePtr picture) {
+    const Rect box = picture ? Rect{0, 0, static_cast<double>(picture->width), static_cast<double>(picture->height)} : Rect{};
+    setPicture(std::move(picture), box);
+}
+
+void Clip::bind(PointerKind kind, HandlerKey key, std::pair<Life, bool> owner, std::function<void(PointerEvent&)> fn) {
+    for (const auto& b : bindings_)
+        if (b.kind == kind && b.key == key) return;
+    bindings_.push_back(Binding{kind, key, std::move(owner.first), owner.second, std::move(fn)});
+}
+
+void Clip::unbind(PointerKind kind, const HandlerKey& key) {
+    std::erase_if(bindings_, [&](const Binding& b) { return b.kind == kind && b.key == key; });
+}
+
+bool Clip::hasListeners(PointerKind kind) const {
+    return std::any_of(bindings_.begin(), bindings_.end(), [kind](const Binding& b) { return b.kind == kind; });
+}
+
+void Clip::dispatch(PointerEvent& event) {
+    // A snapshot: handlers may bind or unbind while they run.
+    std::vector<Binding> now;
+    for (const auto& b : bindings_)
+        if (b.kind == event.kind) now.push_back(b);
+    const Life self = life_;
+    event.current = this;
+    for (const auto& b : now) {
+        if (self.expired()) return;
+        if (b.hasOwner && b.owner.expired()) continue;
+        b.fn(event);
+    }
+}
+
+}  // namespace brindova

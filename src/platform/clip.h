@@ -1,0 +1,211 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/events.h"
+#include "platform/library.h"
+#include "platform/picture.h"
+
+namespace brindova {
+
+class Stage;
+
+enum class Prop { X, Y, ScaleX, ScaleY, Rotation, Alpha };
+
+// One clip of the display list: a timeline of frames with labels and scripts, children found by
+// instance name, a placement in its parent, and the handlers bound to it.
+//
+// Entering a frame (by playing on or by a goto), in this order:
+//   1. each layer's child that the new frame keeps (same symbol, same instance name) stays the same object
+//      and takes the frame's placement, except for the properties that code has set;
+//   2. children the new frame no longer places are removed;
+//   3. new children are built, each complete with its class and its own first frame;
+//   4. the frame script bound by code runs, then the artwork's own action (stop, play, goto), if the
+//      clip is still on that frame.
+// A goto does all of this before it returns; going to the frame already shown does nothing.
+class Clip {
+public:
+    explicit Clip(const ClipInit& init);
+    virtual ~Clip();
+    Clip(const Clip&) = delete;
+    Clip& operator=(const Clip&) = delete;
+
+    // --- naming and children
+    [[nodiscard]] const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    // The number behind the last underscore of the name (`cat_5` -> 5), or -1.
+    [[nodiscard]] int nameNumber() const;
+    [[nodiscard]] Clip* parent() const { return parent_; }
+    [[nodiscard]] const std::vector<std::unique_ptr<Clip>>& children() const { return children_; }
+    // A direct child by instance name, or nullptr.
+    [[nodiscard]] Clip* child(std::string_view name) const;
+    // A descendant by a path of instance names ("mcPanelTiara/holder/item_3"), or nullptr.
+    [[nodiscard]] Clip* find(std::string_view path) const;
+    // As find, but a missing child is an ArtError naming this clip and the path.
+    [[nodiscard]] Clip& need(std::string_view path) const;
+    template <class T>
+    [[nodiscard]] T& need(std::string_view path) const {
+        Clip& c = need(path);
+        auto* t = dynamic_cast<T*>(&c);
+        if (t == nullptr) throw ArtError(describe() + ": " + std::string(path) + " is not of the class the game expects");
+        return *t;
+    }
+    // "MainMenu/screen/btnStart (symbol LevelSelect)", for messages.
+    [[nodiscard]] std::string describe() const;
+    [[nodiscard]] const SymbolDef* symbol() const { return symbol_; }
+
+    // Adds a child on top of the others; the clip takes it over.
+    Clip& addChild(std::unique_ptr<Clip> child);
+    // Takes this clip off the display at once; it and everything it owns stop, and it is freed at a safe point.
+    void remove();
+    // Puts a child on top of its siblings.
+    void bringToFront(Clip& child);
+
+    // --- timeline
+    [[nodiscard]] int currentFrame() const { return frame_; }
+    [[nodiscard]] int totalFrames() const { return symbol_ ? symbol_->frames : 1; }
+    // The label placed on the current frame, or empty.
+    [[nodiscard]] std::string currentLabel() const;
+    [[nodiscard]] bool isPlaying() const { return playing_; }
+    void gotoAndStop(int frame);
+    void gotoAndStop(const std::string& label);
+    void gotoAndPlay(int frame);
+    void gotoAndPlay(const std::string& label);
+    void play() { playing_ = totalFrames() > 1; }
+    void stop() { playing_ = false; }
+    void addFrameScript(int frame, std::function<void()> script);
+    // One tick of a playing clip: the next frame, from the last back to the first.
+    void advance();
+
+    // --- placement (setting one from code takes it over from the timeline)
+    [[nodiscard]] double x() const { return place_.x; }
+    [[nodiscard]] double y() const { return place_.y; }
+    [[nodiscard]] double scaleX() const { return place_.scaleX; }
+    [[nodiscard]] double scaleY() const { return place_.scaleY; }
+    [[nodiscard]] double rotation() const { return place_.rotation; }
+    [[nodiscard]] double alpha() const { return place_.alpha; }
+    [[nodiscard]] bool visible() const { return place_.visible; }
+    void setX(double v) { set(Prop::X, v); }
+    void setY(double v) { set(Prop::Y, v); }
+    void setScaleX(double v) { set(Prop::ScaleX, v); }
+    void setScaleY(double v) { set(Prop::ScaleY, v); }
+    void setRotation(double v) { set(Prop::Rotation, v); }
+    void setAlpha(double v) { set(Prop::Alpha, v); }
+    void setVisible(bool v);
+    void setPosition(double x, double y) { setX(x); setY(y); }
+    void show() { setVisible(true); }
+    void hide() { setVisible(false); }
+    [[nodiscard]] double get(Prop p) const;
+    void set(Prop p, double v);
+
+    // A clip that is not touchable takes no touches, nor do its children (a cursor under the finger).
+    void setTouchable(bool touchable) { touchable_ = touchable; }
+    [[nodiscard]] bool touchable() const { return touchable_; }
+
+    // --- geometry
+    [[nodiscard]] Affine localTransform() const;
+    [[nodiscard]] Affine worldTransform() const;
+    // The box of the visible content on the screen, in screen pixels.
+    [[nodiscard]] Rect bounds() const;
+    // The box of the visible content in the coordinates of `space` (a clip that holds this one, or the screen).
+    [[nodiscard]] Rect boundsIn(const Clip* space) const;
+    [[nodiscard]] bool overlaps(const Clip& other) const { return bounds().overlaps(other.bounds()); }
+    [[nodiscard]] Point globalToLocal(Point screen) const { return worldTransform().inverse().apply(screen); }
+    [[nodiscard]] Point localToGlobal(Point local) const { return worldTransform().apply(local); }
+    // Whether the screen point falls on this clip's own graphic or picture (not its children's).
+    [[nodiscard]] bool ownContentContains(Point screen) const;
+
+    // --- content
+    [[nodiscard]] const GraphicDef* graphic() const { return graphic_; }
+    // Shows a picture inside this clip, covering `box` in its coordinates; nullptr takes it away.
+    void setPicture(PicturePtr picture, Rect box);
+    void setPicture(PicturePtr picture);  // at its own size, from the origin
+    [[nodiscard]] const PicturePtr& picture() const { return picture_; }
+    [[nodiscard]] const Rect& pictureBox() const { return pictureBox_; }
+
+    // --- input: bindings identified by (event, handler); binding again has no effect
+    template <class T>
+    void on(PointerKind kind, T* obj, void (T::*fn)(PointerEvent&)) {
+        bind(kind, HandlerKey::of(obj, fn), ownerLife(obj), [obj, fn](PointerEvent& e) { (obj->*fn)(e); });
+    }
+    template <class T>
+    void on(PointerKind kind, T* obj, void (T::*fn)()) {
+        bind(kind, HandlerKey::of(obj, fn), ownerLife(obj), [obj, fn](PointerEvent&) { (obj->*fn)(); });
+    }
+    // A lambda owned by `owner`: it never runs after the owner is gone.
+    void on(PointerKind kind, const Clip& owner, std::function<void(PointerEvent&)> fn) {
+        bind(kind, HandlerKey::unique(), owner.life(), std::move(fn));
+    }
+    template <class T, class F>
+    void off(PointerKind kind, T* obj, F T::*fn) {
+        unbind(kind, HandlerKey::of(obj, fn));
+    }
+    [[nodiscard]] bool hasListeners(PointerKind kind) const;
+    // Runs this clip's handlers for the event (the stage calls it along the chain of holders).
+    void dispatch(PointerEvent& event);
+
+    [[nodiscard]] Life life() const { return life_; }
+    [[nodiscard]] bool alive() const { return life_ != nullptr; }
+    [[nodiscard]] Stage& stage() const { return stage_; }
+
+    // Runs the first frame's script after the clip is fully built (the stage calls it).
+    void finishBuilding();
+
+    // For the stage's drawing and ticking.
+    [[nodiscard]] std::uint32_t ownedMask() const { return owned_; }
+
+private:
+    struct Binding {
+        PointerKind kind;
+        HandlerKey key;
+        Life owner;
+        bool hasOwner;
+        std::function<void(PointerEvent&)> fn;
+    };
+
+    template <class T>
+    static std::pair<Life, bool> ownerLife(T* obj) {
+        if constexpr (std::is_base_of_v<Clip, T>) return {static_cast<const Clip*>(obj)->life(), true};
+        else return {Life(), false};
+    }
+    void bind(PointerKind kind, HandlerKey key, std::pair<Life, bool> owner, std::function<void(PointerEvent&)> fn);
+    void bind(PointerKind kind, HandlerKey key, Life owner, std::function<void(PointerEvent&)> fn) {
+        bind(kind, key, {std::move(owner), true}, std::move(fn));
+    }
+    void unbind(PointerKind kind, const HandlerKey& key);
+
+    void enterFrame(int frame);
+    void applyPlacement(const Placement& p);
+    void insertTimelineChild(std::unique_ptr<Clip> child, int layer);
+    std::unique_ptr<Clip> takeChild(Clip& child);
+    void kill();
+    void joinBounds(Rect& out, const Affine& toSpace) const;
+
+    Stage& stage_;
+    const SymbolDef* symbol_ = nullptr;
+    const GraphicDef* graphic_ = nullptr;
+    std::string name_;
+    Clip* parent_ = nullptr;
+    std::vector<std::unique_ptr<Clip>> children_;
+    std::vector<Clip*> layerChild_;  // the child each layer placed, per layer
+    int layer_ = -1;                 // the layer that placed this clip; -1 once code stacks it itself
+    int frame_ = 1;
+    bool playing_ = false;
+    bool firstScriptPending_ = true;
+    bool touchable_ = true;
+    Placement place_;
+    std::uint32_t owned_ = 0;  // the properties code has taken over, one bit per Prop, bit 6 for visible
+    PicturePtr picture_;
+    Rect pictureBox_;
+    std::map<int, std::function<void()>> scripts_;
+    std::vector<Binding> bindings_;
+    std::shared_ptr<const char> life_;
+};
+
+}  // namespace brindova

@@ -1,0 +1,132 @@
+#pragma once
+
+// A deterministic backend for the tests: a clock that moves only when told, services that record what
+// they were asked, and no drawing.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/event_log.h"
+#include "platform/services.h"
+
+namespace brindova {
+
+class HeadlessRenderer : public Renderer {
+public:
+    explicit HeadlessRenderer(Point screen) : screen_(screen) {}
+    bool prepare(const GraphicDef& graphic, double scaleX, double scaleY) override;
+    void present(const std::vector<DrawItem>& items) override;
+    PicturePtr capture() override;
+    PicturePtr render(const std::vector<DrawItem>& items, int width, int height) override;
+    [[nodiscard]] int presented() const { return presented_; }
+    [[nodiscard]] const std::vector<DrawItem>& lastFrame() const { return last_; }
+
+private:
+    Point screen_;
+    int presented_ = 0;
+    std::vector<DrawItem> last_;
+};
+
+// Playbacks move with the clock (advance) and end at the asset's real length.
+class HeadlessAudio : public AudioDevice {
+public:
+    HeadlessAudio(std::string soundsDir, EventLog& log) : dir_(std::move(soundsDir)), log_(log) {}
+    bool load(const std::string& asset) override;
+    PlaybackId start(const std::string& asset, double fromMs, double volume) override;
+    void stop(PlaybackId id) override;
+    void setVolume(PlaybackId id, double volume) override;
+    double position(PlaybackId id) override;
+    std::vector<PlaybackId> takeEnded() override;
+
+    void advance(double ms);
+    // Playbacks now sounding, by asset, with their volumes.
+    struct Playing {
+        PlaybackId id;
+        std::string asset;
+        double positionMs;
+        double volume;
+    };
+    [[nodiscard]] std::vector<Playing> playing() const;
+    [[nodiscard]] double lengthOf(const std::string& asset) const;
+    // Makes every start fail, as a device with no free channel would.
+    void setRefuseStarts(bool refuse) { refuse_ = refuse; }
+
+private:
+    struct Playback {
+        std::string asset;
+        double position;
+        double volume;
+    };
+    std::string dir_;
+    EventLog& log_;
+    std::map<std::string, double> lengths_;
+    std::map<PlaybackId, Playback> playbacks_;
+    std::vector<PlaybackId> ended_;
+    PlaybackId next_ = 1;
+    bool refuse_ = false;
+};
+
+class MemoryStorage : public Storage {
+public:
+    explicit MemoryStorage(EventLog& log) : log_(log) {}
+    Record read(const std::string& name) override;
+    bool flush(const std::string& name, const Record& record) override;
+    std::map<std::string, Record> records;
+    bool failWrites = false;
+
+private:
+    EventLog& log_;
+};
+
+// No network: every request fails on the next poll, unless a test has given it an answer.
+class OfflineHttp : public Http {
+public:
+    void getText(const std::string& url, TextDone done) override;
+    void getPicture(const std::string& url, PictureDone done) override;
+    void poll() override;
+    [[nodiscard]] int pending() const override { return static_cast<int>(texts_.size() + pictures_.size()); }
+    std::vector<std::string> requested;
+    std::map<std::string, std::string> answers;
+
+private:
+    std::vector<std::pair<std::string, TextDone>> texts_;
+    std::vector<std::pair<std::string, PictureDone>> pictures_;
+};
+
+class RecordingLinks : public Links {
+public:
+    explicit RecordingLinks(EventLog& log) : log_(log) {}
+    void open(const std::string& url) override;
+
+private:
+    EventLog& log_;
+};
+
+class RecordingGallery : public Gallery {
+public:
+    explicit RecordingGallery(EventLog& log) : log_(log) {}
+    bool accepts() override { return true; }
+    std::string permissionStatus() override { return "granted"; }
+    void requestPermission() override {}
+    bool add(const Picture& picture) override;
+    std::vector<Picture> pictures;
+
+private:
+    EventLog& log_;
+};
+
+class HeadlessApp : public AppHost {
+public:
+    explicit HeadlessApp(Point screen) : screen_(screen) {}
+    void close() override { closed = true; }
+    [[nodiscard]] Point fullScreenSize() const override { return screen_; }
+    bool closed = false;
+
+private:
+    Point screen_;
+};
+
+}  // namespace brindova

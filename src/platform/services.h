@@ -1,0 +1,124 @@
+#pragma once
+
+// The services the game is written against. Each backend (desktop, headless) provides all of them;
+// game code and the clip runtime never see which one it is.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/geometry.h"
+#include "platform/picture.h"
+
+namespace brindova {
+
+struct GraphicDef;
+
+// One thing to draw: a library graphic or a run-time picture, through a transform, with an opacity.
+struct DrawItem {
+    const GraphicDef* graphic = nullptr;  // drawn into graphic->box
+    const Picture* picture = nullptr;     // drawn into `box`
+    Rect box;
+    Affine world;  // local -> screen pixels
+    double alpha = 1;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    // Renders a graphic ahead of time at the scale it will be seen at; returns false where it cannot be read.
+    virtual bool prepare(const GraphicDef& graphic, double scaleX, double scaleY) = 0;
+    // Draws one whole screen, bottom item first, and shows it.
+    virtual void present(const std::vector<DrawItem>& items) = 0;
+    // The screen as last presented, or nothing where the backend does not draw.
+    virtual PicturePtr capture() = 0;
+    // Draws the items into a new picture of the given size (screen pixels from the origin).
+    virtual PicturePtr render(const std::vector<DrawItem>& items, int width, int height) = 0;
+};
+
+using PlaybackId = std::uint64_t;
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    // Decodes a sound asset by its asset name; false where the file is missing or cannot be decoded.
+    virtual bool load(const std::string& asset) = 0;
+    // Starts one pass of a loaded asset from `fromMs` at `volume` (0..1); 0 where it could not start.
+    virtual PlaybackId start(const std::string& asset, double fromMs, double volume) = 0;
+    virtual void stop(PlaybackId id) = 0;
+    virtual void setVolume(PlaybackId id, double volume) = 0;
+    // Where the playback is, in milliseconds from the start of the asset.
+    virtual double position(PlaybackId id) = 0;
+    // The ids of playbacks that played to their end since the last call; each is reported once.
+    virtual std::vector<PlaybackId> takeEnded() = 0;
+};
+
+// Named records of keys and numbers ("unlockedArray", "rateShowdBabyA").
+using Record = std::map<std::string, double>;
+
+class Storage {
+public:
+    virtual ~Storage() = default;
+    // The record as stored; empty where it does not exist yet, cannot be read or is damaged.
+    virtual Record read(const std::string& name) = 0;
+    // Writes the whole record at once; false where it could not be written (the old record is left whole).
+    virtual bool flush(const std::string& name, const Record& record) = 0;
+};
+
+class Http {
+public:
+    virtual ~Http() = default;
+    using TextDone = std::function<void(std::optional<std::string> body)>;
+    using PictureDone = std::function<void(PicturePtr picture)>;
+    // Requests a text document; `done` gets nothing on any failure (refused, HTTP error, too large).
+    virtual void getText(const std::string& url, TextDone done) = 0;
+    // Requests a picture; `done` gets nothing where it fails or does not decode.
+    virtual void getPicture(const std::string& url, PictureDone done) = 0;
+    // Moves the transfers on; arrivals call their `done` from here. Called once a tick.
+    virtual void poll() = 0;
+    [[nodiscard]] virtual int pending() const = 0;
+};
+
+class Links {
+public:
+    virtual ~Links() = default;
+    // Opens an address in the browser or the store; addresses other than http, https and market are ignored.
+    virtual void open(const std::string& url) = 0;
+};
+
+class Gallery {
+public:
+    virtual ~Gallery() = default;
+    virtual bool accepts() = 0;
+    virtual std::string permissionStatus() = 0;
+    virtual void requestPermission() = 0;
+    // Adds a picture; false where it could not be stored.
+    virtual bool add(const Picture& picture) = 0;
+};
+
+class AppHost {
+public:
+    virtual ~AppHost() = default;
+    // Ends the application at once.
+    virtual void close() = 0;
+    // The device's full-screen size in pixels, as the device reports it (landscape devices report it so).
+    [[nodiscard]] virtual Point fullScreenSize() const = 0;
+};
+
+// True for the addresses the game may open: http, https and market.
+bool isOpenableLink(const std::string& url);
+
+struct Services {
+    Renderer& renderer;
+    AudioDevice& audio;
+    Storage& storage;
+    Http& http;
+    Links& links;
+    Gallery& gallery;
+    AppHost& app;
+};
+
+}  // namespace brindova

@@ -1,0 +1,372 @@
+#include "platform/stage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace brindova {
+
+namespace {
+// A swipe: a press and release at least this far apart (canvas units), within this many ticks.
+constexpr double kSwipeDistance = 80;
+constexpr long kSwipeTicks = 24;
+}  // namespace
+
+int ticksIn(double seconds) { return std::max(1, static_cast<int>(std::lround(seconds * kTicksPerSecond))); }
+
+Point canvasStretch(Point screenSize) {
+    const double w = std::min(screenSize.x, screenSize.y);
+    const double h = std::max(screenSize.x, screenSize.y);
+    return {w / kCanvasWidth, h / kCanvasHeight};
+}
+
+Stage::Stage(Services& services, const Library& library, const ClassRegistry& classes, Point screenSize)
+    : services_(services), library_(library), classes_(classes), screenSize_(screenSize) {}
+
+Stage::~Stage() {
+    // Clips may reach the stage while they are destroyed; keep it whole until they are gone.
+    root_.reset();
+    removed_.clear();
+}
+
+std::unique_ptr<Clip> Stage::construct(const ClipInit& init) {
+    if (init.symbol != nullptr && !init.symbol->className.empty()) {
+        const auto* factory = classes_.find(init.symbol->className);
+        if (factory == nullptr)
+            throw ArtError("symbol " + init.symbol->name + " (" + init.symbol->file + "): no class " + init.symbol->className);
+        return (*factory)(init);
+    }
+    return std::make_unique<Clip>(init);
+}
+
+std::unique_ptr<Clip> Stage::build(const std::string& symbol) { return build(library_.symbol(symbol)); }
+std::unique_ptr<Clip> Stage::build(const SymbolDef& symbol) { return construct(ClipInit{*this, &symbol, nullptr}); }
+std::unique_ptr<Clip> Stage::build(const GraphicDef& graphic) { return construct(ClipInit{*this, nullptr, &graphic}); }
+std::unique_ptr<Clip> Stage::buildEmpty() { return construct(ClipInit{*this, nullptr, nullptr}); }
+
+Clip& Stage::setRoot(std::unique_ptr<Clip> root) {
+    if (root_) bury(std::move(root_));
+    root_ = std::move(root);
+    markDirty();
+    root_->finishBuilding();
+    freeRemoved();
+    return *root_;
+}
+
+void Stage::setScreenSize(Point size) {
+    screenSize_ = size;
+    markDirty();
+}
+
+void Stage::bury(std::unique_ptr<Clip> clip) { removed_.push_back(std::move(clip)); }
+
+void Stage::freeRemoved() {
+    // Destroying a clip may remove others; keep going until none are left.
+    while (!removed_.empty()) {
+        auto batch = std::move(removed_);
+        removed_.clear();
+        batch.clear();
+    }
+}
+
+// --- time
+
+void Stage::tick() {
+    ++ticks_;
+    // 1. Playing clips move on one frame. Collected first: entering a frame changes the list.
+    playingScratch_.clear();
+    playingLives_.clear();
+    if (root_) {
+        std::vector<Clip*> stack{root_.get()};
+        while (!stack.empty()) {
+            Clip* c = stack.back();
+            stack.pop_back();
+            if (c->isPlaying()) {
+                playingScratch_.push_back(c);
+                playingLives_.push_back(c->life());
+            }
+            for (const auto& child : c->children()) stack.push_back(child.get());
+        }
+    }
+    for (std::size_t i = 0; i < playingScratch_.size(); ++i)
+        if (!playingLives_[i].expired()) playingScratch_[i]->advance();
+
+    // 2. Per-tick handlers, in the order they were added; those added now start next tick.
+    const std::size_t count = tickHandlers_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (tickHandlers_[i].removed || tickHandlers_[i].owner.gone()) continue;
+        auto fn = tickHandlers_[i].fn;  // the handler may remove itself
+        fn();
+    }
+    std::erase_if(tickHandlers_, [](const TickHandler& h) { return h.removed || h.owner.gone(); });
+
+    // 3. Tweens and delayed calls.
+    moveTweens();
+    moveDelayed();
+
+    // 4. Downloads that arrived.
+    services_.http.poll();
+    freeRemoved();
+}
+
+void Stage::addTick(HandlerKey key, Owner owner, std::function<void()> fn) {
+    if (hasTick(key)) return;
+    tickHandlers_.push_back(TickHandler{key, std::move(owner), std::move(fn)});
+}
+
+bool Stage::hasTick(const HandlerKey& key) const {
+    return std::any_of(tickHandlers_.begin(), tickHandlers_.end(),
+                       [&](const TickHandler& h) { return !h.removed && !h.owner.gone() && h.key == key; });
+}
+
+HandlerKey Stage::everyTick(const Clip& owner, std::function<void()> fn) {
+    HandlerKey key = HandlerKey::unique();
+    addTick(key, ownerOf(&owner), std::move(fn));
+    return key;
+}
+
+void Stage::removeTick(const HandlerKey& key) {
+    for (auto& h : tickHandlers_)
+        if (h.key == key) h.removed = true;
+}
+
+void Stage::tweenTo(Clip& target, Prop prop, double to, double seconds, Ease ease, std::function<void()> done) {
+    for (auto& t : tweens_)
+        if (t.target == &target && t.prop == prop) t.removed = true;
+    tweens_.push_back(Tween{&target, target.life(), prop, target.get(prop), to, ticksIn(seconds), 0, ease, std::move(done)});
+}
+
+void Stage::tweenFromTo(Clip& target, Prop prop, double from, double to, double seconds, Ease ease,
+                        std::function<void()> done) {
+    target.set(prop, from);
+    tweenTo(target, prop, to, seconds, ease, std::move(done));
+}
+
+bool Stage::isTweening(const Clip& target, Prop prop) const {
+    return std::any_of(tweens_.begin(), tweens_.end(), [&](const Tween& t) {
+        return !t.removed && !t.life.expired() && t.target == &target && t.prop == prop;
+    });
+}
+
+void Stage::stopTweens(const Clip& target) {
+    for (auto& t : tweens_)
+        if (t.target == &target) t.removed = true;
+}
+
+void Stage::moveTweens() {
+    std::vector<std::function<void()>> finished;
+    const std::size_t count = tweens_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Tween& t = tweens_[i];
+        if (t.removed || t.life.expired()) continue;
+        ++t.elapsed;
+        const double share = ease(t.ease, std::min(1.0, static_cast<double>(t.elapsed) / t.total));
+        t.target->set(t.prop, t.elapsed >= t.total ? t.to : t.from + (t.to - t.from) * share);
+        if (t.elapsed >= t.total) {
+            t.removed = true;
+            if (t.done) finished.push_back(std::move(t.done));
+        }
+    }
+    std::erase_if(tweens_, [](const Tween& t) { return t.removed || t.life.expired(); });
+    for (auto& fn : finished) fn();
+}
+
+void Stage::delay(const Clip* owner, double seconds, std::function<void()> fn) {
+    delayed_.push_back(Delayed{ownerOf(owner), ticksIn(seconds), std::move(fn)});
+}
+
+void Stage::moveDelayed() {
+    std::vector<std::function<void()>> due;
+    for (auto& d : delayed_)
+        if (!d.owner.gone() && --d.remaining <= 0) due.push_back(std::move(d.fn));
+    std::erase_if(delayed_, [](const Delayed& d) { return d.owner.gone() || d.remaining <= 0; });
+    for (auto& fn : due) fn();
+}
+
+void Stage::fetchText(const Clip* owner, const std::string& url, Http::TextDone done) {
+    services_.http.getText(url, [owner = ownerOf(owner), done = std::move(done)](std::optional<std::string> body) {
+        if (!owner.gone()) done(std::move(body));
+    });
+}
+
+void Stage::fetchPicture(const Clip* owner, const std::string& url, Http::PictureDone done) {
+    services_.http.getPicture(url, [owner = ownerOf(owner), done = std::move(done)](PicturePtr picture) {
+        if (!owner.gone()) done(std::move(picture));
+    });
+}
+
+// --- input
+
+Clip* Stage::clipAt(Point screen) const {
+    // Topmost first: the last child drawn is the first asked.
+    std::function<Clip*(Clip&)> hit = [&](Clip& c) -> Clip* {
+        if (!c.visible() || !c.touchable()) return nullptr;
+        const auto& kids = c.children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            if (Clip* h = hit(**it)) return h;
+        return c.ownContentContains(screen) ? &c : nullptr;
+    };
+    return root_ ? hit(*root_) : nullptr;
+}
+
+std::vector<Life> Stage::chainOf(Clip* clip) const {
+    std::vector<Life> chain;
+    for (Clip* c = clip; c != nullptr; c = c->parent()) chain.push_back(c->life());
+    return chain;
+}
+
+void Stage::bubble(PointerEvent& event, Clip* from) {
+    std::vector<Clip*> chain;
+    for (Clip* c = from; c != nullptr; c = c->parent()) chain.push_back(c);
+    const std::vector<Life> lives = chainOf(from);
+    for (std::size_t i = 0; i < chain.size() && !event.stopped; ++i)
+        if (!lives[i].expired()) chain[i]->dispatch(event);
+    if (event.stopped) return;
+    std::vector<StagePointer> now;
+    for (const auto& h : stagePointer_)
+        if (h.kind == event.kind) now.push_back(h);
+    event.current = nullptr;
+    for (const auto& h : now)
+        if (!h.owner.gone()) h.fn(event);
+}
+
+void Stage::updateOver(Point screen) {
+    std::vector<Clip*> chain;
+    for (Clip* c = clipAt(screen); c != nullptr; c = c->parent()) chain.push_back(c);
+    std::vector<Life> lives = chainOf(chain.empty() ? nullptr : chain.front());
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        if (lives[i].expired()) continue;
+        const bool wasOver = std::find(overChain_.begin(), overChain_.end(), chain[i]) != overChain_.end();
+        if (wasOver) continue;
+        PointerEvent e{PointerKind::Over, screen, canvasScale(), chain[i]};
+        chain[i]->dispatch(e);
+    }
+    overChain_ = std::move(chain);
+    overLives_ = std::move(lives);
+}
+
+void Stage::pointerDown(Point screen) {
+    Clip* target = clipAt(screen);
+    pressed_ = target;
+    pressedLife_ = target ? target->life() : Life();
+    pressPoint_ = screen;
+    pressTick_ = ticks_;
+    pointerDown_ = true;
+    PointerEvent e{PointerKind::Press, screen, canvasScale(), target};
+    bubble(e, target);
+    updateOver(screen);
+    freeRemoved();
+}
+
+void Stage::pointerMove(Point screen) {
+    Clip* target = clipAt(screen);
+    PointerEvent e{PointerKind::Move, screen, canvasScale(), target};
+    bubble(e, target);
+    updateOver(screen);
+    freeRemoved();
+}
+
+void Stage::pointerUp(Point screen) {
+    Clip* target = clipAt(screen);
+    const std::vector<Life> targetLives = chainOf(target);
+    PointerEvent release{PointerKind::Release, screen, canvasScale(), target};
+    bubble(release, target);
+
+    Clip* pressed = pressedLife_.expired() ? nullptr : pressed_;
+    const bool wasDown = pointerDown_;
+    pointerDown_ = false;
+    pressed_ = nullptr;
+    if (wasDown && pressed != nullptr) {
+        // A tap goes to the deepest clip that both the press and the release touched.
+        Clip* common = nullptr;
+        for (Clip* a = pressed; a != nullptr && common == nullptr; a = a->parent())
+            for (Clip* b = targetLives.empty() || targetLives.front().expired() ? nullptr : target; b != nullptr; b = b->parent())
+                if (a == b) {
+                    common = a;
+                    break;
+                }
+        if (common != nullptr) {
+            PointerEvent tap{PointerKind::Tap, screen, canvasScale(), common};
+            bubble(tap, common);
+        }
+        const Point scale = canvasScale();
+        const double dx = (screen.x - pressPoint_.x) / scale.x;
+        const double dy = (screen.y - pressPoint_.y) / scale.y;
+        const double longest = std::max(std::abs(dx), std::abs(dy));
+        if (longest >= kSwipeDistance && ticks_ - pressTick_ <= kSwipeTicks && !pressedLife_.expired()) {
+            // An axis counts when it carries at least half of the gesture's longer leg.
+            auto direction = [longest](double d) { return std::abs(d) >= longest / 2 ? (d > 0 ? 1 : -1) : 0; };
+            PointerEvent swipe{PointerKind::Swipe, screen, scale, pressed, nullptr, direction(dx), direction(dy)};
+            bubble(swipe, pressed);
+        }
+    }
+    freeRemoved();
+}
+
+void Stage::addStagePointer(PointerKind kind, HandlerKey key, Owner owner, std::function<void(PointerEvent&)> fn) {
+    for (const auto& h : stagePointer_)
+        if (h.kind == kind && h.key == key && !h.owner.gone()) return;
+    stagePointer_.push_back(StagePointer{kind, key, std::move(owner), std::move(fn)});
+}
+
+void Stage::removeStagePointer(PointerKind kind, const HandlerKey& key) {
+    std::erase_if(stagePointer_, [&](const StagePointer& h) { return h.kind == kind && h.key == key; });
+}
+
+void Stage::addKey(std::vector<KeyHandler>& list, HandlerKey key, Owner owner, std::function<void(KeyEvent&)> fn) {
+    for (const auto& h : list)
+        if (h.key == key && !h.owner.gone()) return;
+    list.push_back(KeyHandler{key, std::move(owner), std::move(fn)});
+}
+
+void Stage::addFocus(HandlerKey key, Owner owner, std::function<void(bool)> fn) {
+    for (const auto& h : focus_)
+        if (h.key == key && !h.owner.gone()) return;
+    focus_.push_back(FocusHandler{key, std::move(owner), std::move(fn)});
+}
+
+bool Stage::dispatchKey(std::vector<KeyHandler>& list, int code, bool back) {
+    KeyEvent e{code, back};
+    const auto now = list;
+    for (const auto& h : now)
+        if (!h.owner.gone()) h.fn(e);
+    std::erase_if(list, [](const KeyHandler& h) { return h.owner.gone(); });
+    freeRemoved();
+    return e.defaultPrevented;
+}
+
+bool Stage::keyDown(int code, bool back) { return dispatchKey(keyDown_, code, back); }
+bool Stage::keyUp(int code, bool back) { return dispatchKey(keyUp_, code, back); }
+
+void Stage::focusChanged(bool gained) {
+    const auto now = focus_;
+    for (const auto& h : now)
+        if (!h.owner.gone()) h.fn(gained);
+    std::erase_if(focus_, [](const FocusHandler& h) { return h.owner.gone(); });
+    freeRemoved();
+}
+
+// --- drawing
+
+void Stage::collectDraw(const Clip& clip, const Affine& parent, double alpha, std::vector<DrawItem>& out) const {
+    if (!clip.visible()) return;
+    const double a = alpha * clip.alpha();
+    if (a <= 0) return;
+    const Affine m = parent * clip.localTransform();
+    if (const GraphicDef* g = clip.graphic()) out.push_back(DrawItem{g, nullptr, g->box, m, a});
+    if (clip.picture()) out.push_back(DrawItem{nullptr, clip.picture().get(), clip.pictureBox(), m, a});
+    for (const auto& c : clip.children()) collectDraw(*c, m, a, out);
+}
+
+std::vector<DrawItem> Stage::drawList(const Clip& from) const {
+    std::vector<DrawItem> out;
+    collectDraw(from, from.parent() ? from.parent()->worldTransform() : Affine{}, 1, out);
+    return out;
+}
+
+void Stage::draw() {
+    if (!dirty_) return;
+    dirty_ = false;
+    services_.renderer.present(root_ ? drawList(*root_) : std::vector<DrawItem>{});
+}
+
+}  // namespace brindova

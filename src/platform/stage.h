@@ -1,0 +1,239 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/clip.h"
+#include "platform/events.h"
+#include "platform/library.h"
+#include "platform/services.h"
+#include "platform/tween.h"
+
+namespace brindova {
+
+// The design canvas that every screen is laid out on.
+inline constexpr double kCanvasWidth = 800;
+inline constexpr double kCanvasHeight = 1280;
+inline constexpr int kTicksPerSecond = 30;
+
+// Ticks in `seconds` of game time.
+int ticksIn(double seconds);
+
+// The stretch of the canvas to a screen: the shorter side is the width, each axis scaled on its own.
+Point canvasStretch(Point screenSize);
+
+// The root of the display list, the tick loop, input dispatch, tweens, delayed calls and drawing.
+//
+// One tick: every playing clip advances one frame (entered frames run their scripts), then the per-tick
+// handlers run in the order they were added, then tweens and delayed calls move on by one tick, then
+// downloads that arrived are handed over. Clips removed during a tick or an event are freed at its end.
+class Stage {
+public:
+    Stage(Services& services, const Library& library, const ClassRegistry& classes, Point screenSize);
+    ~Stage();
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+    [[nodiscard]] Services& services() const { return services_; }
+    [[nodiscard]] const Library& library() const { return library_; }
+
+    // --- building clips
+    // A new instance of a symbol, complete with its class and children; its first frame's script runs
+    // when it is added to the display.
+    std::unique_ptr<Clip> build(const std::string& symbol);
+    std::unique_ptr<Clip> build(const SymbolDef& symbol);
+    std::unique_ptr<Clip> build(const GraphicDef& graphic);
+    // A clip with no artwork, to hold pictures or other clips.
+    std::unique_ptr<Clip> buildEmpty();
+    Clip& setRoot(std::unique_ptr<Clip> root);
+    [[nodiscard]] Clip* root() const { return root_.get(); }
+
+    // --- the screen
+    [[nodiscard]] Point screenSize() const { return screenSize_; }
+    void setScreenSize(Point size);
+    [[nodiscard]] Point canvasScale() const { return canvasStretch(screenSize_); }
+
+    // --- time
+    void tick();
+    [[nodiscard]] long ticks() const { return ticks_; }
+
+    // Per-tick handlers. A handler added while it is already there is not added again.
+    template <class T>
+    void everyTick(T* obj, void (T::*fn)()) {
+        addTick(HandlerKey::of(obj, fn), ownerOf(obj), [obj, fn] { (obj->*fn)(); });
+    }
+    template <class T>
+    void stopTick(T* obj, void (T::*fn)()) {
+        removeTick(HandlerKey::of(obj, fn));
+    }
+    template <class T>
+    [[nodiscard]] bool ticking(T* obj, void (T::*fn)()) const {
+        return hasTick(HandlerKey::of(obj, fn));
+    }
+    // A per-tick lambda that ends with `owner`; stop it with the returned key.
+    HandlerKey everyTick(const Clip& owner, std::function<void()> fn);
+    void removeTick(const HandlerKey& key);
+
+    // Animates a property of `target` to `to` over `seconds`. A new tween of a property already being
+    // tweened takes it over from where it is. The tween ends with its target.
+    void tweenTo(Clip& target, Prop prop, double to, double seconds, Ease ease = Ease::QuadOut,
+                 std::function<void()> done = {});
+    // As tweenTo, but sets the property to `from` first.
+    void tweenFromTo(Clip& target, Prop prop, double from, double to, double seconds, Ease ease = Ease::QuadOut,
+                     std::function<void()> done = {});
+    [[nodiscard]] bool isTweening(const Clip& target, Prop prop) const;
+    void stopTweens(const Clip& target);
+
+    // Runs `fn` once after `seconds`, unless `owner` is gone by then; a null owner is the stage itself.
+    void delay(const Clip* owner, double seconds, std::function<void()> fn);
+
+    // Downloads handed over only while `owner` lives (a null owner is the stage itself).
+    void fetchText(const Clip* owner, const std::string& url, Http::TextDone done);
+    void fetchPicture(const Clip* owner, const std::string& url, Http::PictureDone done);
+
+    // --- input from the backend, in screen pixels
+    void pointerDown(Point screen);
+    void pointerMove(Point screen);
+    void pointerUp(Point screen);
+    // Returns whether a handler suppressed the key's default action.
+    bool keyDown(int code, bool back);
+    bool keyUp(int code, bool back);
+    void focusChanged(bool gained);
+
+    // Handlers for the whole screen: pointer events anywhere, keys, focus.
+    template <class T>
+    void onPointer(PointerKind kind, T* obj, void (T::*fn)(PointerEvent&)) {
+        addStagePointer(kind, HandlerKey::of(obj, fn), ownerOf(obj), [obj, fn](PointerEvent& e) { (obj->*fn)(e); });
+    }
+    template <class T>
+    void offPointer(PointerKind kind, T* obj, void (T::*fn)(PointerEvent&)) {
+        removeStagePointer(kind, HandlerKey::of(obj, fn));
+    }
+    template <class T>
+    void onKeyDown(T* obj, void (T::*fn)(KeyEvent&)) {
+        addKey(keyDown_, HandlerKey::of(obj, fn), ownerOf(obj), [obj, fn](KeyEvent& e) { (obj->*fn)(e); });
+    }
+    template <class T>
+    void onKeyUp(T* obj, void (T::*fn)(KeyEvent&)) {
+        addKey(keyUp_, HandlerKey::of(obj, fn), ownerOf(obj), [obj, fn](KeyEvent& e) { (obj->*fn)(e); });
+    }
+    template <class T>
+    void onFocus(T* obj, void (T::*fn)(bool gained)) {
+        addFocus(HandlerKey::of(obj, fn), ownerOf(obj), [obj, fn](bool g) { (obj->*fn)(g); });
+    }
+
+    // The topmost touchable, visible clip under a screen point, or nullptr.
+    [[nodiscard]] Clip* clipAt(Point screen) const;
+
+    // --- drawing
+    void markDirty() { dirty_ = true; }
+    [[nodiscard]] bool dirty() const { return dirty_; }
+    // Presents the screen where something on it changed since the last time.
+    void draw();
+    // What `from` and everything it holds draws, bottom first.
+    [[nodiscard]] std::vector<DrawItem> drawList(const Clip& from) const;
+
+    // Keeps a removed clip until the end of the current tick or event.
+    void bury(std::unique_ptr<Clip> clip);
+    // Frees the removed clips; the backend calls it after events it dispatched itself.
+    void freeRemoved();
+
+private:
+    struct Owner {
+        Life life;
+        bool hasOwner = false;
+        [[nodiscard]] bool gone() const { return hasOwner && life.expired(); }
+    };
+    template <class T>
+    static Owner ownerOf(T* obj) {
+        if constexpr (std::is_base_of_v<Clip, T>) return {static_cast<const Clip*>(obj)->life(), true};
+        else return {};
+    }
+    static Owner ownerOf(const Clip* owner) { return owner ? Owner{owner->life(), true} : Owner{}; }
+
+    struct TickHandler {
+        HandlerKey key;
+        Owner owner;
+        std::function<void()> fn;
+        bool removed = false;
+    };
+    struct Tween {
+        Clip* target;
+        Life life;
+        Prop prop;
+        double from, to;
+        int total, elapsed = 0;
+        Ease ease;
+        std::function<void()> done;
+        bool removed = false;
+    };
+    struct Delayed {
+        Owner owner;
+        int remaining;
+        std::function<void()> fn;
+    };
+    struct StagePointer {
+        PointerKind kind;
+        HandlerKey key;
+        Owner owner;
+        std::function<void(PointerEvent&)> fn;
+    };
+    struct KeyHandler {
+        HandlerKey key;
+        Owner owner;
+        std::function<void(KeyEvent&)> fn;
+    };
+    struct FocusHandler {
+        HandlerKey key;
+        Owner owner;
+        std::function<void(bool)> fn;
+    };
+
+    std::unique_ptr<Clip> construct(const ClipInit& init);
+    void addTick(HandlerKey key, Owner owner, std::function<void()> fn);
+    [[nodiscard]] bool hasTick(const HandlerKey& key) const;
+    void addStagePointer(PointerKind kind, HandlerKey key, Owner owner, std::function<void(PointerEvent&)> fn);
+    void removeStagePointer(PointerKind kind, const HandlerKey& key);
+    static void addKey(std::vector<KeyHandler>& list, HandlerKey key, Owner owner, std::function<void(KeyEvent&)> fn);
+    void addFocus(HandlerKey key, Owner owner, std::function<void(bool)> fn);
+    bool dispatchKey(std::vector<KeyHandler>& list, int code, bool back);
+    void moveTweens();
+    void moveDelayed();
+    // Sends a pointer event to `from` and every clip that holds it, then to the stage's handlers.
+    void bubble(PointerEvent& event, Clip* from);
+    void updateOver(Point screen);
+    [[nodiscard]] std::vector<Life> chainOf(Clip* clip) const;
+    void collectDraw(const Clip& clip, const Affine& parent, double alpha, std::vector<DrawItem>& out) const;
+
+    Services& services_;
+    const Library& library_;
+    const ClassRegistry& classes_;
+    Point screenSize_;
+    std::unique_ptr<Clip> root_;
+    long ticks_ = 0;
+    bool dirty_ = true;
+    std::vector<TickHandler> tickHandlers_;
+    std::vector<Tween> tweens_;
+    std::vector<Delayed> delayed_;
+    std::vector<StagePointer> stagePointer_;
+    std::vector<KeyHandler> keyDown_;
+    std::vector<KeyHandler> keyUp_;
+    std::vector<FocusHandler> focus_;
+    std::vector<std::unique_ptr<Clip>> removed_;
+    std::vector<Clip*> playingScratch_;
+    std::vector<Life> playingLives_;
+
+    // The gesture in progress.
+    Clip* pressed_ = nullptr;
+    Life pressedLife_;
+    Point pressPoint_;
+    long pressTick_ = 0;
+    bool pointerDown_ = false;
+    std::vector<Clip*> overChain_;
+    std::vector<Life> overLives_;
+};
+
+}  // namespace brindova

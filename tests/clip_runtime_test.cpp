@@ -1,0 +1,385 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "runtime_fixture.h"
+
+namespace brindova::testing {
+namespace {
+
+class Runtime : public ::testing::Test {
+protected:
+    Harness h{runtimeOptions()};
+};
+
+TEST_F(Runtime, FrameChangeKeepsRemovesAndBuildsChildren) {
+    Clip& root = h.start("Timeline");
+    root.stop();
+    Clip* stay = root.child("stay");
+    Clip* leaver = root.child("leaver");
+    ASSERT_NE(stay, nullptr);
+    ASSERT_NE(leaver, nullptr);
+    EXPECT_EQ(root.child("arrival"), nullptr);
+
+    // What the frame script sees: the new frame's children, already built.
+    bool arrivalSeen = false, leaverGone = false;
+    root.addFrameScript(3, [&] {
+        arrivalSeen = root.child("arrival") != nullptr;
+        leaverGone = root.child("leaver") == nullptr;
+    });
+    root.gotoAndStop(3);
+    EXPECT_EQ(root.child("stay"), stay) << "a child kept by the timeline stays the same object";
+    EXPECT_TRUE(arrivalSeen);
+    EXPECT_TRUE(leaverGone);
+    EXPECT_DOUBLE_EQ(stay->x(), 100);
+    EXPECT_DOUBLE_EQ(root.child("arrival")->y(), 200);
+}
+
+TEST_F(Runtime, MotionTweenMovesThroughFramesUnlessCodeOwnsTheProperty) {
+    Clip& root = h.start("Timeline");
+    root.gotoAndStop(2);
+    EXPECT_DOUBLE_EQ(root.child("stay")->x(), 50);
+    root.child("stay")->setX(7);
+    root.gotoAndStop(3);
+    EXPECT_DOUBLE_EQ(root.child("stay")->x(), 7) << "a property set by code is no longer the timeline's";
+}
+
+TEST_F(Runtime, GoingToTheCurrentFrameDoesNothing) {
+    Clip& root = h.start("Timeline");
+    root.gotoAndStop("middle");
+    Clip* arrival = root.child("arrival");
+    int runs = 0;
+    root.addFrameScript(2, [&] { ++runs; });
+    root.gotoAndStop(2);
+    root.gotoAndStop("middle");
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(root.child("arrival"), arrival);
+}
+
+TEST_F(Runtime, UnknownLabelNamesTheClipAndTheLabel) {
+    Clip& root = h.start("Timeline");
+    try {
+        root.gotoAndStop("nowhere");
+        FAIL() << "no error";
+    } catch (const ArtError& e) {
+        EXPECT_NE(std::string(e.what()).find("Timeline"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("nowhere"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(Runtime, BoundClassFindsItsChildrenAndRunsItsFirstScriptOnce) {
+    Clip& root = h.start("Bound");
+    auto& bound = dynamic_cast<TestBound&>(root);
+    EXPECT_TRUE(bound.innerSeenByConstructor);
+    EXPECT_EQ(bound.firstFrameScriptRuns, 1);
+    h.ticks(3);
+    EXPECT_EQ(bound.firstFrameScriptRuns, 1) << "a stopped clip does not re-enter its frame";
+}
+
+TEST_F(Runtime, PlayingWrapsAndArtworkActionsStopAndLoop) {
+    struct Case {
+        const char* symbol;
+        int ticks;
+        int frame;
+        bool playing;
+    };
+    const Case cases[] = {
+        {"Timeline", 3, 4, true},  // plays on by itself
+        {"Timeline", 4, 1, true},  // from the last frame back to the first
+        {"Stopper", 10, 1, false}, // its first frame stops it
+        {"Looper", 2, 1, true},    // frame 3 goes back to 1
+        {"Looper", 3, 2, true},
+    };
+    for (const Case& c : cases) {
+        Harness local{runtimeOptions()};
+        Clip& root = local.start(c.symbol);
+        local.ticks(c.ticks);
+        EXPECT_EQ(root.currentFrame(), c.frame) << c.symbol << " after " << c.ticks;
+        EXPECT_EQ(root.isPlaying(), c.playing) << c.symbol;
+    }
+    Clip& stopper = h.start("Stopper");
+    stopper.gotoAndPlay(4);
+    h.ticks(1);
+    EXPECT_EQ(stopper.currentFrame(), 2) << "frame 5 sends it to 2 and stops";
+    EXPECT_FALSE(stopper.isPlaying());
+}
+
+TEST_F(Runtime, TickOrderIsFramesThenHandlersThenTweensAndCalls) {
+    Clip& root = h.start("Timeline");
+    Clip& stay = *root.child("stay");
+    std::vector<std::string> order;
+    h.stage().everyTick(root, [&] { order.push_back("handler at frame " + std::to_string(root.currentFrame())); });
+    h.stage().tweenTo(stay, Prop::Y, 10, 1.0 / kTicksPerSecond, Ease::Linear, [&] { order.push_back("tween done"); });
+    h.stage().delay(&root, 1.0 / kTicksPerSecond, [&] { order.push_back("delayed call"); });
+    root.addFrameScript(2, [&] { order.push_back("frame 2 script"); });
+    h.ticks(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"frame 2 script", "handler at frame 2", "tween done", "delayed call"}));
+}
+
+TEST_F(Runtime, ClipRemovedInItsOwnHandlerGoesAtOnceAndIsFreedLater) {
+    Clip& screen = h.start("Screen");
+    Clip& button = screen.need("panel/cat_1");
+    const Life life = button.life();
+    bool stillReadable = false;
+    button.on(PointerKind::Press, button, [&](PointerEvent& e) {
+        e.current->remove();
+        stillReadable = e.current->name() == "cat_1";  // memory is still good inside the handler
+    });
+    h.driver().press("panel/cat_1");
+    EXPECT_TRUE(stillReadable);
+    EXPECT_TRUE(life.expired());
+    EXPECT_EQ(screen.find("panel/cat_1"), nullptr);
+}
+
+TEST_F(Runtime, NothingOfARemovedOwnerRunsAgain) {
+    Clip& screen = h.start("Screen");
+    Clip& panel = screen.need("panel");
+    Clip& cover = screen.need("cover");
+    int ticksRun = 0, delayedRun = 0, pressed = 0;
+    h.stage().everyTick(panel, [&] { ++ticksRun; });
+    h.stage().delay(&panel, 0.1, [&] { ++delayedRun; });
+    h.stage().tweenTo(panel.need("cat_2"), Prop::X, 500, 1);
+    cover.on(PointerKind::Press, panel, [&](PointerEvent&) { ++pressed; });
+    cover.show();
+    h.ticks(1);
+    panel.remove();
+    h.ticks(10);
+    h.driver().press("cover");
+    EXPECT_EQ(ticksRun, 1);
+    EXPECT_EQ(delayedRun, 0);
+    EXPECT_EQ(pressed, 0) << "a binding owned by a removed clip never runs";
+}
+
+struct Counter : Clip {
+    using Clip::Clip;
+    int taps = 0;
+    int ticks = 0;
+    void onTap() { ++taps; }
+    void onTick() { ++ticks; }
+};
+
+TEST_F(Runtime, BindingTheSameHandlerTwiceHasNoEffect) {
+    Clip& screen = h.start("Screen");
+    auto counter = std::make_unique<Counter>(ClipInit{h.stage()});
+    Counter& c = static_cast<Counter&>(screen.addChild(std::move(counter)));
+    Clip& button = screen.need("panel/cat_1");
+    button.on(PointerKind::Tap, &c, &Counter::onTap);
+    button.on(PointerKind::Tap, &c, &Counter::onTap);
+    h.stage().everyTick(&c, &Counter::onTick);
+    h.stage().everyTick(&c, &Counter::onTick);
+    h.tap("panel/cat_1");
+    EXPECT_EQ(c.taps, 1);
+    EXPECT_EQ(c.ticks, 1);
+    EXPECT_TRUE(h.stage().ticking(&c, &Counter::onTick));
+    h.stage().stopTick(&c, &Counter::onTick);
+    EXPECT_FALSE(h.stage().ticking(&c, &Counter::onTick));
+}
+
+TEST(Easing, MatchesTheFormulas) {
+    const double s = 1.70158 * 1.525;
+    auto backInOut = [s](double t) {
+        t *= 2;
+        if (t < 1) return 0.5 * t * t * ((s + 1) * t - s);
+        t -= 2;
+        return 0.5 * (t * t * ((s + 1) * t + s) + 2);
+    };
+    for (double t : {0.0, 0.1, 0.25, 0.5, 0.75, 0.9, 1.0}) {
+        EXPECT_NEAR(ease(Ease::QuadOut, t), -t * (t - 2), 1e-12) << t;
+        EXPECT_NEAR(ease(Ease::BackInOut, t), backInOut(t), 1e-12) << t;
+    }
+    EXPECT_LT(ease(Ease::BackInOut, 0.1), 0) << "backs off before it goes";
+    EXPECT_GT(ease(Ease::BackInOut, 0.9), 1) << "overshoots before it settles";
+    EXPECT_NEAR(ease(Ease::BackInOut, 0.5), 0.5, 1e-12);
+}
+
+TEST_F(Runtime, TweenReachesItsValueAndANewOneTakesOver) {
+    Clip& root = h.start("Box");
+    h.stage().tweenTo(root, Prop::X, 300, 1);  // 30 ticks
+    h.ticks(15);
+    const double halfway = root.x();
+    EXPECT_NEAR(halfway, 300 * ease(Ease::QuadOut, 0.5), 1e-9);
+    h.stage().tweenTo(root, Prop::X, 0, 0.5);
+    h.ticks(1);
+    EXPECT_NEAR(root.x(), halfway * (1 - ease(Ease::QuadOut, 1.0 / 15)), 1e-9) << "from where it was";
+    h.ticks(14);
+    EXPECT_DOUBLE_EQ(root.x(), 0);
+    EXPECT_FALSE(h.stage().isTweening(root, Prop::X));
+
+    h.stage().tweenFromTo(root, Prop::Y, -800, 0, 1, Ease::BackInOut);
+    EXPECT_DOUBLE_EQ(root.y(), -800);
+    h.ticks(30);
+    EXPECT_DOUBLE_EQ(root.y(), 0);
+}
+
+TEST_F(Runtime, SwipeDirectionsGoToWhereTheyBeganAndItsHolders) {
+    struct Case {
+        int dx, dy;
+    };
+    const Case cases[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, 1}};
+    for (const Case& c : cases) {
+        Harness local{runtimeOptions()};
+        Clip& screen = local.start("Screen");
+        std::vector<std::string> got;
+        auto record = [&](PointerEvent& e) {
+            got.push_back(e.current->name() + " " + std::to_string(e.swipeX) + "," + std::to_string(e.swipeY));
+        };
+        screen.need("panel/cat_1").on(PointerKind::Swipe, screen, record);
+        screen.need("panel").on(PointerKind::Swipe, screen, record);
+        screen.need("panel/cat_2").on(PointerKind::Swipe, screen, record);
+        local.swipe("panel/cat_1", c.dx, c.dy);
+        const std::string dir = std::to_string(c.dx) + "," + std::to_string(c.dy);
+        EXPECT_EQ(got, (std::vector<std::string>{"cat_1 " + dir, "panel " + dir}));
+    }
+}
+
+TEST_F(Runtime, SlowOrShortDragIsNoSwipe) {
+    Clip& screen = h.start("Screen");
+    int swipes = 0;
+    screen.need("panel").on(PointerKind::Swipe, screen, [&](PointerEvent&) { ++swipes; });
+    const Point at = h.driver().centreOf("panel/cat_1");
+    h.driver().pressAt(at);
+    h.driver().releaseAt({at.x + 40, at.y});  // too short
+    h.driver().pressAt(at);
+    h.ticks(60);
+    h.driver().releaseAt({at.x + 300, at.y});  // too slow
+    EXPECT_EQ(swipes, 0);
+}
+
+TEST_F(Runtime, PressGoesToTheTopmostVisibleClipAndTapNeedsTheSameControl) {
+    Clip& screen = h.start("Screen");
+    std::vector<std::string> got;
+    for (const char* path : {"panel/cat_1", "panel/cat_2", "panel/backing", "cover"}) {
+        Clip& c = screen.need(path);
+        c.on(PointerKind::Press, screen, [&got, path](PointerEvent&) { got.push_back(std::string("press ") + path); });
+        c.on(PointerKind::Tap, screen, [&got, path](PointerEvent&) { got.push_back(std::string("tap ") + path); });
+    }
+    // The hidden cover lies over cat_1's box but takes nothing.
+    screen.need("cover").setPosition(300, 640);
+    h.tap("panel/cat_1");
+    EXPECT_EQ(got, (std::vector<std::string>{"press panel/cat_1", "tap panel/cat_1"}));
+    got.clear();
+    // Press on cat_1, release on cat_2: no tap for either, but the panel holding both gets one.
+    int panelTaps = 0;
+    screen.need("panel").on(PointerKind::Tap, screen, [&](PointerEvent&) { ++panelTaps; });
+    h.driver().press("panel/cat_1");
+    h.driver().release("panel/cat_2");
+    EXPECT_EQ(got, (std::vector<std::string>{"press panel/cat_1"}));
+    EXPECT_EQ(panelTaps, 1);
+    // Once shown, the cover is on top.
+    got.clear();
+    screen.need("cover").show();
+    h.driver().pressAt({300, 640});
+    EXPECT_EQ(got, (std::vector<std::string>{"press cover"}));
+}
+
+TEST_F(Runtime, PointerPositionInCanvasUnitsAndInAClip) {
+    HarnessOptions o = runtimeOptions();
+    o.screen = {400, 640};  // half the canvas
+    Harness small{o};
+    Clip& screen = small.start("Screen");
+    Point canvas, local;
+    screen.need("panel").on(PointerKind::Press, screen, [&](PointerEvent& e) {
+        canvas = e.canvas();
+        local = e.local(screen.need("panel"));
+    });
+    screen.setScaleX(0.5);
+    screen.setScaleY(0.5);
+    small.driver().pressAt({420, 650});
+    EXPECT_NEAR(canvas.x, 420, 1e-9);
+    EXPECT_NEAR(canvas.y, 650, 1e-9);
+    EXPECT_NEAR(local.x, 20, 1e-9);
+    EXPECT_NEAR(local.y, 10, 1e-9);
+}
+
+TEST_F(Runtime, OverlapOfTransformedClips) {
+    Clip& screen = h.start("Screen");
+    Clip& a = screen.need("panel/cat_1");  // a 100 x 100 box centred at (300, 640)
+    Clip& zone = screen.need("zone");      // fully transparent, but it counts
+    struct Case {
+        double x, y, scale, rotation;
+        bool overlaps;
+    };
+    const Case cases[] = {
+        {300, 640, 1, 0, true},
+        {420, 640, 1, 0, false},   // 20 apart
+        {420, 640, 1.5, 0, true},  // grown into it
+        {405, 640, 1, 45, true},   // the rotated corner reaches over
+        {425, 640, 1, 45, false},
+    };
+    for (const Case& c : cases) {
+        zone.setPosition(c.x, c.y);
+        zone.setScaleX(c.scale);
+        zone.setScaleY(c.scale);
+        zone.setRotation(c.rotation);
+        EXPECT_EQ(zone.overlaps(a), c.overlaps) << c.x << " scale " << c.scale << " rot " << c.rotation;
+    }
+    zone.setPosition(300, 640);
+    zone.hide();
+    EXPECT_FALSE(zone.overlaps(a)) << "a hidden clip counts in no overlap";
+}
+
+TEST_F(Runtime, NumberedFamiliesGiveTheirNumber) {
+    Clip& screen = h.start("Screen");
+    EXPECT_EQ(screen.need("panel/cat_2").nameNumber(), 2);
+    EXPECT_EQ(screen.need("panel").nameNumber(), -1);
+}
+
+TEST(CanvasStretch, ShorterSideIsTheWidth) {
+    struct Case {
+        Point screen;
+        double sx, sy;
+    };
+    const Case cases[] = {{{800, 1280}, 1, 1}, {{1280, 800}, 1, 1}, {{960, 1280}, 1.2, 1}, {{1080, 1920}, 1.35, 1.5}};
+    for (const Case& c : cases) {
+        const Point s = canvasStretch(c.screen);
+        EXPECT_DOUBLE_EQ(s.x, c.sx) << c.screen.x << "x" << c.screen.y;
+        EXPECT_DOUBLE_EQ(s.y, c.sy) << c.screen.x << "x" << c.screen.y;
+    }
+}
+
+TEST_F(Runtime, KeysAndFocusReachTheirHandlers) {
+    struct Listener : Clip {
+        using Clip::Clip;
+        std::vector<std::string> got;
+        void down(KeyEvent& e) {
+            got.push_back(e.back ? "back down" : "down");
+            if (e.back) e.preventDefault();
+        }
+        void focus(bool gained) { got.push_back(gained ? "gained" : "lost"); }
+    };
+    Clip& root = h.start("Box");
+    auto& l = static_cast<Listener&>(root.addChild(std::make_unique<Listener>(ClipInit{h.stage()})));
+    h.stage().onKeyDown(&l, &Listener::down);
+    h.stage().onFocus(&l, &Listener::focus);
+    EXPECT_TRUE(h.stage().keyDown(4, true));
+    EXPECT_FALSE(h.stage().keyDown(65, false));
+    h.stage().focusChanged(false);
+    h.stage().focusChanged(true);
+    EXPECT_EQ(l.got, (std::vector<std::string>{"back down", "down", "lost", "gained"}));
+    l.remove();
+    EXPECT_FALSE(h.stage().keyDown(4, true)) << "the handler went with its clip";
+}
+
+TEST(OpenableLinks, OnlyWebAndStoreAddresses) {
+    struct Case {
+        const char* url;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"https://example.org/privacy", true},
+        {"http://127.0.0.1:8765/x", true},
+        {"market://details?id=air.com.quillfen.brindova", true},
+        {"HTTPS://EXAMPLE.ORG", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"https://a.org/ x", false},
+        {"https://a.org/\nrm -rf", false},
+        {"", false},
+        {"market:", false},
+        {"http:", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(isOpenableLink(c.url), c.ok) << c.url;
+}
+
+}  // namespace
+}  // namespace brindova::testing
