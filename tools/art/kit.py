@@ -221,7 +221,7 @@ def _balloons(lib):
         g = gs[i % len(gs)]
         x = 60 + (i * 137) % 700
         delay = (i * 7) % 30 + 1
-        sc = 0.8 + (i % 3) * 0.2
+        sc = 1.2 + (i % 3) * 0.25
         sway = 40 if i % 2 else -40
         dur = 60 + (i % 4) * 8
         end = min(frames, delay + dur)

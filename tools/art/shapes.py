@@ -175,11 +175,12 @@ def panel(s, x, y, w, h, r=44, fill=P.IVORY, border=P.BLUSH, corners=True):
     return "".join(out)
 
 
-def picture_frame(s, x, y, w, h, r=18, label=None):
+def picture_frame(s, x, y, w, h, r=18, label=None, rim=12):
     """The frame around a promotion picture that arrives from the network: a gold rim and a soft
     placeholder inside, so an empty holder still looks intended."""
-    out = [rect(x - 12, y - 12, w + 24, h + 24, r + 10, fill=P.GOLD, stroke=P.PLUM, stroke_width=OUTLINE),
-           rect(x - 5, y - 5, w + 10, h + 10, r + 4, fill=P.GOLD_LIGHT),
+    out = [rect(x - rim, y - rim, w + 2 * rim, h + 2 * rim, r + rim - 2, fill=P.GOLD, stroke=P.PLUM,
+                stroke_width=OUTLINE if rim >= 10 else 4),
+           rect(x - rim * 0.4, y - rim * 0.4, w + rim * 0.8, h + rim * 0.8, r + 4, fill=P.GOLD_LIGHT),
            rect(x, y, w, h, r, fill=s.linear([(0, P.LAVENDER_LIGHT), (1, P.BLUSH_LIGHT)]))]
     cx, cy = x + w / 2, y + h / 2
     k = min(w, h) / 128.0
