@@ -40,7 +40,10 @@ Clip::Clip(const ClipInit& init)
     }
 }
 
-Clip::~Clip() = default;
+Clip::~Clip() {
+    // A mask outliving the clip it cut out is drawn again.
+    if (Clip* m = mask()) --m->maskedBy_;
+}
 
 int Clip::nameNumber() const {
     const auto pos = name_.rfind('_');
@@ -313,6 +316,14 @@ void Clip::setPicture(PicturePtr picture, Rect box) {
 void Clip::setPicture(PicturePtr picture) {
     const Rect box = picture ? Rect{0, 0, static_cast<double>(picture->width), static_cast<double>(picture->height)} : Rect{};
     setPicture(std::move(picture), box);
+}
+
+void Clip::setMask(Clip* mask) {
+    if (Clip* old = this->mask()) --old->maskedBy_;
+    mask_ = mask;
+    maskLife_ = mask ? mask->life() : Life();
+    if (mask) ++mask->maskedBy_;
+    stage_.markDirty();
 }
 
 void Clip::bind(PointerKind kind, HandlerKey key, std::pair<Life, bool> owner, std::function<void(PointerEvent&)> fn) {

@@ -129,6 +129,13 @@ public:
     [[nodiscard]] const PicturePtr& picture() const { return picture_; }
     [[nodiscard]] const Rect& pictureBox() const { return pictureBox_; }
 
+    // --- masking: this clip shows only where `mask` has paint, with the paint's opacity (soft edges).
+    // The mask clip itself is not drawn and takes no touches; nullptr shows this clip whole again.
+    void setMask(Clip* mask);
+    // The mask clip, or nullptr where there is none or it is gone.
+    [[nodiscard]] Clip* mask() const { return maskLife_.expired() ? nullptr : mask_; }
+    [[nodiscard]] bool isMask() const { return maskedBy_ > 0; }
+
     // --- input: bindings identified by (event, handler); binding again has no effect
     template <class T>
     void on(PointerKind kind, T* obj, void (T::*fn)(PointerEvent&)) {
@@ -203,6 +210,9 @@ private:
     std::uint32_t owned_ = 0;  // the properties code has taken over, one bit per Prop, bit 6 for visible
     PicturePtr picture_;
     Rect pictureBox_;
+    Clip* mask_ = nullptr;
+    Life maskLife_;
+    int maskedBy_ = 0;  // how many clips use this one as their mask
     std::map<int, std::function<void()>> scripts_;
     std::vector<Binding> bindings_;
     std::shared_ptr<const char> life_;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 namespace brindova {
 
 struct GraphicDef;
+struct MaskedDraw;
 
 // One thing to draw: a library graphic or a run-time picture, through a transform, with an opacity.
 struct DrawItem {
@@ -24,6 +26,17 @@ struct DrawItem {
     Rect box;
     Affine world;  // local -> screen pixels
     double alpha = 1;
+    // Keeps `picture` alive while the item is kept, and tells a backend's cache one picture from another.
+    std::shared_ptr<const Picture> pictureRef;
+    // A masked clip, drawn as one layer: `masked->content` shows only where `masked->mask` has paint.
+    std::shared_ptr<const MaskedDraw> masked;
+};
+
+// Both lists are in screen pixels. The content takes the opacity of the mask's paint, so soft strokes
+// give soft edges; the mask's own colours never show.
+struct MaskedDraw {
+    std::vector<DrawItem> content;
+    std::vector<DrawItem> mask;
 };
 
 class Renderer {
@@ -37,6 +50,24 @@ public:
     virtual PicturePtr capture() = 0;
     // Draws the items into a new picture of the given size (screen pixels from the origin).
     virtual PicturePtr render(const std::vector<DrawItem>& items, int width, int height) = 0;
+};
+
+// A colour of paint, 0xRRGGBB, with an opacity.
+struct Paint {
+    std::uint32_t rgb = 0;
+    double alpha = 1;
+};
+
+// Paints into run-time pictures: finger paint, the fills that reveal a mask. Coordinates go through
+// `toPixels` into the picture's pixels, widths with them. Every call touches the picture.
+class Painter {
+public:
+    virtual ~Painter() = default;
+    // A straight stroke with round ends; strokes that follow one another meet in round joins.
+    virtual void line(Picture& picture, const Affine& toPixels, Point from, Point to, double width, Paint paint) = 0;
+    virtual void fillRect(Picture& picture, const Affine& toPixels, const Rect& rect, Paint paint) = 0;
+    // Every pixel transparent again.
+    virtual void clear(Picture& picture) = 0;
 };
 
 using PlaybackId = std::uint64_t;
@@ -119,6 +150,7 @@ struct Services {
     Links& links;
     Gallery& gallery;
     AppHost& app;
+    Painter& painter;
 };
 
 }  // namespace brindova

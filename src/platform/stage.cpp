@@ -199,7 +199,7 @@ void Stage::fetchPicture(const Clip* owner, const std::string& url, Http::Pictur
 Clip* Stage::clipAt(Point screen) const {
     // Topmost first: the last child drawn is the first asked.
     std::function<Clip*(Clip&)> hit = [&](Clip& c) -> Clip* {
-        if (!c.visible() || !c.touchable()) return nullptr;
+        if (!c.visible() || !c.touchable() || c.isMask()) return nullptr;
         const auto& kids = c.children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it)
             if (Clip* h = hit(**it)) return h;
@@ -348,12 +348,39 @@ void Stage::focusChanged(bool gained) {
 // --- drawing
 
 void Stage::collectDraw(const Clip& clip, const Affine& parent, double alpha, std::vector<DrawItem>& out) const {
-    if (!clip.visible()) return;
+    if (!clip.visible() || clip.isMask()) return;
     const double a = alpha * clip.alpha();
     if (a <= 0) return;
     const Affine m = parent * clip.localTransform();
-    if (const GraphicDef* g = clip.graphic()) out.push_back(DrawItem{g, nullptr, g->box, m, a});
-    if (clip.picture()) out.push_back(DrawItem{nullptr, clip.picture().get(), clip.pictureBox(), m, a});
+    if (const Clip* mask = clip.mask()) {
+        // The clip and what it holds become one layer, cut out by what the mask clip draws.
+        auto group = std::make_shared<MaskedDraw>();
+        collectContent(clip, m, a, group->content);
+        collectContent(*mask, mask->worldTransform(), mask->alpha(), group->mask);
+        DrawItem item;
+        item.masked = std::move(group);
+        out.push_back(std::move(item));
+        return;
+    }
+    collectContent(clip, m, a, out);
+}
+
+void Stage::collectContent(const Clip& clip, const Affine& m, double a, std::vector<DrawItem>& out) const {
+    DrawItem item;
+    item.world = m;
+    item.alpha = a;
+    if (const GraphicDef* g = clip.graphic()) {
+        item.graphic = g;
+        item.box = g->box;
+        out.push_back(item);
+        item.graphic = nullptr;
+    }
+    if (const PicturePtr& p = clip.picture()) {
+        item.picture = p.get();
+        item.pictureRef = p;
+        item.box = clip.pictureBox();
+        out.push_back(item);
+    }
     for (const auto& c : clip.children()) collectDraw(*c, m, a, out);
 }
 

@@ -207,6 +207,8 @@ private:
     void updateOver(Point screen);
     [[nodiscard]] std::vector<Life> chainOf(Clip* clip) const;
     void collectDraw(const Clip& clip, const Affine& parent, double alpha, std::vector<DrawItem>& out) const;
+    // A clip's own graphic and picture, then its children, as already placed at `m` with opacity `a`.
+    void collectContent(const Clip& clip, const Affine& m, double a, std::vector<DrawItem>& out) const;
 
     Services& services_;
     const Library& library_;

@@ -14,7 +14,8 @@ Harness::Harness(HarnessOptions options)
         Library::load(options.assetsDir + "/library", options.assetsDir + "/art", classes_));
     services_ = std::make_unique<Services>(Services{renderer_, audio_,
                                                     options.storage ? *options.storage : memoryStorage_,
-                                                    options.http ? *options.http : offlineHttp_, links_, gallery_, app_});
+                                                    options.http ? *options.http : offlineHttp_, links_, gallery_, app_,
+                                                    painter_});
     stage_ = std::make_unique<Stage>(*services_, *library_, classes_, options.screen);
     log_.setClock([this] { return stage_->ticks(); });
     driver_ = std::make_unique<Driver>(*stage_);

@@ -34,6 +34,7 @@ public:
     OfflineHttp& offlineHttp() { return offlineHttp_; }
     RecordingGallery& gallery() { return gallery_; }
     HeadlessApp& app() { return app_; }
+    SoftwarePainter& painter() { return painter_; }
     HeadlessRenderer& renderer() { return renderer_; }
 
     // Builds a symbol as the root of the display list.
@@ -58,6 +59,7 @@ private:
     RecordingLinks links_;
     RecordingGallery gallery_;
     HeadlessApp app_;
+    SoftwarePainter painter_;
     std::unique_ptr<Services> services_;
     std::unique_ptr<Stage> stage_;
     std::unique_ptr<Driver> driver_;

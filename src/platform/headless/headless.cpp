@@ -2,6 +2,8 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 
@@ -135,6 +137,62 @@ bool RecordingGallery::add(const Picture& picture) {
     pictures.push_back(picture);
     log_.add("picture", "brindova-" + std::to_string(pictures.size()) + ".png");
     return true;
+}
+
+namespace {
+// Paint over a premultiplied pixel, `coverage` of it.
+std::uint32_t over(std::uint32_t dst, Paint paint, double coverage) {
+    const double a = std::clamp(paint.alpha * coverage, 0.0, 1.0);
+    auto channel = [&](int shift, double src) {
+        const double d = static_cast<double>((dst >> shift) & 0xFF);
+        return static_cast<std::uint32_t>(std::lround(src * a * 255 + d * (1 - a))) << shift;
+    };
+    return channel(24, 1.0) | channel(16, ((paint.rgb >> 16) & 0xFF) / 255.0) |
+           channel(8, ((paint.rgb >> 8) & 0xFF) / 255.0) | channel(0, (paint.rgb & 0xFF) / 255.0);
+}
+
+// Calls fn(x, y, pixel centre) for the pixels of `area`, clipped to the picture.
+template <class F>
+void forPixels(Picture& picture, const Rect& area, F fn) {
+    const int x0 = std::max(0, static_cast<int>(std::floor(area.x0)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(area.y0)));
+    const int x1 = std::min(picture.width - 1, static_cast<int>(std::ceil(area.x1)));
+    const int y1 = std::min(picture.height - 1, static_cast<int>(std::ceil(area.y1)));
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            fn(picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) + static_cast<std::size_t>(x)],
+               Point{x + 0.5, y + 0.5});
+}
+}  // namespace
+
+void SoftwarePainter::line(Picture& picture, const Affine& toPixels, Point from, Point to, double width, Paint paint) {
+    const Point a = toPixels.apply(from), b = toPixels.apply(to);
+    const double r = width * std::sqrt(std::abs(toPixels.determinant())) / 2;
+    Rect area;
+    area.join(a);
+    area.join(b);
+    area = Rect{area.x0 - r - 1, area.y0 - r - 1, area.x1 + r + 1, area.y1 + r + 1};
+    const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    forPixels(picture, area, [&](std::uint32_t& px, Point p) {
+        const double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0;
+        const double dist = std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+        const double coverage = std::clamp(r - dist + 0.5, 0.0, 1.0);
+        if (coverage > 0) px = over(px, paint, coverage);
+    });
+    picture.touch();
+}
+
+void SoftwarePainter::fillRect(Picture& picture, const Affine& toPixels, const Rect& rect, Paint paint) {
+    const Rect area = toPixels.apply(rect);
+    forPixels(picture, area, [&](std::uint32_t& px, Point p) {
+        if (area.contains(p)) px = over(px, paint, 1);
+    });
+    picture.touch();
+}
+
+void SoftwarePainter::clear(Picture& picture) {
+    std::fill(picture.pixels.begin(), picture.pixels.end(), 0u);
+    picture.touch();
 }
 
 }  // namespace brindova

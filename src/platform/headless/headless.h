@@ -118,6 +118,15 @@ private:
     EventLog& log_;
 };
 
+// Plain software paint: a pixel is covered where its centre lies within the stroke or the box, with a
+// one-pixel soft edge on strokes. Boxes are taken as axis-aligned after the transform.
+class SoftwarePainter : public Painter {
+public:
+    void line(Picture& picture, const Affine& toPixels, Point from, Point to, double width, Paint paint) override;
+    void fillRect(Picture& picture, const Affine& toPixels, const Rect& rect, Paint paint) override;
+    void clear(Picture& picture) override;
+};
+
 class HeadlessApp : public AppHost {
 public:
     explicit HeadlessApp(Point screen) : screen_(screen) {}
