@@ -40,6 +40,7 @@ public:
     void ticks(int n);
     void seconds(double s) { ticks(ticksIn(s)); }
     void setAfterTick(std::function<void()> fn) { afterTick_ = std::move(fn); }
+    void setRoots(std::function<std::vector<Clip*>()> roots) { roots_ = std::move(roots); }
 
 private:
     [[nodiscard]] Point centreOfCanvas(const std::string& path) const;

@@ -18,4 +18,8 @@ bool isOpenableLink(const std::string& url) {
     return false;
 }
 
+bool isWebAddress(const std::string& url) {
+    return isOpenableLink(url) && (url.rfind("http", 0) == 0 || url.rfind("HTTP", 0) == 0);
+}
+
 }  // namespace brindova

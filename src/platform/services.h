@@ -141,6 +141,8 @@ public:
 
 // True for the addresses the game may open: http, https and market.
 bool isOpenableLink(const std::string& url);
+// True for the addresses the game may download from: http and https.
+bool isWebAddress(const std::string& url);
 
 struct Services {
     Renderer& renderer;

@@ -1,0 +1,39 @@
+#include "app/game.h"
+
+#include "app/level_select.h"
+#include "app/main_clip.h"
+#include "app/main_menu.h"
+#include "app/title_screen.h"
+#include "components/spark_effect.h"
+#include "levels/placeholder_level.h"
+#include "promo/apps_window.h"
+
+namespace brindova {
+
+void registerGameClasses(ClassRegistry& classes, const GameSettings& settings) {
+    classes.add("Main", [&settings](const ClipInit& init) { return std::make_unique<Main>(init, settings); });
+    classes.add<Symbol1copy2_3>("Symbol1copy2_3");
+    classes.add<MainMenu>("MainMenu");
+    classes.add<TitleScreen>("TitleScreen");
+    classes.add<LevelSelect>("LevelSelect");
+    classes.add<AppsWindow>("AppsWindow");
+    classes.add<SparkEffect>("SparkEffect");
+    for (const char* level : {"Facial", "Makeup", "Nail", "Dressup", "Wedding"}) classes.add<PlaceholderLevel>(level);
+}
+
+std::vector<Clip*> lookupRoots() {
+    std::vector<Clip*> roots;
+    if (MainMenu* router = MainMenu::singleton()) {
+        if (Clip* screen = router->currentScreen()) roots.push_back(screen);
+        roots.push_back(router);
+    }
+    if (Main* main = Main::singleton()) roots.push_back(main);
+    return roots;
+}
+
+std::string currentScreenLabel() {
+    MainMenu* router = MainMenu::singleton();
+    return router ? router->currentLabel() : std::string();
+}
+
+}  // namespace brindova

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "platform/clip.h"
+#include "platform/events.h"
+
+namespace brindova {
+
+// The hub: one animated button per level, the maker's other apps, the sound button and the
+// promotion button with its popup. Built afresh on every arrival, which also writes the saved state.
+class LevelSelect : public Clip {
+public:
+    explicit LevelSelect(const ClipInit& init);
+
+    struct LevelButton {
+        const char* instance;
+        int startFrame;  // where the tap animation begins
+        int openFrame;   // the level opens once the button has played this far
+        const char* label;
+    };
+    static constexpr std::array<LevelButton, 5> kButtons{{
+        {"btnFacial", 61, 108, "Facial"},
+        {"btnMakeup", 67, 108, "Makeup"},
+        {"btnNails", 61, 107, "Nail"},
+        {"btnDressup", 61, 107, "Dressup"},
+        {"btnWedding", 61, 107, "Wedding"},
+    }};
+
+    // The sparkle on this screen: exactly at the point, with "Sparkle".
+    void endStepAnimation(double x, double y);
+
+private:
+    void setUpPromotion();
+    void onLevelButton(PointerEvent& event);
+    void handleMoreApps();
+    void onPromoButton();
+    void onPromoLink();
+    void onPromoClose();
+
+    std::array<std::optional<HandlerKey>, kButtons.size()> watches_;
+};
+
+}  // namespace brindova

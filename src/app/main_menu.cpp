@@ -1,0 +1,241 @@
+#include "app/main_menu.h"
+
+#include "app/main_clip.h"
+#include "audio/sound_table.h"
+#include "audio/sounds_player.h"
+#include "platform/stage.h"
+
+namespace brindova {
+
+namespace {
+constexpr const char* kUnlockedRecord = "unlockedArray";
+constexpr const char* kRateRecord = "rateShowdBabyA";
+constexpr int kLevelSelectFrame = 3;
+constexpr int kFirstScreenFrame = 2;
+constexpr int kLastScreenFrame = 8;
+constexpr int kReplayFrame = 9;
+
+SoundsPlayer& sounds() { return SoundsPlayer::singleton(); }
+}  // namespace
+
+MainMenu* MainMenu::instance_ = nullptr;
+
+MainMenu::MainMenu(const ClipInit& init)
+    : Clip(init), exitPop(need("exitPop")), ratePop(need("ratePop")), xmlAd(need("xmlAd")), xmlAd2(need("xmlAd2")) {
+    gotoAndStop(1);
+    scaleAll();
+    instance_ = this;
+    initMusic();
+    stage().onFocus(this, &MainMenu::onFocus);
+    exitPop.hide();
+    exitPop.need("yes").on(PointerKind::Tap, this, &MainMenu::onExitYes);
+    exitPop.need("no").on(PointerKind::Tap, this, &MainMenu::onExitNo);
+    bindRateButtons();
+    ratePop.hide();
+    stage().onKeyDown(this, &MainMenu::onKeyDown);
+    stage().onKeyUp(this, &MainMenu::onKeyUp);
+    uploadCookies();
+    if (rateShown == 0) startRateCountdown();
+    wirePromotions();
+
+    addFrameScript(1, [this] {
+        hidePrompts();
+        gotoAndStop(kFirstScreenFrame);
+    });
+    for (int frame = kFirstScreenFrame; frame <= kLastScreenFrame; ++frame)
+        addFrameScript(frame, [this] { enteredScreenFrame(); });
+    addFrameScript(kReplayFrame, [this] {
+        stop();
+        gotoAndStop(gameReply);
+    });
+}
+
+MainMenu::~MainMenu() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void MainMenu::scaleAll() {
+    // Computed once: the canvas fills the whole screen in portrait, each axis on its own.
+    const Point scale = canvasStretch(stage().services().app.fullScreenSize());
+    setScaleX(scale.x);
+    setScaleY(scale.y);
+}
+
+void MainMenu::initMusic() {
+    SoundsPlayer& registry = sounds();
+    for (const SoundEntry& s : kSoundTable) {
+        if (std::string(s.name) == "Music") {
+            registry.getSound("Shower")->isLoop = true;
+            SoundsManager& music = registry.addSound(s.asset, s.name, s.music, s.volume);
+            music.isLoop = true;
+            music.play();
+        } else {
+            registry.addSound(s.asset, s.name, s.music, s.volume);
+        }
+    }
+}
+
+void MainMenu::enteredScreenFrame() {
+    hidePrompts();
+    bindRateButtons();
+}
+
+void MainMenu::hidePrompts() {
+    exitPop.hide();
+    ratePop.hide();
+}
+
+void MainMenu::bindRateButtons() {
+    ratePop.need("later").on(PointerKind::Tap, this, &MainMenu::onLater);
+    ratePop.need("close").on(PointerKind::Tap, this, &MainMenu::onLater);
+    ratePop.need("rate").on(PointerKind::Tap, this, &MainMenu::onRate);
+}
+
+void MainMenu::goToLevelSelect() { gotoAndStop(kLevelSelectFrame); }
+
+void MainMenu::enterLevel(const std::string& label) { gotoAndStop(label); }
+
+void MainMenu::replyGame(const std::string& label) {
+    gameReply = label;
+    gotoAndStop("none");
+}
+
+// --- saved state
+
+void MainMenu::uploadCookies() {
+    Storage& storage = stage().services().storage;
+    // A missing or zero value never lowers what the router holds.
+    auto take = [](const Record& r, const char* key, auto& field) {
+        auto it = r.find(key);
+        if (it != r.end() && it->second != 0) field = static_cast<std::remove_reference_t<decltype(field)>>(it->second);
+    };
+    const Record unlocked = storage.read(kUnlockedRecord);
+    take(unlocked, "score", globalCoins);
+    take(unlocked, "shown", rateShown);
+    take(storage.read(kRateRecord), "showRate", showRate);
+}
+
+void MainMenu::saveCookies() {
+    Storage& storage = stage().services().storage;
+    // Each record is written whole; keys the game does not write ("shown") are kept as they were.
+    Record unlocked = storage.read(kUnlockedRecord);
+    unlocked["score"] = globalCoins;
+    storage.flush(kUnlockedRecord, unlocked);
+    Record rate = storage.read(kRateRecord);
+    rate["showRate"] = showRate;
+    storage.flush(kRateRecord, rate);
+}
+
+// --- rate prompt
+
+void MainMenu::startRateCountdown() { stage().everyTick(this, &MainMenu::rateShowCountdown); }
+
+void MainMenu::rateShowCountdown() {
+    ++rateCountDown;
+    if (rateCountDown >= kRateCountdownTicks && showRate == 0 && !currentSesionShowed) {
+        showRatePopUp();
+        rateCountDown = 0;
+        currentSesionShowed = true;
+    }
+}
+
+void MainMenu::showRatePopUp() {
+    sounds().play("Click");
+    stage().stopTick(this, &MainMenu::rateShowCountdown);
+    ratePop.show();
+}
+
+void MainMenu::onRate() {
+    sounds().play("Click");
+    stage().services().links.open(kStoreLink);
+    ratePop.hide();
+    stage().stopTick(this, &MainMenu::rateShowCountdown);
+    showRate = 1;
+    saveCookies();
+}
+
+void MainMenu::onLater() {
+    sounds().play("Click");
+    ratePop.hide();
+    startRateCountdown();
+}
+
+// --- exit prompt and keys
+
+void MainMenu::onExitYes() { stage().services().app.close(); }
+
+void MainMenu::onExitNo() {
+    sounds().play("Click");
+    exitPop.hide();
+}
+
+void MainMenu::onKeyDown(KeyEvent& event) {
+    sounds().play("Click");
+    if (event.back) event.preventDefault();
+}
+
+void MainMenu::onKeyUp(KeyEvent& event) {
+    sounds().play("Click");
+    if (!event.back) return;
+    event.preventDefault();
+    exitPop.show();
+}
+
+// --- focus
+
+void MainMenu::onFocus(bool gained) {
+    if (gained) {
+        if (pauseMusicHome) sounds().handleGlobalChange();
+        return;
+    }
+    if (sounds().isMusicPlaying) {
+        pauseMusicHome = true;
+        sounds().handleGlobalChange();
+    } else {
+        pauseMusicHome = false;
+    }
+}
+
+}  // namespace brindova
+
+namespace brindova {
+
+// --- house-ad popups
+
+void MainMenu::wirePromotions() {
+    xmlAd.hide();
+    xmlAd2.hide();
+    xmlAd2.need("close").on(PointerKind::Tap, this, &MainMenu::closeXML2);
+    xmlAd2.need("image").on(PointerKind::Tap, this, &MainMenu::onXML2Image);
+    // Only the pictures that have arrived by now reach the popups.
+    Main& main = *Main::singleton();
+    if (main.imageLoader2) main.imageLoader2->placeIn(xmlAd2.need("image"));
+    if (main.imageLoader) main.imageLoader->placeIn(xmlAd.need("image"));
+}
+
+void MainMenu::showXML() {
+    const Main& main = *Main::singleton();
+    if (main.myXML && !main.myXML->says("ShowAd")) return;
+    // The first popup is never revealed.
+    xmlAd.need("close").hide();
+    xmlAd.hide();
+}
+
+void MainMenu::showXML2() {
+    const Main& main = *Main::singleton();
+    if (main.myXML2 && !main.myXML2->says("ShowAd")) return;
+    xmlAd2.show();
+}
+
+void MainMenu::closeXML2() { xmlAd2.hide(); }
+
+void MainMenu::onXML2Image() {
+    const Main& main = *Main::singleton();
+    if (main.myXML2) {
+        const std::string link = main.myXML2->link("LinkAd");
+        if (!link.empty()) stage().services().links.open(link);
+    }
+    xmlAd2.hide();
+}
+
+}  // namespace brindova

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <string>
+
+#include "platform/clip.h"
+#include "platform/events.h"
+
+namespace brindova {
+
+// The screen router: one frame per screen ("TitleScreen", "LevelSelect", the five levels, "none" for
+// replays). Showing a frame builds its screen; leaving it discards the screen with all its state.
+// It also owns what lies over every screen: the exit and rate prompts and the house-ad popups, the
+// saved values, the rate countdown, the back key and the switch of sound on focus changes.
+class MainMenu : public Clip {
+public:
+    explicit MainMenu(const ClipInit& init);
+    ~MainMenu() override;
+
+    static MainMenu* singleton() { return instance_; }
+
+    // --- screens
+    void goToLevelSelect();
+    void enterLevel(const std::string& label);
+    // Builds a level afresh: through the frame "none" and back to the level's label.
+    void replyGame(const std::string& label);
+    [[nodiscard]] Clip* currentScreen() const { return child("screen"); }
+
+    // --- saved state and the rate prompt
+    void uploadCookies();
+    void saveCookies();
+    void showRatePopUp();
+    void startRateCountdown();
+
+    // --- house-ad popups
+    void showXML();
+    void showXML2();
+    void closeXML2();
+
+    static constexpr int kRateCountdownTicks = 5400;
+    static constexpr const char* kStoreLink = "market://details?id=air.com.quillfen.brindova";
+
+    std::string gameReply = "TitleScreen";
+    bool pauseMusicHome = false;
+    int globalCoins = 0;
+    double rateShown = 0;
+    double showRate = 0;
+    int rateCountDown = 0;
+    bool currentSesionShowed = false;
+
+    Clip& exitPop;
+    Clip& ratePop;
+    Clip& xmlAd;
+    Clip& xmlAd2;
+
+private:
+    void scaleAll();
+    void initMusic();
+    void enteredScreenFrame();
+    void bindRateButtons();
+    void hidePrompts();
+    void rateShowCountdown();
+    void onRate();
+    void onLater();
+    void onExitYes();
+    void onExitNo();
+    void onKeyDown(KeyEvent& event);
+    void onKeyUp(KeyEvent& event);
+    void onFocus(bool gained);
+    void wirePromotions();
+    void onXML2Image();
+
+    static MainMenu* instance_;
+};
+
+}  // namespace brindova

@@ -1,0 +1,44 @@
+#include "promo/apps_window.h"
+
+#include "app/main_clip.h"
+#include "platform/stage.h"
+#include "promo/picture_loader.h"
+
+namespace brindova {
+
+AppsWindow::AppsWindow(const ClipInit& init) : Clip(init) {
+    // The artwork must hold every slot and its picture holder.
+    for (int slot = 1; slot <= kSlots; ++slot) static_cast<void>(need("gameThumb_" + std::to_string(slot) + "/pic"));
+    hide();
+    const std::string server = Main::singleton() ? Main::singleton()->settings().promoServer : std::string();
+    stage().fetchText(this, server + kFeedPath, [this](std::optional<std::string> body) { onFeed(std::move(body)); });
+}
+
+void AppsWindow::onFeed(std::optional<std::string> body) {
+    if (!body) return;
+    feed_ = PromoFeed::parse(*body);
+    if (!feed_) return;
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        thumbs_[static_cast<std::size_t>(slot)] = feed_->text("Thumb" + std::to_string(slot));
+        links_[static_cast<std::size_t>(slot)] = feed_->link("Link" + std::to_string(slot));
+    }
+    if (feed_->says("ShowIcons")) show();
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        Clip& pic = need("gameThumb_" + std::to_string(slot) + "/pic");
+        const std::string& url = thumbs_[static_cast<std::size_t>(slot)];
+        if (isWebAddress(url))
+            stage().fetchPicture(&pic, url, [&pic](PicturePtr picture) {
+                if (picture) showInHolder(pic, pic.addChild(pic.stage().buildEmpty()), picture);
+            });
+        need("gameThumb_" + std::to_string(slot)).on(PointerKind::Over, this, &AppsWindow::onSlotOver);
+    }
+}
+
+void AppsWindow::onSlotOver(PointerEvent& event) {
+    const int slot = event.current->nameNumber();
+    if (slot < 1 || slot > kSlots) return;
+    const std::string& link = links_[static_cast<std::size_t>(slot)];
+    if (!link.empty()) stage().services().links.open(link);
+}
+
+}  // namespace brindova

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/clip.h"
+#include "promo/promo_feed.h"
+
+namespace brindova {
+
+// The title screen's row of ten of the maker's other games. Hidden until its own feed asks for it;
+// a slot opens its game's link as soon as the finger comes over it.
+class AppsWindow : public Clip {
+public:
+    explicit AppsWindow(const ClipInit& init);
+
+    static constexpr int kSlots = 10;
+    static constexpr const char* kFeedPath = "/GirlGamesXML/com.quillfen.brindova.xml";
+
+private:
+    void onFeed(std::optional<std::string> body);
+    void onSlotOver(PointerEvent& event);
+
+    std::optional<PromoFeed> feed_;
+    std::array<std::string, kSlots + 1> thumbs_;  // by slot number, 1 to 10
+    std::array<std::string, kSlots + 1> links_;
+};
+
+}  // namespace brindova

@@ -1,0 +1,33 @@
+#include "promo/promo_feed.h"
+
+#include <pugixml.hpp>
+
+#include "platform/services.h"
+
+namespace brindova {
+
+std::optional<PromoFeed> PromoFeed::parse(const std::string& xml) {
+    pugi::xml_document doc;
+    // No entities, no DOCTYPE: a feed is a flat list of texts.
+    if (!doc.load_buffer(xml.data(), xml.size(), pugi::parse_default & ~pugi::parse_doctype)) return std::nullopt;
+    const pugi::xml_node root = doc.document_element();
+    if (!root) return std::nullopt;
+    PromoFeed feed;
+    for (const pugi::xml_node& child : root.children()) {
+        if (child.type() != pugi::node_element) continue;
+        if (!feed.texts_.emplace(child.name(), child.text().get()).second) return std::nullopt;
+    }
+    return feed;
+}
+
+std::string PromoFeed::text(const std::string& element) const {
+    auto it = texts_.find(element);
+    return it == texts_.end() ? std::string() : it->second;
+}
+
+std::string PromoFeed::link(const std::string& element) const {
+    const std::string url = text(element);
+    return isOpenableLink(url) ? url : std::string();
+}
+
+}  // namespace brindova

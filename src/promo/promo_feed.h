@@ -1,0 +1,26 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace brindova {
+
+// A promotion feed from the cross-promotion server: the texts of the root element's children.
+// Downloaded, so untrusted: anything that is not well-formed, or names an element twice, is no feed.
+class PromoFeed {
+public:
+    static std::optional<PromoFeed> parse(const std::string& xml);
+
+    // The text of an element, or empty where it is missing.
+    [[nodiscard]] std::string text(const std::string& element) const;
+    // Whether the element says exactly "Yes".
+    [[nodiscard]] bool says(const std::string& element) const { return text(element) == "Yes"; }
+    // The address in an element, or empty where it is not one the game may open.
+    [[nodiscard]] std::string link(const std::string& element) const;
+
+private:
+    std::map<std::string, std::string> texts_;
+};
+
+}  // namespace brindova

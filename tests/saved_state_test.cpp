@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "game_harness.h"
+
+namespace brindova::testing {
+namespace {
+
+constexpr int kCountdown = MainMenu::kRateCountdownTicks;
+
+// Records that outlast one run of the game, as the device's storage does.
+struct Device {
+    EventLog log;
+    MemoryStorage storage{log};
+    HarnessOptions options() {
+        HarnessOptions o;
+        o.storage = &storage;
+        return o;
+    }
+};
+
+TEST(SavedState, FirstRunPromptsOnceAndTheFirstLevelSelectWritesBothRecords) {
+    Device device;
+    Game g(device.options());
+    g.toLevelSelect();
+    EXPECT_EQ(device.storage.records["unlockedArray"], (Record{{"score", 0}}));
+    EXPECT_EQ(device.storage.records["rateShowdBabyA"], (Record{{"showRate", 0}}));
+
+    // The countdown began with the router, 5400 ticks before the prompt.
+    const long routerBuilt = ticksIn(Main::kSplashSeconds);
+    g.h.ticks(static_cast<int>(routerBuilt + kCountdown - 1 - g.h.stage().ticks()));
+    EXPECT_FALSE(g.router().ratePop.visible());
+    g.h.ticks(1);
+    EXPECT_TRUE(g.router().ratePop.visible());
+    EXPECT_TRUE(g.router().currentSesionShowed);
+    g.newSounds();
+    g.h.tap("ratePop/later");
+    EXPECT_EQ(g.newSounds(), std::vector<std::string>{"Click"});
+    EXPECT_FALSE(g.router().ratePop.visible());
+    g.h.ticks(kCountdown + 10);
+    EXPECT_FALSE(g.router().ratePop.visible()) << "once per run";
+}
+
+TEST(SavedState, RateIsRememberedAcrossRuns) {
+    Device device;
+    {
+        Game g(device.options());
+        g.toTitle();
+        g.h.tap("rateButton");
+        EXPECT_TRUE(g.router().ratePop.visible());
+        g.h.tap("ratePop/rate");
+        EXPECT_EQ(g.h.links(), std::vector<std::string>{"market://details?id=air.com.quillfen.brindova"});
+        EXPECT_FALSE(g.router().ratePop.visible());
+        EXPECT_EQ(device.storage.records["rateShowdBabyA"]["showRate"], 1);
+    }
+    Game again(device.options());
+    again.toTitle();
+    EXPECT_EQ(again.router().showRate, 1);
+    again.h.ticks(kCountdown + 10);
+    EXPECT_FALSE(again.router().ratePop.visible()) << "never by itself again";
+    again.h.tap("rateButton");
+    EXPECT_TRUE(again.router().ratePop.visible()) << "the rate button still opens it";
+}
+
+TEST(SavedState, RateButtonHaltsTheCountdownAndLaterResumesIt) {
+    Device device;
+    Game g(device.options());
+    g.toTitle();
+    g.h.ticks(100);
+    const int counted = g.router().rateCountDown;
+    g.h.tap("rateButton");
+    g.h.ticks(500);
+    EXPECT_EQ(g.router().rateCountDown, counted + 1) << "halted while the prompt is open (the tap took a tick)";
+    g.h.tap("ratePop/close");
+    g.h.ticks(kCountdown - g.router().rateCountDown);
+    EXPECT_TRUE(g.router().ratePop.visible()) << "the automatic prompt still comes once";
+}
+
+TEST(SavedState, AScreenChangeWhileThePromptIsOpenLeavesTheCountdownHalted) {
+    Device device;
+    Game g(device.options());
+    g.toTitle();
+    g.h.tap("rateButton");
+    g.h.tap("btnStart");  // the prompt lies over the screen, so the router is asked directly
+    g.router().goToLevelSelect();
+    EXPECT_FALSE(g.router().ratePop.visible());
+    const int counted = g.router().rateCountDown;
+    g.h.ticks(kCountdown * 2);
+    EXPECT_EQ(g.router().rateCountDown, counted);
+    EXPECT_FALSE(g.router().ratePop.visible());
+}
+
+TEST(SavedState, ShownStopsTheCountdownUntilTheFirstLater) {
+    Device device;
+    device.storage.records["unlockedArray"] = {{"shown", 1}, {"score", 7}};
+    Game g(device.options());
+    g.toTitle();
+    EXPECT_EQ(g.router().globalCoins, 7);
+    g.h.ticks(kCountdown + 10);
+    EXPECT_FALSE(g.router().ratePop.visible());
+    g.h.tap("rateButton");
+    g.h.tap("ratePop/later");
+    g.h.ticks(kCountdown);
+    EXPECT_TRUE(g.router().ratePop.visible());
+    g.h.tap("ratePop/later");
+    g.h.tap("btnStart");
+    EXPECT_EQ(device.storage.records["unlockedArray"], (Record{{"score", 7}, {"shown", 1}})) << "shown is kept as it was";
+}
+
+TEST(SavedState, UploadNeverLowersAField) {
+    Device device;
+    Game g(device.options());
+    g.toTitle();
+    g.router().globalCoins = 12;
+    g.router().showRate = 1;
+    device.storage.records["unlockedArray"] = {{"score", 0}};
+    device.storage.records["rateShowdBabyA"] = {{"showRate", 0}};
+    g.router().uploadCookies();
+    EXPECT_EQ(g.router().globalCoins, 12);
+    EXPECT_EQ(g.router().showRate, 1);
+}
+
+TEST(SavedState, AFailedSaveKeepsTheValuesAndTheGameGoesOn) {
+    Device device;
+    device.storage.failWrites = true;
+    Game g(device.options());
+    g.toTitle();
+    g.h.tap("rateButton");
+    g.h.tap("ratePop/rate");
+    EXPECT_EQ(g.router().showRate, 1);
+    g.h.tap("btnStart");
+    EXPECT_EQ(g.screen(), "LevelSelect");
+    EXPECT_TRUE(device.storage.records.empty());
+}
+
+}  // namespace
+}  // namespace brindova::testing

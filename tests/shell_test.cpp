@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "game_harness.h"
+
+namespace brindova::testing {
+namespace {
+
+TEST(StartUp, SplashForNineSecondsThenTheTitleWithMusic) {
+    Game g;
+    EXPECT_EQ(MainMenu::singleton(), nullptr) << "no router during the splash";
+    EXPECT_EQ(Main::singleton()->currentFrame(), 1);
+    g.h.ticks(ticksIn(Main::kSplashSeconds) - 1);
+    EXPECT_EQ(MainMenu::singleton(), nullptr);
+    g.h.ticks(1);
+    ASSERT_NE(MainMenu::singleton(), nullptr);
+    EXPECT_EQ(Main::singleton()->currentFrame(), 3);
+    EXPECT_EQ(g.screen(), "TitleScreen");
+    EXPECT_EQ(g.newSounds(), std::vector<std::string>{"Music"});
+    EXPECT_FALSE(g.router().exitPop.visible());
+    EXPECT_FALSE(g.router().ratePop.visible());
+    EXPECT_FALSE(g.router().xmlAd.visible());
+    EXPECT_FALSE(g.router().xmlAd2.visible());
+    EXPECT_DOUBLE_EQ(Main::singleton()->preparedShare(), 1) << "every picture prepared during the splash";
+    // The three feeds went out at launch, in order, two slashes included.
+    const std::string server = g.settings.promoServer;
+    ASSERT_GE(g.h.offlineHttp().requested.size(), 3U);
+    EXPECT_EQ(std::vector<std::string>(g.h.offlineHttp().requested.begin(), g.h.offlineHttp().requested.begin() + 3),
+              (std::vector<std::string>{server + "//xml/9B.xml", server + "//xml/9Bx.xml", server + "//xml/specialXML2.xml"}));
+}
+
+TEST(StartUp, RegistersTheSoundTableInOrder) {
+    Game g;
+    g.toTitle();
+    const auto& names = g.sounds().names();
+    ASSERT_EQ(names.size(), 31U);
+    EXPECT_EQ(names.front(), "Sparkle");
+    EXPECT_EQ(names[3], "Shower");
+    EXPECT_EQ(names.back(), "Music");
+    EXPECT_EQ(g.sounds().getSound("Wow")->asset(), "WoahSoNice");
+    EXPECT_TRUE(g.sounds().getSound("Shower")->isLoop);
+    EXPECT_TRUE(g.sounds().getSound("Shower")->type());
+    EXPECT_DOUBLE_EQ(g.sounds().getSound("Shower")->volume(), 0);
+    EXPECT_DOUBLE_EQ(g.sounds().getSound("Music")->volume(), 0.3);
+    EXPECT_FALSE(g.sounds().getSound("Click")->type());
+}
+
+TEST(Scale, ShorterSideIsTheWidth) {
+    struct Case {
+        Point screen;
+        double sx, sy;
+    };
+    for (const Case& c : {Case{{1280, 800}, 1.0, 1.0}, Case{{960, 1280}, 1.2, 1.0}, Case{{1080, 1920}, 1.35, 1.5}}) {
+        HarnessOptions o;
+        o.screen = c.screen;
+        Game g(o);
+        EXPECT_DOUBLE_EQ(g.h.at("Symbol1copy2_3").scaleX(), c.sx) << "the splash art stretches the same way";
+        EXPECT_DOUBLE_EQ(g.h.at("Symbol1copy2_3").scaleY(), c.sy);
+        g.toTitle();
+        EXPECT_DOUBLE_EQ(g.router().scaleX(), c.sx) << c.screen.x << "x" << c.screen.y;
+        EXPECT_DOUBLE_EQ(g.router().scaleY(), c.sy) << c.screen.x << "x" << c.screen.y;
+    }
+}
+
+TEST(BackKey, ClicksTwiceAndShowsTheExitPromptOnRelease) {
+    Game g;
+    g.toTitle();
+    g.newSounds();
+    Stage& s = g.h.stage();
+    EXPECT_TRUE(s.keyDown(4, true)) << "leaving the game is suppressed";
+    EXPECT_FALSE(g.router().exitPop.visible()) << "not on press";
+    EXPECT_TRUE(s.keyUp(4, true));
+    EXPECT_TRUE(g.router().exitPop.visible());
+    EXPECT_EQ(g.newSounds(), (std::vector<std::string>{"Click", "Click"}));
+    // Again while it is open: it stays, and clicks twice.
+    s.keyDown(4, true);
+    s.keyUp(4, true);
+    EXPECT_TRUE(g.router().exitPop.visible());
+    EXPECT_EQ(g.newSounds(), (std::vector<std::string>{"Click", "Click"}));
+    // Any other key clicks and does nothing else.
+    EXPECT_FALSE(s.keyDown(65, false));
+    EXPECT_FALSE(s.keyUp(65, false));
+    EXPECT_EQ(g.newSounds(), (std::vector<std::string>{"Click", "Click"}));
+
+    g.h.tap("exitPop/no");
+    EXPECT_FALSE(g.router().exitPop.visible());
+    EXPECT_EQ(g.newSounds(), std::vector<std::string>{"Click"});
+    EXPECT_FALSE(g.h.app().closed);
+    s.keyUp(4, true);
+    g.newSounds();
+    g.h.tap("exitPop/yes");
+    EXPECT_TRUE(g.h.app().closed);
+    EXPECT_TRUE(g.newSounds().empty()) << "yes closes at once, silently";
+}
+
+TEST(BackKey, DuringTheSplashTheGameLeavesItToTheSystem) {
+    Game g;
+    EXPECT_FALSE(g.h.stage().keyUp(4, true));
+}
+
+TEST(Router, ReplayRebuildsTheLevelButTheCurrentFrameDoesNot) {
+    Game g;
+    g.toLevelSelect();
+    Clip* select = g.router().currentScreen();
+    g.router().goToLevelSelect();
+    EXPECT_EQ(g.router().currentScreen(), select) << "showing frame 3 again builds nothing";
+
+    g.router().enterLevel("Dressup");
+    const Life first = g.router().currentScreen()->life();
+    g.router().replyGame("Dressup");
+    EXPECT_TRUE(first.expired()) << "the old level is gone";
+    EXPECT_EQ(g.screen(), "Dressup");
+    EXPECT_EQ(g.router().gameReply, "Dressup");
+    EXPECT_NE(g.router().currentScreen(), nullptr);
+}
+
+TEST(Router, EveryLevelLabelCanBeEnteredAndLeftByItsHomeButton) {
+    Game g;
+    g.toLevelSelect();
+    for (const char* label : {"Facial", "Makeup", "Nail", "Dressup", "Wedding"}) {
+        g.router().enterLevel(label);
+        EXPECT_EQ(g.screen(), label);
+        g.newSounds();
+        g.h.driver().press("mcBackMeniu");
+        EXPECT_EQ(g.screen(), "LevelSelect") << label;
+        EXPECT_EQ(g.newSounds(), std::vector<std::string>{"Click"});
+    }
+}
+
+TEST(Router, AScreenChangeHidesBothPrompts) {
+    Game g;
+    g.toLevelSelect();
+    g.router().showRatePopUp();
+    g.h.stage().keyUp(4, true);
+    g.router().enterLevel("Makeup");
+    EXPECT_FALSE(g.router().exitPop.visible());
+    EXPECT_FALSE(g.router().ratePop.visible());
+}
+
+}  // namespace
+}  // namespace brindova::testing
