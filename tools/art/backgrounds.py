@@ -124,15 +124,17 @@ def makeup():
     s = _base(P.BLUSH_LIGHT, P.BLUSH)
     for x in range(0, W, 80):
         s.add(rect(x, 0, 40, 980, fill=P.WHITE, opacity=0.22))
-    # The mirror: an oval with bulbs round it, behind where the face will be.
-    s.add(ellipse(400, 520, 330, 430, fill=P.GOLD, stroke=P.PLUM, stroke_width=6))
-    s.add(ellipse(400, 520, 300, 400, fill=s.linear([(0, P.LAVENDER_LIGHT), (1, P.WHITE)]),
+    # The mirror: an oval with bulbs round it, framing the bride's face, which sits left of the middle
+    # so that the item panel on the right leaves it clear.
+    mx = 330
+    s.add(ellipse(mx, 520, 310, 430, fill=P.GOLD, stroke=P.PLUM, stroke_width=6))
+    s.add(ellipse(mx, 520, 280, 400, fill=s.linear([(0, P.LAVENDER_LIGHT), (1, P.WHITE)]),
                   stroke=P.GOLD_DARK, stroke_width=4))
-    s.add(path("M200 260 L300 180 M230 330 L380 200", stroke=P.WHITE, stroke_width=16, stroke_linecap="round",
-               opacity=0.6, fill="none"))
+    s.add(path("M%s 260 L%s 180 M%s 330 L%s 200" % (f(mx - 190), f(mx - 90), f(mx - 160), f(mx - 10)),
+               stroke=P.WHITE, stroke_width=16, stroke_linecap="round", opacity=0.6, fill="none"))
     for i in range(16):
         a = math.radians(i * 360 / 16.0)
-        x, y = 400 + 318 * math.cos(a), 520 + 418 * math.sin(a)
+        x, y = mx + 298 * math.cos(a), 520 + 418 * math.sin(a)
         if y > 900:
             continue
         s.add(circle(x, y, 16, fill=P.GOLD_LIGHT, stroke=P.PLUM, stroke_width=3))

@@ -9,9 +9,9 @@ import os
 import sys
 import tempfile
 
-from . import kit, shell, title, levelselect, levels
+from . import kit, shell, title, levelselect, levels, characters
 
-MODULES = [kit, levels, shell, title, levelselect]
+MODULES = [kit, characters, levels, shell, title, levelselect]
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ASSETS = os.path.join(ROOT, "assets")

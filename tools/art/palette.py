@@ -43,3 +43,14 @@ SHADOW_ALPHA = 0.18
 
 # Balloon and sparkle colours, in the order they are handed out.
 FESTIVE = [BLUSH_DARK, GOLD, LAVENDER_DARK, MINT_DARK, ROSE, SKY_DARK]
+
+# The people: a warm skin with its shade, chestnut hair, blue-green eyes, soft lips. Characters only.
+SKIN = "#FFDCC4"
+SKIN_SHADE = "#F4B99C"
+HAIR = "#9A5B3A"
+HAIR_DARK = "#6E3B25"
+HAIR_LIGHT = "#C4825A"
+IRIS = "#4F9BB8"
+IRIS_DARK = "#2F6F8F"
+LIPS = "#E8828F"
+NAIL = "#FBE3E4"
