@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/game.h"
+#include "runtime_fixture.h"
+
+namespace brindova::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each case is one library file; the error must name the file and what is wrong.
+TEST(Library, BrokenFilesAreClearErrors) {
+    struct Case {
+        const char* json;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"{ not json", "not valid JSON"},
+        {"[]", "not a library file"},
+        {R"({"symbols": {"A": {"layers": [{"keys": [{"frame": 1, "symbol": "Nowhere"}]}]}}})", "no symbol named Nowhere"},
+        {R"({"symbols": {"A": {"layers": [{"keys": [{"frame": 1, "graphic": "nothing"}]}]}}})", "no graphic named nothing"},
+        {R"({"symbols": {"A": {"class": "NoSuchClass"}}})", "NoSuchClass"},
+        {R"({"symbols": {"A": {"frames": 3, "labels": {"late": 4}}}})", "label \"late\""},
+        {R"({"symbols": {"A": {"frames": 3, "actions": {"2": "gotoAndPlay nowhere"}}}})", "gotoAndPlay nowhere"},
+        {R"({"symbols": {"A": {"frames": 3, "actions": {"2": "dance"}}}})", "unknown action"},
+        {R"({"symbols": {"A": {"frames": 3, "layers": [{"keys": [{"frame": 2}, {"frame": 1}]}]}}})", "frame order"},
+        {R"({"symbols": {"A": {"layers": [{"keys": [{"frame": 1, "symbol": "A"}]}]}}})", "places it again"},
+        {R"({"symbols": {"A": {"layers": [{"keys": [{"frame": 1, "x": "left"}]}]}}})", "\"x\" is not a number"},
+        {R"({"graphics": {"g": {"svg": "missing.svg", "box": [0, 0, 1, 1]}}})", "missing.svg"},
+        {R"({"graphics": {"g": {"svg": "square.svg", "box": [0, 0, 1]}}})", "four numbers"},
+    };
+    const fs::path dir = fs::path(BRINDOVA_BINARY_DIR) / "broken-library";
+    ClassRegistry classes;
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        { std::ofstream(dir / "broken.json") << c.json; }
+        try {
+            Library::load(dir.string(), fixtureDir("runtime") + "/art", classes);
+            ADD_FAILURE() << "no error for " << c.json;
+        } catch (const ArtError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("broken.json"), std::string::npos) << what;
+            EXPECT_NE(what.find(c.mentions), std::string::npos) << what;
+        }
+    }
+    EXPECT_THROW(Library::load((dir / "absent").string(), dir.string(), classes), ArtError);
+}
+
+TEST(Library, EveryPlainSymbolOfTheGameBuilds) {
+    // The bound classes need the game around them; the game's own tests build those.
+    GameSettings settings;
+    HarnessOptions o;
+    o.assetsDir = BRINDOVA_ASSETS;
+    o.registerClasses = [&settings](ClassRegistry& r) { registerGameClasses(r, settings); };
+    Harness h{o};
+    for (const auto& [name, sym] : h.stage().library().symbols()) {
+        if (!sym->className.empty()) continue;
+        EXPECT_NO_THROW(h.stage().build(*sym)) << name;
+    }
+}
+
+TEST(Assets, TheGeneratorsReproduceWhatIsCommitted) {
+    for (const char* tool : {"tools/make-assets --check", "tools/make-sounds --check"}) {
+        const std::string command = std::string("cd ") + BRINDOVA_SOURCE_DIR + " && " + tool + " 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << tool << " found files that differ from what it makes";
+    }
+}
+
+}  // namespace
+}  // namespace brindova::testing
