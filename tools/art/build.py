@@ -9,9 +9,14 @@ import os
 import sys
 import tempfile
 
-from . import kit, shell, title, levelselect, levels, characters
+from . import kit, shell, title, levelselect, levels, characters, promosample
 
 MODULES = [kit, characters, levels, shell, title, levelselect]
+
+# Modules that own a folder of assets/ outside the library (the sample promotion server): each has ROOT,
+# the folder, and files() -> {path under assets/: bytes}. Their .xml and .png files are checked like the art.
+FOLDERS = [promosample]
+FOLDER_KINDS = (".xml", ".png")
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ASSETS = os.path.join(ROOT, "assets")
@@ -51,6 +56,11 @@ def generate():
         doc = json.dumps(lib.document(), sort_keys=True, indent=1, ensure_ascii=False) + "\n"
         files["library/%s.json" % mod.GROUP] = doc.encode("utf-8")
     _check_references(files)
+    for mod in FOLDERS:
+        for rel, data in mod.files().items():
+            if not rel.startswith(mod.ROOT + "/") or not rel.endswith(FOLDER_KINDS):
+                raise ValueError("%s writes %s outside its folder" % (mod.__name__, rel))
+            files[rel] = data
     return files
 
 
@@ -90,6 +100,11 @@ def owned_on_disk(base, keep):
         for n in os.listdir(lib):
             if n.endswith(".json"):
                 out.add("library/" + n)
+    for mod in FOLDERS:
+        for dirpath, _dirs, names in os.walk(os.path.join(base, mod.ROOT)):
+            for n in names:
+                if n.endswith(FOLDER_KINDS):
+                    out.add(os.path.relpath(os.path.join(dirpath, n), base).replace(os.sep, "/"))
     return out - keep
 
 

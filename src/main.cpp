@@ -1,0 +1,228 @@
+// The desktop game: reads the command line, opens the window and plays, or plays a script.
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "app/game.h"
+#include "platform/driver.h"
+#include "platform/sdl/app.h"
+#include "platform/sdl/audio.h"
+#include "platform/sdl/command_line.h"
+#include "platform/sdl/folders.h"
+#include "platform/sdl/gallery.h"
+#include "platform/sdl/http.h"
+#include "platform/sdl/links.h"
+#include "platform/sdl/painter.h"
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/script.h"
+#include "platform/sdl/storage.h"
+#include "platform/stage.h"
+
+namespace brindova {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Mouse and touch as one pointer: the first finger down is the pointer until it is lifted.
+class PointerInput {
+public:
+    PointerInput(Stage& stage, const SdlWindow& window) : stage_(stage), window_(window) {}
+
+    void handle(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    stage_.pointerDown(fromWindow(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    stage_.pointerUp(fromWindow(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) stage_.pointerMove(fromWindow(e.motion.x, e.motion.y));
+                break;
+            case SDL_FINGERDOWN:
+                if (finger_ < 0) {
+                    finger_ = e.tfinger.fingerId;
+                    stage_.pointerDown(fromTouch(e.tfinger.x, e.tfinger.y));
+                }
+                break;
+            case SDL_FINGERMOTION:
+                if (e.tfinger.fingerId == finger_) stage_.pointerMove(fromTouch(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                if (e.tfinger.fingerId == finger_) {
+                    finger_ = -1;
+                    stage_.pointerUp(fromTouch(e.tfinger.x, e.tfinger.y));
+                }
+                break;
+            default: break;
+        }
+    }
+
+private:
+    [[nodiscard]] Point fromWindow(int x, int y) const {
+        const Point scale = window_.pixelsPerPoint();
+        return {x * scale.x, y * scale.y};
+    }
+    [[nodiscard]] Point fromTouch(float x, float y) const {
+        const Point size = window_.pixelSize();
+        return {x * size.x, y * size.y};
+    }
+    Stage& stage_;
+    const SdlWindow& window_;
+    SDL_FingerID finger_ = -1;
+};
+
+bool isBackKey(SDL_Keycode key) { return key == SDLK_AC_BACK || key == SDLK_ESCAPE; }
+
+// 30 ticks a second on a fixed step; the screen is drawn after the ticks that were due, and only where
+// something on it changed.
+void play(Stage& stage, SdlWindow& window, DesktopApp& app, OpenAlAudio& audio) {
+    PointerInput pointer(stage, window);
+    const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kTicksPerSecond));
+    auto next = Clock::now();
+    while (!app.closed()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0) {
+            if (e.type == SDL_QUIT) app.close();
+            else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                stage.setScreenSize(window.pixelSize());
+            else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) stage.focusChanged(false);
+            else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) stage.focusChanged(true);
+            else if (e.type == SDL_KEYDOWN && e.key.repeat == 0) stage.keyDown(e.key.keysym.sym, isBackKey(e.key.keysym.sym));
+            else if (e.type == SDL_KEYUP) {
+                const bool back = isBackKey(e.key.keysym.sym);
+                if (!stage.keyUp(e.key.keysym.sym, back) && back) app.close();
+            } else pointer.handle(e);
+        }
+        // After a stall (a dragged window, a sleeping laptop) the game moves on, not catches up.
+        if (Clock::now() - next > step * kTicksPerSecond) next = Clock::now();
+        while (Clock::now() >= next && !app.closed()) {
+            stage.tick();
+            audio.advance(1000.0 / kTicksPerSecond);
+            next += step;
+        }
+        stage.draw();
+        std::this_thread::sleep_until(next);
+    }
+}
+
+int playScript(const CommandLine& options, const std::vector<ScriptStep>& steps, Stage& stage, EventLog& log,
+               Services& services, DesktopApp& app, OpenAlAudio& audio) {
+    std::ofstream logFile;
+    if (!options.logFile.empty()) {
+        logFile.open(options.logFile);
+        if (!logFile) {
+            std::cerr << "brindova: cannot write the log " << options.logFile << "\n";
+            return 1;
+        }
+        log.setListener([&](const LoggedEvent& e) { logFile << e.tick << ' ' << e.kind << ' ' << e.text << '\n'; });
+    }
+    if (!options.shotsDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.shotsDir, ec);
+    }
+    Driver driver(stage, lookupRoots);
+    ScriptRunner runner(ScriptContext{stage, driver, log, services.http, services.renderer, currentScreenLabel,
+                                      [&] {
+                                          audio.advance(1000.0 / kTicksPerSecond);
+                                          SDL_PumpEvents();
+                                          stage.draw();
+                                      },
+                                      [&] { return app.closed(); }, [&] { app.close(); }, options.shotsDir},
+                        options.script);
+    try {
+        runner.run(steps);
+    } catch (const ScriptError& e) {
+        std::cerr << "brindova: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int run(const CommandLine& options) {
+    const bool scripted = !options.script.empty();
+    std::vector<ScriptStep> steps;
+    if (scripted) {
+        std::ifstream in(options.script);
+        if (!in) {
+            std::cerr << "brindova: cannot read the script " << options.script << "\n";
+            return 1;
+        }
+        steps = parseScript(in, options.script);
+        // No display: the window is drawn all the same, off screen.
+        if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    }
+
+    EventLog log;
+    EventLog* logged = scripted ? &log : nullptr;
+    // Sound first: it may have to choose OpenAL's null output before anything else starts.
+    OpenAlAudio audio(options.assetsDir + "/sounds", scripted ? AudioOutput::Clocked : AudioOutput::Speakers,
+                      options.mute, logged);
+    SdlWindow window(options.window);
+    SdlRenderer renderer(window.renderer());
+    FileStorage storage(options.dataDir.empty() ? defaultDataDir() : options.dataDir, logged);
+    CurlHttp http;
+    SdlLinks links(!scripted, logged);
+    FileGallery gallery(options.picturesDir.empty() ? defaultPicturesDir() : options.picturesDir, logged);
+    DesktopApp app(window, options.window.fullscreen);
+    CairoPainter painter;
+    Services services{renderer, audio, storage, http, links, gallery, app, painter};
+
+    GameSettings settings{options.promoServer, options.privacyUrl};
+    ClassRegistry classes;
+    registerGameClasses(classes, settings);
+    const Library library = Library::load(options.assetsDir + "/library", options.assetsDir + "/art", classes);
+    Stage stage(services, library, classes, window.pixelSize());
+    log.setClock([&stage] { return stage.ticks(); });
+    stage.setRoot(stage.build(kRootSymbol));
+
+    if (scripted) return playScript(options, steps, stage, log, services, app, audio);
+    play(stage, window, app, audio);
+    return 0;
+}
+
+}  // namespace
+}  // namespace brindova
+
+int main(int argc, char** argv) {
+    using namespace brindova;
+    CommandLine defaults;
+    defaults.assetsDir = BRINDOVA_ASSETS;
+    const GameSettings builtIn;
+    defaults.promoServer = builtIn.promoServer;
+    defaults.privacyUrl = builtIn.privacyUrl;
+    CommandLine options;
+    try {
+        options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), defaults);
+    } catch (const CommandLineError& e) {
+        std::cerr << "brindova: " << e.what() << "\n";
+        return 2;
+    }
+    if (options.help) {
+        std::cout << usage();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "brindova " << BRINDOVA_VERSION << "\n";
+        return 0;
+    }
+    try {
+        return run(options);
+    } catch (const ArtError& e) {
+        std::cerr << "brindova: the artwork is broken: " << e.what() << "\n";
+    } catch (const ScriptError& e) {
+        std::cerr << "brindova: " << e.what() << "\n";
+    } catch (const std::exception& e) {
+        std::cerr << "brindova: " << e.what() << "\n";
+    }
+    return 1;
+}

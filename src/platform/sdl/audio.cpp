@@ -1,0 +1,168 @@
+#include "platform/sdl/audio.h"
+
+#include <AL/alext.h>
+#include <sndfile.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace brindova {
+
+namespace {
+
+constexpr int kClockedRate = 44100;
+
+// Whether the default device opens, tried in a child process: OpenAL Soft reads ALSOFT_DRIVERS once, at
+// its first call, so the null output has to be chosen before this process makes any.
+bool speakersOpen() {
+    const pid_t child = fork();
+    if (child < 0) return true;
+    if (child == 0) _exit(alcOpenDevice(nullptr) != nullptr ? 0 : 1);
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return true;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+OpenAlAudio::OpenAlAudio(std::string soundsDir, AudioOutput output, bool mute, EventLog* log)
+    : dir_(std::move(soundsDir)), output_(output), log_(log) {
+    if (output_ == AudioOutput::Clocked) openClocked();
+    else openSpeakers();
+    if (context_ != nullptr && mute) alListenerf(AL_GAIN, 0);
+}
+
+void OpenAlAudio::openSpeakers() {
+    if (std::getenv("ALSOFT_DRIVERS") == nullptr && !speakersOpen()) setenv("ALSOFT_DRIVERS", "null", 1);
+    device_ = alcOpenDevice(nullptr);
+    makeContext(nullptr);
+}
+
+void OpenAlAudio::makeContext(const ALCint* attributes) {
+    if (device_ == nullptr) return;
+    context_ = alcCreateContext(device_, attributes);
+    if (context_ != nullptr && alcMakeContextCurrent(context_) == ALC_TRUE) return;
+    if (context_ != nullptr) alcDestroyContext(context_);
+    context_ = nullptr;
+    alcCloseDevice(device_);
+    device_ = nullptr;
+}
+
+void OpenAlAudio::openClocked() {
+    auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    if (openLoopback == nullptr) return;
+    device_ = openLoopback(nullptr);
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY, kClockedRate, 0};
+    makeContext(attributes);
+    if (device_ != nullptr)
+        renderSamples_ = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(device_, "alcRenderSamplesSOFT"));
+}
+
+OpenAlAudio::~OpenAlAudio() {
+    if (context_ == nullptr) return;
+    for (const auto& [id, source] : playbacks_) alDeleteSources(1, &source);
+    for (const auto& [name, buffer] : buffers_) alDeleteBuffers(1, &buffer);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context_);
+    alcCloseDevice(device_);
+}
+
+bool OpenAlAudio::load(const std::string& asset) {
+    if (context_ == nullptr) return false;
+    if (buffers_.count(asset) != 0) return true;
+    const std::string path = dir_ + "/" + asset + ".ogg";
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (file == nullptr) return false;
+    std::vector<short> samples;
+    if (info.frames > 0 && (info.channels == 1 || info.channels == 2) && info.samplerate > 0) {
+        samples.resize(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
+        samples.resize(static_cast<std::size_t>(sf_read_short(file, samples.data(), static_cast<sf_count_t>(samples.size()))));
+    }
+    sf_close(file);
+    if (samples.empty()) return false;
+    ALuint buffer = 0;
+    alGetError();
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, info.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples.data(),
+                 static_cast<ALsizei>(samples.size() * sizeof(short)), info.samplerate);
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteBuffers(1, &buffer);
+        return false;
+    }
+    buffers_[asset] = buffer;
+    return true;
+}
+
+PlaybackId OpenAlAudio::start(const std::string& asset, double fromMs, double volume) {
+    auto it = buffers_.find(asset);
+    if (context_ == nullptr || it == buffers_.end()) return 0;
+    ALuint source = 0;
+    alGetError();
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR) return 0;
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(it->second));
+    alSourcef(source, AL_GAIN, static_cast<ALfloat>(std::clamp(volume, 0.0, 1.0)));
+    alSourcef(source, AL_SEC_OFFSET, static_cast<ALfloat>(std::max(0.0, fromMs) / 1000));
+    alSourcePlay(source);
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteSources(1, &source);
+        return 0;
+    }
+    const PlaybackId id = next_++;
+    playbacks_[id] = source;
+    if (log_ != nullptr) log_->add("sound", asset);
+    return id;
+}
+
+void OpenAlAudio::stop(PlaybackId id) {
+    auto it = playbacks_.find(id);
+    if (it == playbacks_.end()) return;
+    alSourceStop(it->second);
+    alDeleteSources(1, &it->second);
+    playbacks_.erase(it);
+}
+
+void OpenAlAudio::setVolume(PlaybackId id, double volume) {
+    auto it = playbacks_.find(id);
+    if (it != playbacks_.end()) alSourcef(it->second, AL_GAIN, static_cast<ALfloat>(std::clamp(volume, 0.0, 1.0)));
+}
+
+double OpenAlAudio::position(PlaybackId id) {
+    auto it = playbacks_.find(id);
+    if (it == playbacks_.end()) return 0;
+    ALfloat seconds = 0;
+    alGetSourcef(it->second, AL_SEC_OFFSET, &seconds);
+    return seconds * 1000.0;
+}
+
+std::vector<PlaybackId> OpenAlAudio::takeEnded() {
+    std::vector<PlaybackId> ended;
+    for (auto it = playbacks_.begin(); it != playbacks_.end();) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(it->second, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING || state == AL_PAUSED) {
+            ++it;
+            continue;
+        }
+        ended.push_back(it->first);
+        alDeleteSources(1, &it->second);
+        it = playbacks_.erase(it);
+    }
+    return ended;
+}
+
+void OpenAlAudio::advance(double ms) {
+    if (output_ != AudioOutput::Clocked || context_ == nullptr) return;
+    if (renderSamples_ == nullptr) return;
+    owedFrames_ += ms * kClockedRate / 1000.0;
+    const auto frames = static_cast<ALCsizei>(owedFrames_);
+    owedFrames_ -= frames;
+    mix_.resize(static_cast<std::size_t>(frames) * 2);
+    if (frames > 0) renderSamples_(device_, mix_.data(), frames);
+}
+
+}  // namespace brindova

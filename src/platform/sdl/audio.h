@@ -1,0 +1,64 @@
+#pragma once
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/event_log.h"
+#include "platform/services.h"
+
+namespace brindova {
+
+enum class AudioOutput {
+    // The sound card; where none opens, OpenAL Soft's null output, so that positions and ends still behave.
+    Speakers,
+    // No sound card at all: a loopback device that mixes only when told (advance), so that a scripted run
+    // or a test hears the ends of sounds on the same tick every time.
+    Clocked,
+};
+
+// Sounds with OpenAL Soft: one source per playback, decoded with libsndfile from <soundsDir>/<asset>.ogg.
+// Ends are found by polling the sources. Where no device opens at all, every start fails.
+class OpenAlAudio : public AudioDevice {
+public:
+    // `log` (may be null) gets a "sound" event for each playback started; `mute` plays everything silently.
+    OpenAlAudio(std::string soundsDir, AudioOutput output, bool mute, EventLog* log);
+    ~OpenAlAudio() override;
+    OpenAlAudio(const OpenAlAudio&) = delete;
+    OpenAlAudio& operator=(const OpenAlAudio&) = delete;
+
+    bool load(const std::string& asset) override;
+    PlaybackId start(const std::string& asset, double fromMs, double volume) override;
+    void stop(PlaybackId id) override;
+    void setVolume(PlaybackId id, double volume) override;
+    double position(PlaybackId id) override;
+    std::vector<PlaybackId> takeEnded() override;
+
+    // Clocked output: mixes `ms` of sound, which moves every playback on. Does nothing on speakers.
+    void advance(double ms);
+    [[nodiscard]] bool hasDevice() const { return context_ != nullptr; }
+
+private:
+    void openSpeakers();
+    void openClocked();
+    // A context on device_, made current; where that fails, no device at all.
+    void makeContext(const ALCint* attributes);
+
+    std::string dir_;
+    AudioOutput output_;
+    EventLog* log_;
+    ALCdevice* device_ = nullptr;
+    ALCcontext* context_ = nullptr;
+    std::map<std::string, ALuint> buffers_;
+    std::map<PlaybackId, ALuint> playbacks_;
+    PlaybackId next_ = 1;
+    LPALCRENDERSAMPLESSOFT renderSamples_ = nullptr;
+    std::vector<float> mix_;
+    double owedFrames_ = 0;
+};
+
+}  // namespace brindova

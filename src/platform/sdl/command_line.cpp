@@ -1,0 +1,91 @@
+#include "platform/sdl/command_line.h"
+
+#include <charconv>
+
+#include "platform/services.h"
+
+namespace brindova {
+
+namespace {
+
+constexpr int kSmallestWindow = 100;
+constexpr int kLargestWindow = 16384;
+
+bool isWebUrl(const std::string& url) {
+    if (!isOpenableLink(url)) return false;
+    const auto colon = url.find(':');
+    std::string scheme = url.substr(0, colon);
+    for (auto& ch : scheme) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return scheme == "http" || scheme == "https";
+}
+
+void readWindowSize(const std::string& flag, const std::string& value, WindowOptions& out) {
+    const auto x = value.find('x');
+    int w = 0, h = 0;
+    const char* s = value.data();
+    const bool ok = x != std::string::npos &&
+                    std::from_chars(s, s + x, w).ptr == s + x && x > 0 &&
+                    std::from_chars(s + x + 1, s + value.size(), h).ptr == s + value.size() && x + 1 < value.size();
+    if (!ok || w < kSmallestWindow || h < kSmallestWindow || w > kLargestWindow || h > kLargestWindow)
+        throw CommandLineError(flag + " " + value + ": expected WIDTHxHEIGHT in pixels, each from " +
+                               std::to_string(kSmallestWindow) + " to " + std::to_string(kLargestWindow));
+    out.width = w;
+    out.height = h;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& args, CommandLine options) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size() || args[i + 1].empty()) throw CommandLineError(flag + " needs a value");
+            return args[++i];
+        };
+        auto url = [&]() {
+            const std::string& v = value();
+            if (!isWebUrl(v)) throw CommandLineError(flag + " " + v + ": expected an http or https address");
+            return v;
+        };
+        if (flag == "--help" || flag == "-h") options.help = true;
+        else if (flag == "--version") options.version = true;
+        else if (flag == "--window") readWindowSize(flag, value(), options.window);
+        else if (flag == "--fullscreen") options.window.fullscreen = true;
+        else if (flag == "--data-dir") options.dataDir = value();
+        else if (flag == "--pictures-dir") options.picturesDir = value();
+        else if (flag == "--promo-server") options.promoServer = url();
+        else if (flag == "--privacy-url") options.privacyUrl = url();
+        else if (flag == "--mute") options.mute = true;
+        else if (flag == "--script") options.script = value();
+        else if (flag == "--shots") options.shotsDir = value();
+        else if (flag == "--log") options.logFile = value();
+        else if (flag == "--assets") options.assetsDir = value();
+        else throw CommandLineError("unknown flag " + flag + " (see --help)");
+    }
+    if ((!options.shotsDir.empty() || !options.logFile.empty()) && options.script.empty())
+        throw CommandLineError("--shots and --log belong to a scripted run: add --script FILE");
+    return options;
+}
+
+std::string usage() {
+    return R"(Usage: brindova [options]
+
+Prepare the bride for her wedding.
+
+  --help                  show this text and stop
+  --version               show the version and stop
+  --window WxH            the window's size in pixels (default 450x720); it can be resized
+  --fullscreen            use the whole screen
+  --data-dir DIR          where the saved records go (default $XDG_DATA_HOME/brindova)
+  --pictures-dir DIR      where the photos go (default the XDG pictures folder, /Brindova)
+  --promo-server URL      the cross-promotion server (http or https)
+  --privacy-url URL       the privacy-policy page (http or https)
+  --mute                  play without sound
+  --assets DIR            the game's assets (library/, art/, sounds/)
+  --script FILE           play the steps of FILE as fast as possible, then stop (docs/scripts.md)
+  --shots DIR             where a script's `shot NAME` steps write NAME.png
+  --log FILE              write each sound, link, picture, record and screen of a scripted run to FILE
+)";
+}
+
+}  // namespace brindova

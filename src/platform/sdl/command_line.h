@@ -1,0 +1,37 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/window.h"
+
+namespace brindova {
+
+// A flag or value that cannot be used; the message says which and why.
+class CommandLineError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    WindowOptions window;
+    std::string assetsDir;
+    std::string dataDir;      // empty: the XDG data folder
+    std::string picturesDir;  // empty: the XDG pictures folder
+    std::string promoServer;
+    std::string privacyUrl;
+    bool mute = false;
+    std::string script;
+    std::string shotsDir;
+    std::string logFile;
+};
+
+// Reads the flags after the program's name over `defaults`; throws CommandLineError.
+CommandLine parseCommandLine(const std::vector<std::string>& args, CommandLine defaults);
+// The text of --help.
+std::string usage();
+
+}  // namespace brindova

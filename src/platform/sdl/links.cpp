@@ -1,0 +1,13 @@
+#include "platform/sdl/links.h"
+
+#include <SDL.h>
+
+namespace brindova {
+
+void SdlLinks::open(const std::string& url) {
+    if (!isOpenableLink(url)) return;
+    if (log_ != nullptr) log_->add("link", url);
+    if (open_) SDL_OpenURL(url.c_str());
+}
+
+}  // namespace brindova

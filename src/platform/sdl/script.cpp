@@ -1,0 +1,281 @@
+#include "platform/sdl/script.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <sstream>
+
+#include "platform/sdl/gallery.h"
+
+namespace brindova {
+
+namespace {
+
+// How long `net` waits for downloads, in real time.
+constexpr auto kNetPatience = std::chrono::seconds(10);
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line.substr(0, line.find('#')));
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+bool toInt(const std::string& s, int& out) {
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool toDouble(const std::string& s, double& out) {
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool plainName(const std::string& s) {
+    return !s.empty() && s[0] != '.' && std::all_of(s.begin(), s.end(), [](unsigned char c) {
+        return std::isalnum(c) != 0 || c == '_' || c == '-' || c == '.';
+    });
+}
+
+ScriptStep parseLine(const std::vector<std::string>& w) {
+    ScriptStep s;
+    const std::string& verb = w[0];
+    const std::size_t n = w.size();
+    auto need = [&](std::size_t count, const char* form) {
+        if (n != count) throw std::invalid_argument(std::string("expected `") + form + "`");
+    };
+    if (verb == "wait") {
+        need(2, "wait N");
+        s.kind = ScriptStep::Kind::Wait;
+        if (!toInt(w[1], s.number) || s.number < 0) throw std::invalid_argument("`" + w[1] + "` is not a number of ticks");
+    } else if (verb == "net") {
+        need(1, "net");
+        s.kind = ScriptStep::Kind::Net;
+    } else if (verb == "tap" || verb == "press" || verb == "move" || verb == "release") {
+        s.kind = ScriptStep::Kind::Pointer;
+        s.word = verb;
+        if (n == 3) {
+            if (!toDouble(w[1], s.at.x) || !toDouble(w[2], s.at.y))
+                throw std::invalid_argument("`" + w[1] + " " + w[2] + "` are not canvas coordinates");
+        } else {
+            need(2, "tap X Y` or `tap PATH");
+            s.path = w[1];
+        }
+    } else if (verb == "swipe") {
+        need(3, "swipe PATH left|right|up|down");
+        s.kind = ScriptStep::Kind::Swipe;
+        s.path = w[1];
+        const std::string& d = w[2];
+        if (d == "left") s.dx = -1;
+        else if (d == "right") s.dx = 1;
+        else if (d == "up") s.dy = -1;
+        else if (d == "down") s.dy = 1;
+        else throw std::invalid_argument("`" + d + "` is not left, right, up or down");
+    } else if (verb == "key") {
+        need(2, "key back|other");
+        s.kind = ScriptStep::Kind::Key;
+        s.word = w[1];
+        if (s.word != "back" && s.word != "other") throw std::invalid_argument("`" + s.word + "` is not back or other");
+    } else if (verb == "focus") {
+        need(2, "focus lost|gained");
+        s.kind = ScriptStep::Kind::Focus;
+        s.word = w[1];
+        if (s.word != "lost" && s.word != "gained") throw std::invalid_argument("`" + s.word + "` is not lost or gained");
+    } else if (verb == "shot") {
+        need(2, "shot NAME");
+        s.kind = ScriptStep::Kind::Shot;
+        s.text = w[1];
+        if (!plainName(s.text)) throw std::invalid_argument("a shot's name is letters, digits, `_`, `-` and `.`");
+    } else if (verb == "quit") {
+        need(1, "quit");
+        s.kind = ScriptStep::Kind::Quit;
+    } else if (verb == "expect") {
+        if (n < 2) throw std::invalid_argument("expected `expect` and what");
+        const std::string& what = w[1];
+        if (what == "screen") {
+            need(3, "expect screen LABEL");
+            s.kind = ScriptStep::Kind::ExpectScreen;
+            s.text = w[2];
+        } else if (what == "sound" || what == "link") {
+            need(3, what == "sound" ? "expect sound NAME" : "expect link TEXT");
+            s.kind = ScriptStep::Kind::ExpectEvent;
+            s.word = what;
+            s.text = w[2];
+        } else if (what == "picture") {
+            need(2, "expect picture");
+            s.kind = ScriptStep::Kind::ExpectEvent;
+            s.word = what;
+        } else if (what == "no") {
+            need(4, "expect no sound NAME");
+            if (w[2] != "sound") throw std::invalid_argument("expected `expect no sound NAME`");
+            s.kind = ScriptStep::Kind::ExpectNoSound;
+            s.text = w[3];
+        } else {
+            s.kind = ScriptStep::Kind::ExpectClip;
+            s.path = what;
+            if (n == 3 && (w[2] == "visible" || w[2] == "hidden")) {
+                s.word = w[2];
+            } else if (n == 4 && w[2] == "frame") {
+                s.word = "frame";
+                if (!toInt(w[3], s.number)) throw std::invalid_argument("`" + w[3] + "` is not a frame number");
+            } else if (n == 4 && w[2] == "label") {
+                s.word = "label";
+                s.text = w[3];
+            } else {
+                throw std::invalid_argument("expected `expect PATH visible|hidden`, `expect PATH frame N` or `expect PATH label TEXT`");
+            }
+        }
+    } else {
+        throw std::invalid_argument("unknown step `" + verb + "`");
+    }
+    return s;
+}
+
+bool shown(const Clip& clip) {
+    for (const Clip* c = &clip; c != nullptr; c = c->parent())
+        if (!c->visible()) return false;
+    return true;
+}
+
+}  // namespace
+
+std::vector<ScriptStep> parseScript(std::istream& in, const std::string& name) {
+    std::vector<ScriptStep> steps;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        const auto w = words(line);
+        if (w.empty()) continue;
+        try {
+            ScriptStep s = parseLine(w);
+            s.line = number;
+            steps.push_back(std::move(s));
+        } catch (const std::invalid_argument& e) {
+            throw ScriptError(name + ":" + std::to_string(number) + ": " + e.what());
+        }
+    }
+    return steps;
+}
+
+ScriptRunner::ScriptRunner(ScriptContext context, std::string name) : c_(std::move(context)), name_(std::move(name)) {
+    c_.driver.setAfterTick([this] {
+        if (c_.afterTick) c_.afterTick();
+        noteScreen();
+    });
+}
+
+void ScriptRunner::run(const std::vector<ScriptStep>& steps) {
+    noteScreen();
+    for (const auto& s : steps) {
+        if (s.kind == ScriptStep::Kind::Quit || c_.closed()) return;
+        try {
+            step(s);
+        } catch (const ArtError& e) {
+            fail(s, e.what());
+        }
+        c_.stage.freeRemoved();
+        noteScreen();
+    }
+}
+
+void ScriptRunner::fail(const ScriptStep& s, const std::string& why) const {
+    throw ScriptError(name_ + ":" + std::to_string(s.line) + ": " + why);
+}
+
+void ScriptRunner::noteScreen() {
+    const std::string now = c_.screenLabel();
+    if (now == screen_) return;
+    screen_ = now;
+    if (!now.empty()) c_.log.add("screen", now);
+}
+
+void ScriptRunner::step(const ScriptStep& s) {
+    using Kind = ScriptStep::Kind;
+    switch (s.kind) {
+        case Kind::Wait: c_.driver.ticks(s.number); break;
+        case Kind::Net: {
+            const auto until = std::chrono::steady_clock::now() + kNetPatience;
+            while (c_.http.pending() > 0 && std::chrono::steady_clock::now() < until) c_.driver.ticks(1);
+            break;
+        }
+        case Kind::Pointer: pointer(s); break;
+        case Kind::Swipe: c_.driver.swipe(s.path, s.dx, s.dy); break;
+        case Kind::Key: {
+            const bool back = s.word == "back";
+            const int code = back ? SDLK_AC_BACK : SDLK_SPACE;
+            c_.stage.keyDown(code, back);
+            if (!c_.stage.keyUp(code, back) && back) c_.backDefault();
+            break;
+        }
+        case Kind::Focus: c_.stage.focusChanged(s.word == "gained"); break;
+        case Kind::Shot: shot(s); break;
+        case Kind::ExpectClip: expectClip(s); break;
+        case Kind::ExpectScreen:
+            if (c_.screenLabel() != s.text) fail(s, "the screen is `" + c_.screenLabel() + "`, not `" + s.text + "`");
+            break;
+        case Kind::ExpectEvent: expectEvent(s); break;
+        case Kind::ExpectNoSound: expectNoSound(s); break;
+        case Kind::Quit: break;
+    }
+}
+
+void ScriptRunner::pointer(const ScriptStep& s) {
+    Driver& d = c_.driver;
+    if (s.path.empty()) {
+        if (s.word == "tap") d.tapAt(s.at);
+        else if (s.word == "press") d.pressAt(s.at);
+        else if (s.word == "move") d.moveAt(s.at);
+        else d.releaseAt(s.at);
+    } else {
+        if (s.word == "tap") d.tap(s.path);
+        else if (s.word == "press") d.press(s.path);
+        else if (s.word == "move") d.move(s.path);
+        else d.release(s.path);
+    }
+}
+
+void ScriptRunner::expectClip(const ScriptStep& s) const {
+    const Clip* clip = c_.driver.find(s.path);
+    if (clip == nullptr) fail(s, "no clip at " + s.path);
+    if (s.word == "visible" && !shown(*clip)) fail(s, s.path + " is hidden");
+    if (s.word == "hidden" && shown(*clip)) fail(s, s.path + " is visible");
+    if (s.word == "frame" && clip->currentFrame() != s.number)
+        fail(s, s.path + " shows frame " + std::to_string(clip->currentFrame()) + ", not " + std::to_string(s.number));
+    if (s.word == "label" && clip->currentLabel() != s.text)
+        fail(s, s.path + " shows label `" + clip->currentLabel() + "`, not `" + s.text + "`");
+}
+
+void ScriptRunner::expectEvent(const ScriptStep& s) {
+    const auto& events = c_.log.events();
+    std::size_t& from = matched_[s.word];
+    for (std::size_t i = from; i < events.size(); ++i) {
+        if (events[i].kind == s.word && (s.word == "picture" || events[i].text == s.text)) {
+            from = i + 1;
+            return;
+        }
+    }
+    fail(s, "no " + s.word + (s.text.empty() ? "" : " `" + s.text + "`") + " came after the last one matched");
+}
+
+void ScriptRunner::expectNoSound(const ScriptStep& s) {
+    const auto& events = c_.log.events();
+    std::size_t& from = matched_["sound"];
+    for (std::size_t i = from; i < events.size(); ++i) {
+        if (events[i].kind != "sound") continue;
+        if (events[i].text == s.text) fail(s, "sound `" + s.text + "` was started at tick " + std::to_string(events[i].tick));
+        from = i + 1;
+    }
+}
+
+void ScriptRunner::shot(const ScriptStep& s) {
+    if (c_.shotsDir.empty()) fail(s, "a shot needs --shots DIR");
+    c_.stage.draw();
+    const PicturePtr picture = c_.renderer.capture();
+    if (!picture) fail(s, "the window could not be captured");
+    const std::string path = c_.shotsDir + "/" + s.text + ".png";
+    std::remove(path.c_str());
+    if (!writeNewPng(*picture, path)) fail(s, "cannot write " + path);
+}
+
+}  // namespace brindova

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+#include <istream>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/driver.h"
+#include "platform/event_log.h"
+#include "platform/stage.h"
+
+namespace brindova {
+
+// A step that cannot be read, or one that fails; the message names the script and the line.
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One line of a script (docs/scripts.md has the format).
+struct ScriptStep {
+    enum class Kind { Wait, Net, Pointer, Swipe, Key, Focus, Shot, ExpectClip, ExpectScreen, ExpectEvent, ExpectNoSound, Quit };
+    int line = 0;
+    Kind kind = Kind::Wait;
+    std::string word;  // tap/press/move/release, visible/hidden/frame/label, back/other, lost/gained, sound/link/picture
+    std::string path;  // a clip's instance path; empty where the step gives canvas coordinates
+    Point at;
+    int number = 0;    // wait N, frame N
+    std::string text;  // shot name, screen or frame label, sound name, link
+    int dx = 0, dy = 0;
+};
+
+// Reads a whole script; a bad line is a ScriptError "NAME:LINE: what is wrong".
+std::vector<ScriptStep> parseScript(std::istream& in, const std::string& name);
+
+// What a scripted run drives and reads.
+struct ScriptContext {
+    Stage& stage;
+    Driver& driver;
+    EventLog& log;
+    Http& http;
+    Renderer& renderer;
+    std::function<std::string()> screenLabel;  // the router's current frame label, empty during the splash
+    std::function<void()> afterTick;           // the backend's share of a tick (sound clock, drawing)
+    std::function<bool()> closed;              // whether the game has asked to close
+    std::function<void()> backDefault;         // the back key's own action, where the game did not suppress it
+    std::string shotsDir;
+};
+
+// Plays a script as fast as the machine allows; game time is counted in ticks, so every run is the same.
+class ScriptRunner {
+public:
+    ScriptRunner(ScriptContext context, std::string name);
+    // Throws ScriptError naming the line of the first step that fails. Ends early where the game closes.
+    void run(const std::vector<ScriptStep>& steps);
+
+private:
+    void step(const ScriptStep& s);
+    void pointer(const ScriptStep& s);
+    void expectClip(const ScriptStep& s) const;
+    void expectEvent(const ScriptStep& s);
+    void expectNoSound(const ScriptStep& s);
+    void shot(const ScriptStep& s);
+    void noteScreen();
+    [[noreturn]] void fail(const ScriptStep& s, const std::string& why) const;
+
+    ScriptContext c_;
+    std::string name_;
+    std::string screen_;
+    std::map<std::string, std::size_t> matched_;  // per kind: events before this index are used up
+};
+
+}  // namespace brindova

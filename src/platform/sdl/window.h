@@ -1,0 +1,42 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+#include "platform/geometry.h"
+
+namespace brindova {
+
+struct WindowOptions {
+    int width = 450;
+    int height = 720;
+    bool fullscreen = false;
+};
+
+// The game's one window and its SDL_Renderer (accelerated where the machine has it, software otherwise).
+// With SDL's offscreen video driver it runs with no display.
+class SdlWindow {
+public:
+    // Throws std::runtime_error naming what SDL could not do.
+    explicit SdlWindow(const WindowOptions& options);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    [[nodiscard]] SDL_Window& window() const { return *window_; }
+    [[nodiscard]] SDL_Renderer& renderer() const { return *renderer_; }
+    [[nodiscard]] Uint32 id() const { return SDL_GetWindowID(window_); }
+    // What the window shows, in pixels.
+    [[nodiscard]] Point pixelSize() const;
+    // Pixels per window coordinate, where the desktop scales windows up.
+    [[nodiscard]] Point pixelsPerPoint() const;
+    // The whole display the window is on, in pixels.
+    [[nodiscard]] Point displaySize() const;
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+}  // namespace brindova
