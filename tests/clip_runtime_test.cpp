@@ -383,3 +383,22 @@ TEST(OpenableLinks, OnlyWebAndStoreAddresses) {
 
 }  // namespace
 }  // namespace brindova::testing
+
+namespace brindova::testing {
+namespace {
+
+TEST_F(Runtime, AButtonShowsDownWhilePressedAndUpWhenTheFingerLifts) {
+    Clip& screen = h.start("Screen");
+    Clip& push = screen.need("push");
+    EXPECT_EQ(push.currentLabel(), "up");
+    h.driver().press("push");
+    EXPECT_EQ(push.currentLabel(), "down");
+    h.driver().releaseAt({700, 1200});  // lifted somewhere else
+    EXPECT_EQ(push.currentLabel(), "up");
+    h.driver().press("panel/cat_1");  // not a button: nothing changes frame
+    h.driver().release("panel/cat_1");
+    EXPECT_EQ(screen.need("panel/cat_1").currentFrame(), 1);
+}
+
+}  // namespace
+}  // namespace brindova::testing

@@ -246,15 +246,34 @@ void Stage::updateOver(Point screen) {
 
 void Stage::pointerDown(Point screen) {
     Clip* target = clipAt(screen);
-    pressed_ = target;
-    pressedLife_ = target ? target->life() : Life();
+    pressChain_.clear();
+    for (Clip* c = target; c != nullptr; c = c->parent()) pressChain_.push_back(c);
+    pressLives_ = chainOf(target);
     pressPoint_ = screen;
     pressTick_ = ticks_;
     pointerDown_ = true;
     PointerEvent e{PointerKind::Press, screen, canvasScale(), target};
     bubble(e, target);
+    if (!pressLives_.empty() && !pressLives_.front().expired()) pressButtonLook(target);
     updateOver(screen);
     freeRemoved();
+}
+
+void Stage::pressButtonLook(Clip* target) {
+    // A symbol with the frame labels "up" and "down" is a button: it shows "down" while pressed.
+    for (Clip* c = target; c != nullptr; c = c->parent()) {
+        const SymbolDef* sym = c->symbol();
+        if (sym == nullptr || sym->labels.count("up") == 0 || sym->labels.count("down") == 0) continue;
+        c->gotoAndStop("down");
+        buttonDown_ = c;
+        buttonDownLife_ = c->life();
+        return;
+    }
+}
+
+void Stage::releaseButtonLook() {
+    if (buttonDown_ != nullptr && !buttonDownLife_.expired()) buttonDown_->gotoAndStop("up");
+    buttonDown_ = nullptr;
 }
 
 void Stage::pointerMove(Point screen) {
@@ -266,33 +285,37 @@ void Stage::pointerMove(Point screen) {
 }
 
 void Stage::pointerUp(Point screen) {
+    releaseButtonLook();
     Clip* target = clipAt(screen);
     const std::vector<Life> targetLives = chainOf(target);
     PointerEvent release{PointerKind::Release, screen, canvasScale(), target};
     bubble(release, target);
 
-    Clip* pressed = pressedLife_.expired() ? nullptr : pressed_;
+    // What is left of the chain the finger went down on (a button's look may have rebuilt its deepest part).
+    std::vector<Clip*> pressedChain;
+    for (std::size_t i = 0; i < pressChain_.size(); ++i)
+        if (!pressLives_[i].expired()) pressedChain.push_back(pressChain_[i]);
+    pressChain_.clear();
+    pressLives_.clear();
     const bool wasDown = pointerDown_;
     pointerDown_ = false;
-    pressed_ = nullptr;
-    if (wasDown && pressed != nullptr) {
+    if (wasDown && !pressedChain.empty()) {
         // A tap goes to the deepest clip that both the press and the release touched.
-        Clip* common = nullptr;
-        for (Clip* a = pressed; a != nullptr && common == nullptr; a = a->parent())
-            for (Clip* b = targetLives.empty() || targetLives.front().expired() ? nullptr : target; b != nullptr; b = b->parent())
-                if (a == b) {
-                    common = a;
-                    break;
-                }
-        if (common != nullptr) {
-            PointerEvent tap{PointerKind::Tap, screen, canvasScale(), common};
-            bubble(tap, common);
+        std::vector<Clip*> releaseChain;
+        if (!targetLives.empty() && !targetLives.front().expired())
+            for (Clip* b = target; b != nullptr; b = b->parent()) releaseChain.push_back(b);
+        auto common = std::find_first_of(pressedChain.begin(), pressedChain.end(), releaseChain.begin(), releaseChain.end());
+        if (common != pressedChain.end()) {
+            PointerEvent tap{PointerKind::Tap, screen, canvasScale(), *common};
+            bubble(tap, *common);
         }
+        Clip* pressed = pressedChain.front();
+        const Life pressedLife = pressed->life();
         const Point scale = canvasScale();
         const double dx = (screen.x - pressPoint_.x) / scale.x;
         const double dy = (screen.y - pressPoint_.y) / scale.y;
         const double longest = std::max(std::abs(dx), std::abs(dy));
-        if (longest >= kSwipeDistance && ticks_ - pressTick_ <= kSwipeTicks && !pressedLife_.expired()) {
+        if (longest >= kSwipeDistance && ticks_ - pressTick_ <= kSwipeTicks && !pressedLife.expired()) {
             // An axis counts when it carries at least half of the gesture's longer leg.
             auto direction = [longest](double d) { return std::abs(d) >= longest / 2 ? (d > 0 ? 1 : -1) : 0; };
             PointerEvent swipe{PointerKind::Swipe, screen, scale, pressed, nullptr, direction(dx), direction(dy)};

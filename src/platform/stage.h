@@ -205,6 +205,8 @@ private:
     // Sends a pointer event to `from` and every clip that holds it, then to the stage's handlers.
     void bubble(PointerEvent& event, Clip* from);
     void updateOver(Point screen);
+    void pressButtonLook(Clip* target);
+    void releaseButtonLook();
     [[nodiscard]] std::vector<Life> chainOf(Clip* clip) const;
     void collectDraw(const Clip& clip, const Affine& parent, double alpha, std::vector<DrawItem>& out) const;
     // A clip's own graphic and picture, then its children, as already placed at `m` with opacity `a`.
@@ -229,8 +231,11 @@ private:
     std::vector<Life> playingLives_;
 
     // The gesture in progress.
-    Clip* pressed_ = nullptr;
-    Life pressedLife_;
+    std::vector<Clip*> pressChain_;  // the clip the finger went down on, then those that hold it
+    std::vector<Life> pressLives_;
+    // The button showing its "down" frame under the finger.
+    Clip* buttonDown_ = nullptr;
+    Life buttonDownLife_;
     Point pressPoint_;
     long pressTick_ = 0;
     bool pointerDown_ = false;
