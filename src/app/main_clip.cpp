@@ -19,6 +19,7 @@ Main::Main(const ClipInit& init, const GameSettings& settings) : Clip(init), set
     stop();
     requestFeeds();
     for (const auto& [name, graphic] : stage().library().graphics()) toPrepare_.push_back(&graphic);
+    showProgress();
     stage().everyTick(this, &Main::prepareSomeGraphics);
     stage().delay(this, kSplashSeconds, [this] { showRouter(); });
 }
@@ -48,11 +49,15 @@ double Main::preparedShare() const {
     return toPrepare_.empty() ? 1.0 : static_cast<double>(prepared_) / static_cast<double>(toPrepare_.size());
 }
 
+void Main::showProgress() {
+    if (Clip* fill = find("Symbol1copy2_3/progressBar/fill")) fill->setScaleX(preparedShare());
+}
+
 void Main::prepareSomeGraphics() {
     const Point scale = stage().canvasScale();
     const std::size_t end = std::min(toPrepare_.size(), prepared_ + kGraphicsPerTick);
     for (; prepared_ < end; ++prepared_) stage().services().renderer.prepare(*toPrepare_[prepared_], scale.x, scale.y);
-    if (Clip* fill = find("Symbol1copy2_3/progressBar/fill")) fill->setScaleX(preparedShare());
+    showProgress();
     if (prepared_ >= toPrepare_.size()) stage().stopTick(this, &Main::prepareSomeGraphics);
 }
 

@@ -38,6 +38,7 @@ private:
     void requestFeeds();
     void showRouter();
     void prepareSomeGraphics();
+    void showProgress();
 
     static Main* instance_;
     const GameSettings& settings_;
