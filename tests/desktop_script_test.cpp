@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/sdl/script.h"
+#include "runtime_fixture.h"
+
+extern char** environ;
+
+namespace brindova {
+namespace {
+
+std::vector<ScriptStep> parse(const std::string& text) {
+    std::istringstream in(text);
+    return parseScript(in, "run.txt");
+}
+
+TEST(ScriptFormat, ReadsEveryStepAndSkipsCommentsAndBlankLines) {
+    const auto steps = parse(
+        "# to the level select\n\nwait 280   # the splash\ntap screen/btnStart\ntap 400 640.5\nswipe buttons left\n"
+        "key back\nfocus lost\nshot title\nexpect screen LevelSelect\nexpect sound Click\nexpect no sound Music\n"
+        "expect picture\nexpect exitPop/yes visible\nexpect mcTiara frame 3\nexpect btn label Open\nnet\nquit\n");
+    ASSERT_EQ(steps.size(), 16u);
+    EXPECT_EQ(steps[0].line, 3);
+    EXPECT_EQ(steps[0].number, 280);
+    EXPECT_EQ(steps[1].path, "screen/btnStart");
+    EXPECT_TRUE(steps[2].path.empty());
+    EXPECT_DOUBLE_EQ(steps[2].at.y, 640.5);
+    EXPECT_EQ(steps[3].dx, -1);
+    EXPECT_EQ(steps[9].kind, ScriptStep::Kind::ExpectNoSound);
+    EXPECT_EQ(steps[12].number, 3);
+    EXPECT_EQ(steps[13].text, "Open");
+}
+
+TEST(ScriptFormat, ABadStepNamesItsLine) {
+    const std::vector<std::pair<std::string, std::string>> bad{
+        {"jump 3", "run.txt:2: unknown step `jump`"},
+        {"wait", "run.txt:2: expected `wait N`"},
+        {"wait soon", "run.txt:2: `soon` is not a number of ticks"},
+        {"wait -1", "run.txt:2: `-1` is not a number of ticks"},
+        {"tap 10 y", "run.txt:2: `10 y` are not canvas coordinates"},
+        {"swipe buttons sideways", "run.txt:2: `sideways` is not left, right, up or down"},
+        {"key enter", "run.txt:2: `enter` is not back or other"},
+        {"focus away", "run.txt:2: `away` is not lost or gained"},
+        {"shot ../escape", "run.txt:2: a shot's name is letters, digits, `_`, `-` and `.`"},
+        {"expect btn frame two", "run.txt:2: `two` is not a frame number"},
+        {"expect btn shiny", "run.txt:2: expected `expect PATH visible|hidden`, `expect PATH frame N` or `expect PATH label TEXT`"},
+        {"expect no music Click", "run.txt:2: expected `expect no sound NAME`"},
+        {"quit now", "run.txt:2: expected `quit`"},
+    };
+    for (const auto& [line, message] : bad) {
+        try {
+            parse("wait 1\n" + line + "\n");
+            ADD_FAILURE() << line << " was read";
+        } catch (const ScriptError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+}
+
+// The runner on the headless backend, with events put in the log by hand.
+class ScriptRun : public ::testing::Test {
+protected:
+    Harness h{testing::runtimeOptions()};
+    Clip& root = h.start("Box");
+    bool closed = false;
+    ScriptRunner runner{ScriptContext{h.stage(), h.driver(), h.log(), h.offlineHttp(), h.renderer(),
+                                      [] { return std::string(); }, {}, [this] { return closed; },
+                                      [this] { closed = true; }, ""},
+                        "run.txt"};
+
+    // The message of the failing line, or empty where the script passed.
+    std::string run(const std::string& text) {
+        try {
+            runner.run(parse(text));
+        } catch (const ScriptError& e) {
+            return e.what();
+        }
+        return {};
+    }
+};
+
+TEST_F(ScriptRun, EventExpectationsMatchInOrderAndUseUpWhatTheyMatched) {
+    h.log().add("sound", "Click");
+    h.log().add("sound", "Music");
+    h.log().add("sound", "Click");
+    EXPECT_EQ(run("expect sound Click\nexpect sound Click\n"), "");
+    EXPECT_EQ(run("expect sound Click\n"), "run.txt:1: no sound `Click` came after the last one matched");
+    h.log().add("sound", "Music");
+    EXPECT_EQ(run("expect no sound Music\n"), "run.txt:1: sound `Music` was started at tick 0");
+    EXPECT_EQ(run("expect no sound Click\nexpect no sound Music\n"), "") << "the newest sound was taken as matched";
+    EXPECT_EQ(run("expect link market://x\n"), "run.txt:1: no link `market://x` came after the last one matched");
+}
+
+TEST_F(ScriptRun, ClipExpectationsAndTheBackKey) {
+    EXPECT_EQ(run("wait 2\nexpect nothing visible\n"), "run.txt:2: no clip at nothing");
+    EXPECT_EQ(h.stage().ticks(), 2);
+    Clip& lamp = root.addChild(h.stage().buildEmpty());
+    lamp.setName("lamp");
+    EXPECT_EQ(run("expect lamp visible\nexpect lamp frame 1\n"), "");
+    root.hide();
+    EXPECT_EQ(run("expect lamp hidden\nexpect lamp visible\n"), "run.txt:2: lamp is hidden") << "hidden with its holder";
+    EXPECT_EQ(run("expect lamp frame 2\n"), "run.txt:1: lamp shows frame 1, not 2");
+    EXPECT_EQ(run("key back\nwait 5\n"), "");
+    EXPECT_TRUE(closed) << "nothing suppressed the back key";
+    EXPECT_EQ(h.stage().ticks(), 2) << "the run ends where the game closes";
+}
+
+// The real game, run from a script with no display and no sound card.
+class ScriptedGame : public ::testing::Test {
+protected:
+    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                ("brindova-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    void SetUp() override {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // Runs the binary with the script; returns its exit status and what it wrote to stderr.
+    std::pair<int, std::string> play(const std::string& script, std::vector<std::string> extra = {}) {
+        std::ofstream(dir / "run.txt") << script;
+        std::vector<std::string> args{std::string(BRINDOVA_BINARY_DIR) + "/brindova", "--script", (dir / "run.txt").string(),
+                                      "--shots", (dir / "shots").string(), "--log", (dir / "log.txt").string(),
+                                      "--data-dir", (dir / "data").string(), "--pictures-dir", (dir / "pictures").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> env;
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string v = *e;
+            if (v.rfind("DISPLAY=", 0) != 0 && v.rfind("WAYLAND_DISPLAY=", 0) != 0) env.push_back(v);
+        }
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, (dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        std::ifstream err(dir / "stderr.txt");
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(std::istreambuf_iterator<char>(err), {})};
+    }
+};
+
+TEST_F(ScriptedGame, ReachesTheLevelSelectAndWritesACaptureOfTheWindow) {
+    const auto [status, err] = play("wait 280\nexpect screen TitleScreen\ntap screen/btnStart\nwait 30\n"
+                                    "expect screen LevelSelect\nexpect sound Click\nshot select\n");
+    ASSERT_EQ(status, 0) << err;
+    std::ifstream png(dir / "shots/select.png", std::ios::binary);
+    std::string head(24, '\0');
+    png.read(head.data(), 24);
+    ASSERT_EQ(head.substr(1, 3), "PNG");
+    auto be32 = [&](std::size_t at) {
+        return (static_cast<unsigned char>(head[at]) << 24) | (static_cast<unsigned char>(head[at + 1]) << 16) |
+               (static_cast<unsigned char>(head[at + 2]) << 8) | static_cast<unsigned char>(head[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 450) << "the window's width";
+    EXPECT_EQ(be32(20), 720);
+    std::ifstream log(dir / "log.txt");
+    const std::string text(std::istreambuf_iterator<char>(log), {});
+    EXPECT_NE(text.find(" screen LevelSelect\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" record unlockedArray score "), std::string::npos) << text;
+}
+
+TEST_F(ScriptedGame, AFailingExpectationStopsTheRunNamingItsLine) {
+    const auto [status, err] = play("wait 3\n\nexpect screen LevelSelect\nshot never\n");
+    EXPECT_NE(status, 0);
+    EXPECT_NE(err.find("run.txt:3: the screen is ``, not `LevelSelect`"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "shots/never.png"));
+}
+
+TEST_F(ScriptedGame, ABadFlagOrScriptLineIsAClearMessage) {
+    auto [status, err] = play("wait 1\n", {"--window", "wide"});
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(err.find("--window wide: expected WIDTHxHEIGHT"), std::string::npos) << err;
+    std::tie(status, err) = play("wait 1\nfly away\n");
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.find("run.txt:2: unknown step `fly`"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace brindova
