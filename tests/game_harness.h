@@ -19,7 +19,8 @@ namespace brindova::testing {
 // screen the router shows, then in the router, then in the start clip.
 class Game {
 public:
-    explicit Game(HarnessOptions options = {}) : h(withGame(std::move(options), settings)) {
+    explicit Game(HarnessOptions options = {}, const std::string& promoServer = "") : h(withGame(std::move(options), settings)) {
+        if (!promoServer.empty()) settings.promoServer = promoServer;
         h.driver().setRoots([] { return lookupRoots(); });
         h.start(kRootSymbol);
     }

@@ -7,7 +7,7 @@
 namespace brindova::testing {
 namespace {
 
-class Sound : public ::testing::Test {
+class SoundSwitches : public ::testing::Test {
 protected:
     void SetUp() override {
         g.toTitle();
@@ -17,7 +17,7 @@ protected:
     Clip& button() { return g.h.at("music_button"); }
 };
 
-TEST_F(Sound, TheButtonTogglesSilentlyBothWays) {
+TEST_F(SoundSwitches, TheButtonTogglesSilentlyBothWays) {
     g.h.tap("music_button");
     EXPECT_EQ(button().currentFrame(), 2);
     EXPECT_FALSE(g.sounds().isMusicPlaying);
@@ -32,7 +32,7 @@ TEST_F(Sound, TheButtonTogglesSilentlyBothWays) {
     EXPECT_EQ(std::count(started.begin(), started.end(), "Click"), 0) << "the Click of switching on is dropped";
 }
 
-TEST_F(Sound, MusicResumesWhereItPausedThenLoopsFromItsStart) {
+TEST_F(SoundSwitches, MusicResumesWhereItPausedThenLoopsFromItsStart) {
     g.h.seconds(3);
     const double before = g.h.audio().playing().front().positionMs;
     g.h.tap("music_button");
@@ -47,7 +47,7 @@ TEST_F(Sound, MusicResumesWhereItPausedThenLoopsFromItsStart) {
     EXPECT_TRUE(g.sounds().getSound("Music")->isPlaying);
 }
 
-TEST_F(Sound, ShowerLoopsOnSilentlyAfterAToggle) {
+TEST_F(SoundSwitches, ShowerLoopsOnSilentlyAfterAToggle) {
     EXPECT_FALSE(g.isSounding("Shower"));
     g.h.tap("music_button");
     g.h.tap("music_button");
@@ -63,7 +63,7 @@ TEST_F(Sound, ShowerLoopsOnSilentlyAfterAToggle) {
     EXPECT_TRUE(g.isSounding("Shower"));
 }
 
-TEST_F(Sound, PlayedTwiceTracksTheNewerPlaybackOnly) {
+TEST_F(SoundSwitches, PlayedTwiceTracksTheNewerPlaybackOnly) {
     auto nice = g.sounds().getSound("Nice");
     nice->play();
     g.h.ticks(5);
@@ -80,7 +80,7 @@ TEST_F(Sound, PlayedTwiceTracksTheNewerPlaybackOnly) {
     EXPECT_TRUE(g.isSounding("Nice"));
 }
 
-TEST_F(Sound, RequestsWhileSwitchedOffAreDroppedNotQueued) {
+TEST_F(SoundSwitches, RequestsWhileSwitchedOffAreDroppedNotQueued) {
     auto wow = g.sounds().getSound("Wow");
     wow->isLoop = true;
     g.sounds().stopSounds();
@@ -97,7 +97,7 @@ TEST_F(Sound, RequestsWhileSwitchedOffAreDroppedNotQueued) {
     EXPECT_FALSE(g.isSounding("LetsDressup"));
 }
 
-TEST_F(Sound, PauseThenResumingLoopContinuesButStopStartsOver) {
+TEST_F(SoundSwitches, PauseThenResumingLoopContinuesButStopStartsOver) {
     auto nails = g.sounds().getSound("NailsWeddingDay");
     nails->play();
     g.h.ticks(15);
@@ -109,7 +109,7 @@ TEST_F(Sound, PauseThenResumingLoopContinuesButStopStartsOver) {
     EXPECT_DOUBLE_EQ(g.playbackOf("NailsWeddingDay")->positionMs, 0);
 }
 
-TEST_F(Sound, UnknownNamesAndSecondRegistrations) {
+TEST_F(SoundSwitches, UnknownNamesAndSecondRegistrations) {
     auto ghost = g.sounds().getSound("NoSuchSound");
     ghost->play();
     ghost->loop();
@@ -124,7 +124,7 @@ TEST_F(Sound, UnknownNamesAndSecondRegistrations) {
     EXPECT_EQ(g.sounds().names().size(), 31U);
 }
 
-TEST_F(Sound, NoFreeChannelMarksTheSoundNotPlaying) {
+TEST_F(SoundSwitches, NoFreeChannelMarksTheSoundNotPlaying) {
     auto fantastic = g.sounds().getSound("Fantastic");
     fantastic->isLoop = true;
     g.h.audio().setRefuseStarts(true);
@@ -133,7 +133,7 @@ TEST_F(Sound, NoFreeChannelMarksTheSoundNotPlaying) {
     EXPECT_FALSE(fantastic->isLoop);
 }
 
-TEST_F(Sound, FocusSwitchesSoundOffAndOnWithoutMovingTheButton) {
+TEST_F(SoundSwitches, FocusSwitchesSoundOffAndOnWithoutMovingTheButton) {
     g.h.stage().focusChanged(false);
     EXPECT_FALSE(g.sounds().isMusicPlaying);
     EXPECT_TRUE(g.router().pauseMusicHome);
@@ -152,7 +152,7 @@ TEST_F(Sound, FocusSwitchesSoundOffAndOnWithoutMovingTheButton) {
     EXPECT_FALSE(g.sounds().isSoundPlaying);
 }
 
-TEST_F(Sound, AScreenBuiltWhileSoundIsOffShowsItsButtonOff) {
+TEST_F(SoundSwitches, AScreenBuiltWhileSoundIsOffShowsItsButtonOff) {
     g.h.tap("music_button");
     g.h.tap("btnStart");
     EXPECT_EQ(g.screen(), "LevelSelect");

@@ -24,6 +24,7 @@ ROUND_BUTTONS = {
 }
 
 # A button's frames: 1 at rest, 2 pressed (label "down"); it stops on frame 1 when built.
+AD_PICTURE_W, AD_PICTURE_H = 560, 760   # a house-ad picture, in the router's popups and the promotion popup
 BUTTON_LABELS = {"up": 1, "down": 2}
 BUTTON_ACTIONS = {"1": "stop", "2": "stop"}
 
@@ -51,16 +52,20 @@ def _snake(name):
     return out
 
 
-def picture_holder(lib):
-    """The empty clip into which the game puts a downloaded picture, at its origin."""
-    return lib.symbol("PictureHolder", [layer("picture", key(1))])
+def picture_holder(lib, name, w, h):
+    """Where the game puts a downloaded picture: an invisible area of w x h from the origin, which the
+    picture is fitted into and which takes taps before the picture has arrived."""
+    area = Svg([0, 0, w, h])
+    area.add(rect(0, 0, w, h, 0, fill=P.IVORY))
+    graphic = lib.graphic(name[0].lower() + name[1:] + "_area", area)
+    return lib.symbol(name, [place("area", graphic=graphic, alpha=0)])
 
 
 def build(lib):
     for name, (icon, face) in ROUND_BUTTONS.items():
         two_state_button(lib, name, S.round_button(icon, face), S.round_button(icon, face, pressed=True))
     _music_button(lib)
-    picture_holder(lib)
+    picture_holder(lib, "AdPictureHolder", AD_PICTURE_W, AD_PICTURE_H)
     _popup_frame(lib)
     _category_frame(lib)
     _item_panel(lib)

@@ -24,7 +24,8 @@ LEVELS = [
 ]
 
 # A promotion picture arrives at about these sizes; the holders sit at their top-left corners.
-POP_W, POP_H, POP_X, POP_Y = 560, 760, 120, 230
+POP_W, POP_H = kit.AD_PICTURE_W, kit.AD_PICTURE_H
+POP_X, POP_Y = 120, 230
 BUTTON_PIC = 110
 
 
@@ -206,8 +207,9 @@ def _promo_button(lib):
         py = sc * (hx * math.sin(a) + hy * math.cos(a))
         tw = fr < 40
         face.append(key(fr, graphic=g, rot=rot, sx=sc, sy=sc, tween=tw))
-        pic.append(key(fr, symbol="PictureHolder", name="butImage", x=px, y=py, rot=rot, sx=sc, sy=sc, tween=tw))
+        pic.append(key(fr, symbol="ButtonPictureHolder", name="butImage", x=px, y=py, rot=rot, sx=sc, sy=sc, tween=tw))
     lib.symbol("PromoButton", [layer("face", *face), layer("picture", *pic)], frames=40)
+    kit.picture_holder(lib, "ButtonPictureHolder", BUTTON_PIC, BUTTON_PIC - 10)
 
 
 def _promo_popup(lib):
@@ -218,7 +220,7 @@ def _promo_popup(lib):
     lib.symbol("PromoPopup", [
         place("dim", graphic="level_select_dim", alpha=0.55),
         place("frame", graphic=lib.graphic("promo_popup", s), x=400, y=cy),
-        place("image", symbol="PictureHolder", name="imageAd", x=POP_X, y=POP_Y),
+        place("image", symbol="AdPictureHolder", name="imageAd", x=POP_X, y=POP_Y),
         place("download", symbol="ButtonDownload", name="downloadB", x=400, y=POP_Y + POP_H + 90),
         place("close", symbol="CloseButton", name="close", x=400 + w / 2 - 10, y=cy - h / 2 + 10, sx=0.85, sy=0.85),
     ])

@@ -14,7 +14,7 @@ GROUP = "shell"
 SCREENS = ["TitleScreen", "LevelSelect", "Facial", "Makeup", "Nail", "Dressup", "Wedding"]
 
 # The picture a house ad shows arrives from the network at about this size; the holder sits at its top-left.
-AD_W, AD_H = 560, 760
+AD_W, AD_H = kit.AD_PICTURE_W, kit.AD_PICTURE_H
 AD_X, AD_Y = 120, 280
 
 
@@ -124,7 +124,7 @@ def _house_ad(lib):
     lib.symbol("HouseAdPopup", [
         _dim(),
         place("frame", graphic=lib.graphic("house_ad_popup", s), x=400, y=650),
-        place("image", symbol="PictureHolder", name="image", x=AD_X, y=AD_Y),
+        place("image", symbol="AdPictureHolder", name="image", x=AD_X, y=AD_Y),
         place("close", symbol="CloseButton", name="close", x=400 + w / 2 - 10, y=650 - h / 2 + 10, sx=0.85,
               sy=0.85),
     ])

@@ -23,6 +23,7 @@ def build(lib):
     kit.pill(lib, "ButtonMoreGames", "More games", "mint", w=320, h=100)
     kit.pill(lib, "ButtonPrivacy", "Privacy policy", "lavender", w=380, h=100)
     _parents_popup(lib)
+    kit.picture_holder(lib, "ThumbPictureHolder", THUMB, THUMB)
     _apps_window(lib)
     lib.symbol("TitleScreen", [
         place("background", graphic=lib.graphic("bg_title", B.title())),
@@ -94,7 +95,7 @@ def _apps_window(lib):
     t.add(S.picture_frame(t, -THUMB / 2, -THUMB / 2, THUMB, THUMB, rim=7))
     lib.symbol("GameThumb", [
         place("frame", graphic=lib.graphic("game_thumb_frame", t)),
-        place("pic", symbol="PictureHolder", name="pic", x=-THUMB / 2, y=-THUMB / 2),
+        place("pic", symbol="ThumbPictureHolder", name="pic", x=-THUMB / 2, y=-THUMB / 2),
     ])
     w, h = 780, 360
     s = Svg([0, -50, 800, h + 30])
