@@ -2,6 +2,7 @@
 
 #include <AL/alext.h>
 #include <sndfile.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,7 +20,12 @@ constexpr int kClockedRate = 44100;
 bool speakersOpen() {
     const pid_t child = fork();
     if (child < 0) return true;
-    if (child == 0) _exit(alcOpenDevice(nullptr) != nullptr ? 0 : 1);
+    if (child == 0) {
+        // The drivers' complaints about a missing card belong to the probe, not to the player's terminal.
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0) dup2(quiet, STDERR_FILENO);
+        _exit(alcOpenDevice(nullptr) != nullptr ? 0 : 1);
+    }
     int status = 0;
     if (waitpid(child, &status, 0) != child) return true;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
