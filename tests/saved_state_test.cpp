@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "game_harness.h"
+#include "platform/sdl/storage.h"
 
 namespace brindova::testing {
 namespace {
@@ -130,6 +134,48 @@ TEST(SavedState, AFailedSaveKeepsTheValuesAndTheGameGoesOn) {
     g.h.tap("btnStart");
     EXPECT_EQ(g.screen(), "LevelSelect");
     EXPECT_TRUE(device.storage.records.empty());
+}
+
+}  // namespace
+}  // namespace brindova::testing
+
+namespace brindova::testing {
+namespace {
+
+// Two runs of the game on the real record files of one data folder.
+TEST(SavedStateOnDisk, SurvivesARestartAndADamagedFileDoesNotStopTheGame) {
+    const std::string dir = std::string(BRINDOVA_BINARY_DIR) + "/records-on-disk";
+    std::filesystem::remove_all(dir);
+    {
+        FileStorage storage(dir, nullptr);
+        HarnessOptions o;
+        o.storage = &storage;
+        Game g(o);
+        g.toTitle();
+        g.h.tap("rateButton");
+        g.h.tap("ratePop/rate");
+    }
+    {
+        FileStorage storage(dir, nullptr);
+        HarnessOptions o;
+        o.storage = &storage;
+        Game g(o);
+        g.toTitle();
+        EXPECT_EQ(g.router().showRate, 1);
+        g.h.ticks(MainMenu::kRateCountdownTicks + 1);
+        EXPECT_FALSE(g.router().ratePop.visible());
+    }
+    // Damaged, empty and of the wrong kind: each reads as absent, and the next save writes a good file.
+    for (const char* junk : {"\x01\x02garbage", "", "brindova record 1\nscore lots\n"}) {
+        { std::ofstream(FileStorage(dir, nullptr).pathOf("rateShowdBabyA"), std::ios::trunc) << junk; }
+        FileStorage storage(dir, nullptr);
+        HarnessOptions o;
+        o.storage = &storage;
+        Game g(o);
+        g.toLevelSelect();
+        EXPECT_EQ(g.router().showRate, 0) << junk;
+        EXPECT_EQ(storage.read("rateShowdBabyA"), (Record{{"showRate", 0}})) << junk;
+    }
 }
 
 }  // namespace
