@@ -11,14 +11,6 @@ namespace {
 constexpr int kSmallestWindow = 100;
 constexpr int kLargestWindow = 16384;
 
-bool isWebUrl(const std::string& url) {
-    if (!isOpenableLink(url)) return false;
-    const auto colon = url.find(':');
-    std::string scheme = url.substr(0, colon);
-    for (auto& ch : scheme) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return scheme == "http" || scheme == "https";
-}
-
 void readWindowSize(const std::string& flag, const std::string& value, WindowOptions& out) {
     const auto x = value.find('x');
     int w = 0, h = 0;
@@ -44,7 +36,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, CommandLine o
         };
         auto url = [&]() {
             const std::string& v = value();
-            if (!isWebUrl(v)) throw CommandLineError(flag + " " + v + ": expected an http or https address");
+            if (!isWebAddress(v)) throw CommandLineError(flag + " " + v + ": expected an http or https address");
             return v;
         };
         if (flag == "--help" || flag == "-h") options.help = true;
