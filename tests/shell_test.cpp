@@ -138,3 +138,23 @@ TEST(Router, AScreenChangeHidesBothPrompts) {
 
 }  // namespace
 }  // namespace brindova::testing
+
+namespace brindova::testing {
+namespace {
+
+TEST(IdleScreen, IsNotDrawnAgain) {
+    Game g;
+    g.toTitle();
+    g.h.seconds(1.5);  // past the promotion check of the first second
+    g.h.stage().draw();
+    const int presented = g.h.renderer().presented();
+    g.h.ticks(30);
+    g.h.stage().draw();
+    EXPECT_EQ(g.h.renderer().presented(), presented) << "nothing on the title screen moves by itself";
+    g.h.tap("mcForParents");
+    g.h.stage().draw();
+    EXPECT_EQ(g.h.renderer().presented(), presented + 1);
+}
+
+}  // namespace
+}  // namespace brindova::testing

@@ -231,6 +231,7 @@ void Clip::enterFrame(int frame) {
 }
 
 void Clip::applyPlacement(const Placement& p) {
+    const Placement before = place_;
     if ((owned_ & bit(Prop::X)) == 0) place_.x = p.x;
     if ((owned_ & bit(Prop::Y)) == 0) place_.y = p.y;
     if ((owned_ & bit(Prop::ScaleX)) == 0) place_.scaleX = p.scaleX;
@@ -238,7 +239,11 @@ void Clip::applyPlacement(const Placement& p) {
     if ((owned_ & bit(Prop::Rotation)) == 0) place_.rotation = p.rotation;
     if ((owned_ & bit(Prop::Alpha)) == 0) place_.alpha = p.alpha;
     if ((owned_ & kVisibleBit) == 0) place_.visible = p.visible;
-    stage_.markDirty();
+    // A layer that holds still costs no redraw.
+    if (before.x != place_.x || before.y != place_.y || before.scaleX != place_.scaleX ||
+        before.scaleY != place_.scaleY || before.rotation != place_.rotation || before.alpha != place_.alpha ||
+        before.visible != place_.visible)
+        stage_.markDirty();
 }
 
 double Clip::get(Prop p) const {
@@ -255,19 +260,23 @@ double Clip::get(Prop p) const {
 
 void Clip::set(Prop p, double v) {
     owned_ |= bit(p);
+    double* field = nullptr;
     switch (p) {
-        case Prop::X: place_.x = v; break;
-        case Prop::Y: place_.y = v; break;
-        case Prop::ScaleX: place_.scaleX = v; break;
-        case Prop::ScaleY: place_.scaleY = v; break;
-        case Prop::Rotation: place_.rotation = v; break;
-        case Prop::Alpha: place_.alpha = v; break;
+        case Prop::X: field = &place_.x; break;
+        case Prop::Y: field = &place_.y; break;
+        case Prop::ScaleX: field = &place_.scaleX; break;
+        case Prop::ScaleY: field = &place_.scaleY; break;
+        case Prop::Rotation: field = &place_.rotation; break;
+        case Prop::Alpha: field = &place_.alpha; break;
     }
+    if (*field == v) return;
+    *field = v;
     stage_.markDirty();
 }
 
 void Clip::setVisible(bool v) {
     owned_ |= kVisibleBit;
+    if (place_.visible == v) return;
     place_.visible = v;
     stage_.markDirty();
 }
