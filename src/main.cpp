@@ -60,6 +60,7 @@ public:
                 if (e.tfinger.fingerId == finger_) {
                     finger_ = -1;
                     stage_.pointerUp(fromTouch(e.tfinger.x, e.tfinger.y));
+                    stage_.pointerGone();
                 }
                 break;
             default: break;
@@ -96,6 +97,7 @@ void play(Stage& stage, SdlWindow& window, DesktopApp& app, OpenAlAudio& audio) 
                 stage.setScreenSize(window.pixelSize());
             else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) stage.focusChanged(false);
             else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) stage.focusChanged(true);
+            else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_LEAVE) stage.pointerGone();
             else if (e.type == SDL_KEYDOWN && e.key.repeat == 0) stage.keyDown(e.key.keysym.sym, isBackKey(e.key.keysym.sym));
             else if (e.type == SDL_KEYUP) {
                 const bool back = isBackKey(e.key.keysym.sym);

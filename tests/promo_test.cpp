@@ -199,7 +199,11 @@ TEST_F(Promotions, TheMoreGamesWindowOpensEachSlotsLinkAsTheFingerComesOver) {
     game->h.driver().press("appsWindow/gameThumb_10");
     game->h.driver().release("appsWindow/gameThumb_10");
     game->h.driver().press("appsWindow/gameThumb_1");
-    EXPECT_EQ(game->h.links(), (std::vector<std::string>{"https://example.org/game10", "https://example.org/game1"}));
+    game->h.driver().move("appsWindow/gameThumb_1");  // the finger moving on the slot opens nothing more
+    game->h.driver().release("appsWindow/gameThumb_1");
+    game->h.driver().press("appsWindow/gameThumb_1");  // a new touch opens it again
+    EXPECT_EQ(game->h.links(), (std::vector<std::string>{"https://example.org/game10", "https://example.org/game1",
+                                                         "https://example.org/game1"}));
 }
 
 TEST_F(Promotions, AWindowThatIsNotAskedForStaysHiddenButStillLoadsItsThumbnails) {

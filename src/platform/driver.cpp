@@ -37,7 +37,11 @@ Point Driver::toScreen(Point canvas) const {
 }
 
 void Driver::pressAt(Point canvas) { stage_.pointerDown(toScreen(canvas)); }
-void Driver::releaseAt(Point canvas) { stage_.pointerUp(toScreen(canvas)); }
+void Driver::releaseAt(Point canvas) {
+    // A finger: once lifted it is over nothing.
+    stage_.pointerUp(toScreen(canvas));
+    stage_.pointerGone();
+}
 void Driver::moveAt(Point canvas) { stage_.pointerMove(toScreen(canvas)); }
 
 void Driver::tap(const std::string& path) { tapAt(centreOfCanvas(path)); }

@@ -325,6 +325,11 @@ void Stage::pointerUp(Point screen) {
     freeRemoved();
 }
 
+void Stage::pointerGone() {
+    overChain_.clear();
+    overLives_.clear();
+}
+
 void Stage::addStagePointer(PointerKind kind, HandlerKey key, Owner owner, std::function<void(PointerEvent&)> fn) {
     for (const auto& h : stagePointer_)
         if (h.kind == kind && h.key == key && !h.owner.gone()) return;

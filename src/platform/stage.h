@@ -98,6 +98,9 @@ public:
     void pointerDown(Point screen);
     void pointerMove(Point screen);
     void pointerUp(Point screen);
+    // The pointer has left the screen (a finger lifted, a mouse gone out of the window): the next touch
+    // comes over whatever it lands on afresh.
+    void pointerGone();
     // Returns whether a handler suppressed the key's default action.
     bool keyDown(int code, bool back);
     bool keyUp(int code, bool back);
