@@ -69,11 +69,14 @@ public:
 
 private:
     [[nodiscard]] Point fromWindow(int x, int y) const {
-        const Point scale = window_.pixelsPerPoint();
+        // Once a resized window shows the game scaled, SDL gives the mouse in the game's own pixels.
+        int logicalW = 0, logicalH = 0;
+        SDL_RenderGetLogicalSize(&window_.renderer(), &logicalW, &logicalH);
+        const Point scale = logicalW > 0 ? Point{1, 1} : window_.pixelsPerPoint();
         return {x * scale.x, y * scale.y};
     }
     [[nodiscard]] Point fromTouch(float x, float y) const {
-        const Point size = window_.pixelSize();
+        const Point size = stage_.screenSize();
         return {x * size.x, y * size.y};
     }
     Stage& stage_;
@@ -94,7 +97,10 @@ void play(Stage& stage, SdlWindow& window, DesktopApp& app, OpenAlAudio& audio) 
         while (SDL_PollEvent(&e) != 0) {
             if (e.type == SDL_QUIT) app.close();
             else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                stage.setScreenSize(window.pixelSize());
+                // The game was laid out once for the window it started in; a resized window shows that
+                // picture scaled, and SDL maps the mouse back onto it.
+                SDL_RenderSetLogicalSize(&window.renderer(), static_cast<int>(stage.screenSize().x),
+                                         static_cast<int>(stage.screenSize().y));
             else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) stage.focusChanged(false);
             else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) stage.focusChanged(true);
             else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_LEAVE) stage.pointerGone();
