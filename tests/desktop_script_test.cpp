@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "platform/sdl/script.h"
 #include "runtime_fixture.h"
+#include "tiny_server.h"
 
 extern char** environ;
 
@@ -171,6 +173,39 @@ TEST_F(ScriptedGame, ReachesTheLevelSelectAndWritesACaptureOfTheWindow) {
     const std::string text(std::istreambuf_iterator<char>(log), {});
     EXPECT_NE(text.find(" screen LevelSelect\n"), std::string::npos) << text;
     EXPECT_NE(text.find(" record unlockedArray score "), std::string::npos) << text;
+}
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST_F(ScriptedGame, TheExampleScriptsRun) {
+    for (const char* example : {"to-level-select", "exit-prompt"}) {
+        const auto [status, err] = play(fileText(std::string(BRINDOVA_SOURCE_DIR) + "/docs/examples/" + example + ".txt"));
+        EXPECT_EQ(status, 0) << example << ": " << err;
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir / "shots/exit-prompt.png"));
+}
+
+TEST_F(ScriptedGame, ThePromotionExampleRunsAgainstTheSampleServer) {
+    // The sample server's files, with their own address in place of the port they are written for.
+    const std::filesystem::path sample = std::filesystem::path(BRINDOVA_SOURCE_DIR) / "assets/promo-sample";
+    std::map<std::string, std::pair<int, std::string>> pages;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sample)) {
+        if (!entry.is_regular_file()) continue;
+        std::string body = fileText(entry.path());
+        for (auto at = body.find("http://127.0.0.1:8765"); at != std::string::npos; at = body.find("http://127.0.0.1:8765"))
+            body.replace(at, 21, "{server}");
+        const std::string path = "/" + std::filesystem::relative(entry.path(), sample).string();
+        pages[path] = {200, body};
+        pages["/" + path] = {200, body};  // the feeds are asked for with two slashes
+    }
+    testing::TinyServer server(pages);
+    const auto [status, err] = play(fileText(std::string(BRINDOVA_SOURCE_DIR) + "/docs/examples/promotions.txt"),
+                                    {"--promo-server", server.url("")});
+    EXPECT_EQ(status, 0) << err;
+    EXPECT_TRUE(std::filesystem::exists(dir / "shots/promotion-popup.png"));
 }
 
 TEST_F(ScriptedGame, AFailingExpectationStopsTheRunNamingItsLine) {

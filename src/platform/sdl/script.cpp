@@ -6,6 +6,7 @@
 #include <charconv>
 #include <chrono>
 #include <sstream>
+#include <thread>
 
 #include "platform/sdl/gallery.h"
 
@@ -196,7 +197,12 @@ void ScriptRunner::step(const ScriptStep& s) {
         case Kind::Wait: c_.driver.ticks(s.number); break;
         case Kind::Net: {
             const auto until = std::chrono::steady_clock::now() + kNetPatience;
-            while (c_.http.pending() > 0 && std::chrono::steady_clock::now() < until) c_.driver.ticks(1);
+            // The game stands still while the network catches up, so a run takes the same ticks every time.
+            while (c_.http.pending() > 0 && std::chrono::steady_clock::now() < until) {
+                c_.http.poll();
+                c_.stage.freeRemoved();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
             break;
         }
         case Kind::Pointer: pointer(s); break;
