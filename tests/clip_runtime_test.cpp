@@ -402,3 +402,54 @@ TEST_F(Runtime, AButtonShowsDownWhilePressedAndUpWhenTheFingerLifts) {
 
 }  // namespace
 }  // namespace brindova::testing
+
+namespace brindova::testing {
+namespace {
+
+struct Dragger : Clip {
+    using Clip::Clip;
+    std::vector<Point> moves;
+    void onMove(PointerEvent& e) { moves.push_back(e.canvas()); }
+};
+
+TEST_F(Runtime, MovesAnywhereReachTheScreenAndACursorTakesNoTouch) {
+    Clip& screen = h.start("Screen");
+    auto& d = static_cast<Dragger&>(screen.addChild(std::make_unique<Dragger>(ClipInit{h.stage()})));
+    h.stage().onPointer(PointerKind::Move, &d, &Dragger::onMove);
+    h.stage().onPointer(PointerKind::Move, &d, &Dragger::onMove);
+    h.driver().moveAt({10, 20});  // over nothing at all
+    EXPECT_EQ(d.moves.size(), 1U);
+    EXPECT_DOUBLE_EQ(d.moves[0].y, 20);
+
+    // A cursor lying under the finger lets the touch through to what is below.
+    Clip& cursor = screen.need("zone");
+    cursor.setPosition(300, 640);
+    int pressed = 0;
+    screen.need("panel/cat_1").on(PointerKind::Press, screen, [&](PointerEvent&) { ++pressed; });
+    h.driver().pressAt({300, 640});
+    EXPECT_EQ(pressed, 0) << "the zone is on top";
+    cursor.setTouchable(false);
+    h.driver().pressAt({300, 640});
+    EXPECT_EQ(pressed, 1);
+}
+
+TEST_F(Runtime, BringingAChildToTheFrontStacksItOverItsSiblings) {
+    Clip& screen = h.start("Screen");
+    Clip& panel = screen.need("panel");
+    Clip& first = panel.need("cat_1");
+    first.setPosition(100, 0);  // under cat_2
+    h.driver().pressAt({500, 640});
+    int firstPressed = 0;
+    first.on(PointerKind::Press, screen, [&](PointerEvent&) { ++firstPressed; });
+    h.driver().pressAt({500, 640});
+    EXPECT_EQ(firstPressed, 0);
+    panel.bringToFront(first);
+    EXPECT_EQ(panel.children().back().get(), &first);
+    h.driver().pressAt({500, 640});
+    EXPECT_EQ(firstPressed, 1);
+    h.stage().tick();
+    EXPECT_EQ(panel.child("cat_1"), &first) << "the timeline still keeps it";
+}
+
+}  // namespace
+}  // namespace brindova::testing

@@ -341,14 +341,6 @@ void Clip::bind(PointerKind kind, HandlerKey key, std::pair<Life, bool> owner, s
     bindings_.push_back(Binding{kind, key, std::move(owner.first), owner.second, std::move(fn)});
 }
 
-void Clip::unbind(PointerKind kind, const HandlerKey& key) {
-    std::erase_if(bindings_, [&](const Binding& b) { return b.kind == kind && b.key == key; });
-}
-
-bool Clip::hasListeners(PointerKind kind) const {
-    return std::any_of(bindings_.begin(), bindings_.end(), [kind](const Binding& b) { return b.kind == kind; });
-}
-
 void Clip::dispatch(PointerEvent& event) {
     // A snapshot: handlers may bind or unbind while they run.
     std::vector<Binding> now;

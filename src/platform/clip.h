@@ -117,7 +117,6 @@ public:
     [[nodiscard]] Rect boundsIn(const Clip* space) const;
     [[nodiscard]] bool overlaps(const Clip& other) const { return bounds().overlaps(other.bounds()); }
     [[nodiscard]] Point globalToLocal(Point screen) const { return worldTransform().inverse().apply(screen); }
-    [[nodiscard]] Point localToGlobal(Point local) const { return worldTransform().apply(local); }
     // Whether the screen point falls on this clip's own graphic or picture (not its children's).
     [[nodiscard]] bool ownContentContains(Point screen) const;
 
@@ -149,11 +148,6 @@ public:
     void on(PointerKind kind, const Clip& owner, std::function<void(PointerEvent&)> fn) {
         bind(kind, HandlerKey::unique(), owner.life(), std::move(fn));
     }
-    template <class T, class F>
-    void off(PointerKind kind, T* obj, F T::*fn) {
-        unbind(kind, HandlerKey::of(obj, fn));
-    }
-    [[nodiscard]] bool hasListeners(PointerKind kind) const;
     // Runs this clip's handlers for the event (the stage calls it along the chain of holders).
     void dispatch(PointerEvent& event);
 
@@ -163,9 +157,6 @@ public:
 
     // Runs the first frame's script after the clip is fully built (the stage calls it).
     void finishBuilding();
-
-    // For the stage's drawing and ticking.
-    [[nodiscard]] std::uint32_t ownedMask() const { return owned_; }
 
 private:
     struct Binding {
@@ -185,7 +176,6 @@ private:
     void bind(PointerKind kind, HandlerKey key, Life owner, std::function<void(PointerEvent&)> fn) {
         bind(kind, key, {std::move(owner), true}, std::move(fn));
     }
-    void unbind(PointerKind kind, const HandlerKey& key);
 
     void enterFrame(int frame);
     void applyPlacement(const Placement& p);

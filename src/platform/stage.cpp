@@ -336,10 +336,6 @@ void Stage::addStagePointer(PointerKind kind, HandlerKey key, Owner owner, std::
     stagePointer_.push_back(StagePointer{kind, key, std::move(owner), std::move(fn)});
 }
 
-void Stage::removeStagePointer(PointerKind kind, const HandlerKey& key) {
-    std::erase_if(stagePointer_, [&](const StagePointer& h) { return h.kind == kind && h.key == key; });
-}
-
 void Stage::addKey(std::vector<KeyHandler>& list, HandlerKey key, Owner owner, std::function<void(KeyEvent&)> fn) {
     for (const auto& h : list)
         if (h.key == key && !h.owner.gone()) return;

@@ -112,10 +112,6 @@ public:
         addStagePointer(kind, HandlerKey::of(obj, fn), ownerOf(obj), [obj, fn](PointerEvent& e) { (obj->*fn)(e); });
     }
     template <class T>
-    void offPointer(PointerKind kind, T* obj, void (T::*fn)(PointerEvent&)) {
-        removeStagePointer(kind, HandlerKey::of(obj, fn));
-    }
-    template <class T>
     void onKeyDown(T* obj, void (T::*fn)(KeyEvent&)) {
         addKey(keyDown_, HandlerKey::of(obj, fn), ownerOf(obj), [obj, fn](KeyEvent& e) { (obj->*fn)(e); });
     }
@@ -199,7 +195,6 @@ private:
     void addTick(HandlerKey key, Owner owner, std::function<void()> fn);
     [[nodiscard]] bool hasTick(const HandlerKey& key) const;
     void addStagePointer(PointerKind kind, HandlerKey key, Owner owner, std::function<void(PointerEvent&)> fn);
-    void removeStagePointer(PointerKind kind, const HandlerKey& key);
     static void addKey(std::vector<KeyHandler>& list, HandlerKey key, Owner owner, std::function<void(KeyEvent&)> fn);
     void addFocus(HandlerKey key, Owner owner, std::function<void(bool)> fn);
     bool dispatchKey(std::vector<KeyHandler>& list, int code, bool back);
