@@ -77,12 +77,16 @@ OpenAlAudio::~OpenAlAudio() {
 }
 
 bool OpenAlAudio::load(const std::string& asset) {
-    if (context_ == nullptr) return false;
     if (buffers_.count(asset) != 0) return true;
     const std::string path = dir_ + "/" + asset + ".ogg";
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (file == nullptr) return false;
+    if (context_ == nullptr) {
+        // No sound at all: the file is good, and the game plays on silently (start() gives 0).
+        sf_close(file);
+        return info.frames > 0;
+    }
     std::vector<short> samples;
     if (info.frames > 0 && (info.channels == 1 || info.channels == 2) && info.samplerate > 0) {
         samples.resize(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
