@@ -1,7 +1,8 @@
-"""The five level screens. For now each is its room, the sound button and the home button; the levels'
-own modules will add the characters, panels and tools."""
+"""The five level screens. For now each is its room with its character waiting, the sound button and the
+home button; the levels' own modules will add the panels and tools and fill the characters' slots."""
 
 from . import backgrounds as B
+from . import characters as C
 from .library import key, layer, place
 
 GROUP = "levels"
@@ -13,6 +14,15 @@ ROOMS = {
     "Nail": ("nail_salon", B.nails),
     "Dressup": ("bridal_boutique", B.boutique),
     "Wedding": ("groom_hall", B.groom_hall),
+}
+
+# Screen -> the character layers it shows.
+CHARACTERS = {
+    "Facial": lambda: C.face_layers("spa"),
+    "Makeup": lambda: C.face_layers("makeup"),
+    "Nail": lambda: C.hand_layers(),
+    "Dressup": lambda: C.bride_figure_layers(),
+    "Wedding": lambda: C.groom_figure_layers(),
 }
 
 # Where the two corner buttons sit on every level.
@@ -28,4 +38,4 @@ def corner_buttons():
 def build(lib):
     for screen, (bg_name, draw) in ROOMS.items():
         g = lib.graphic("bg_" + bg_name, draw())
-        lib.symbol(screen, [place("background", graphic=g)] + corner_buttons(), cls=screen)
+        lib.symbol(screen, [place("background", graphic=g)] + CHARACTERS[screen]() + corner_buttons(), cls=screen)
