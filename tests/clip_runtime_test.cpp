@@ -258,12 +258,18 @@ TEST_F(Runtime, PressGoesToTheTopmostVisibleClipAndTapNeedsTheSameControl) {
     h.tap("panel/cat_1");
     EXPECT_EQ(got, (std::vector<std::string>{"press panel/cat_1", "tap panel/cat_1"}));
     got.clear();
-    // Press on cat_1, release on cat_2: no tap for either, but the panel holding both gets one.
+    // Press on cat_1, release on cat_2: a tap for neither, nor for the panel holding both.
     int panelTaps = 0;
     screen.need("panel").on(PointerKind::Tap, screen, [&](PointerEvent&) { ++panelTaps; });
     h.driver().press("panel/cat_1");
     h.driver().release("panel/cat_2");
     EXPECT_EQ(got, (std::vector<std::string>{"press panel/cat_1"}));
+    EXPECT_EQ(panelTaps, 0);
+    // A tap on its backing goes to the backing and on up to the panel that holds it.
+    got.clear();
+    h.driver().pressAt({400, 800});  // away from the buttons
+    h.driver().releaseAt({410, 820});
+    EXPECT_EQ(got, (std::vector<std::string>{"press panel/backing", "tap panel/backing"}));
     EXPECT_EQ(panelTaps, 1);
     // Once shown, the cover is on top.
     got.clear();
@@ -449,6 +455,82 @@ TEST_F(Runtime, BringingAChildToTheFrontStacksItOverItsSiblings) {
     EXPECT_EQ(firstPressed, 1);
     h.stage().tick();
     EXPECT_EQ(panel.child("cat_1"), &first) << "the timeline still keeps it";
+}
+
+}  // namespace
+}  // namespace brindova::testing
+
+namespace brindova::testing {
+namespace {
+
+TEST_F(Runtime, AChildsFirstScriptMayMoveOrGrowWhatHoldsIt) {
+    // Sent on to frame 3 while frame 2 is being entered: frame 2's script does not run after it.
+    Clip& parent = h.start("Parent");
+    parent.stop();
+    std::vector<std::string> order;
+    parent.addFrameScript(2, [&] { order.push_back("script 2"); });
+    parent.addFrameScript(3, [&] { order.push_back("script 3"); });
+    parent.gotoAndStop(2);
+    EXPECT_EQ(order, std::vector<std::string>{"script 3"});
+    EXPECT_EQ(parent.currentFrame(), 3);
+
+    // Siblings added while the first scripts run.
+    Harness other{runtimeOptions()};
+    Clip& host = other.start("Host");
+    EXPECT_EQ(host.children().size(), 2U + 128U);
+}
+
+TEST_F(Runtime, AClassThatStartsOnAnotherFrameStillFinishesItsChildren) {
+    Clip& root = h.start("StartsOnTwo");
+    Clip& kid = root.need("kid");
+    EXPECT_FALSE(kid.isPlaying()) << "the child's own first frame stopped it";
+    h.ticks(2);
+    EXPECT_EQ(kid.currentFrame(), 1);
+}
+
+TEST_F(Runtime, AChildRemovedByCodeStaysGoneUntilItsLayersNextKeyframe) {
+    Clip& anim = h.start("Anim");
+    anim.need("pimple").remove();
+    h.ticks(5);  // round the whole timeline: frame 1 is its keyframe again
+    EXPECT_EQ(anim.child("pimple"), nullptr);
+    anim.gotoAndStop(1);
+    EXPECT_EQ(anim.child("pimple"), nullptr) << "the timeline did not move to a new keyframe";
+
+    // Frames 1 and 3 of Timeline are two keyframes of `stay`.
+    Clip& timeline = h.start("Timeline");
+    timeline.stop();
+    timeline.need("stay").remove();
+    timeline.gotoAndStop(2);
+    EXPECT_EQ(timeline.child("stay"), nullptr);
+    timeline.gotoAndStop(3);
+    EXPECT_NE(timeline.child("stay"), nullptr) << "back at the layer's next keyframe";
+}
+
+TEST_F(Runtime, CallsOfAnOwnerRemovedEarlierInTheSameTickDoNotRun) {
+    Clip& screen = h.start("Screen");
+    Clip& panel = screen.need("panel");
+    Clip& zone = screen.need("zone");
+    int ran = 0;
+    h.stage().delay(&screen, 0.1, [&] { panel.remove(); });
+    h.stage().delay(&panel, 0.1, [&] { ++ran; });
+    h.stage().tweenTo(zone, Prop::X, 10, 0.1, Ease::Linear, [&] { screen.need("cover").remove(); });
+    h.stage().tweenTo(screen.need("cover"), Prop::X, 10, 0.1, Ease::Linear, [&] { ++ran; });
+    h.ticks(5);
+    EXPECT_EQ(ran, 0);
+}
+
+TEST_F(Runtime, ANewOwnerBindsAfreshWhereAnOldOneWasBound) {
+    Clip& screen = h.start("Screen");
+    Clip& button = screen.need("panel/cat_1");
+    // Owners made and removed in turn; the allocator is free to put each where the last one was.
+    for (int i = 0; i < 4; ++i) {
+        auto& counter = static_cast<Counter&>(screen.addChild(std::make_unique<Counter>(ClipInit{h.stage()})));
+        button.on(PointerKind::Tap, &counter, &Counter::onTap);
+        h.tap("panel/cat_1");
+        EXPECT_EQ(counter.taps, 1) << "owner " << i;
+        counter.remove();
+        h.ticks(1);
+    }
 }
 
 }  // namespace

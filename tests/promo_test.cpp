@@ -38,7 +38,8 @@ TEST(PromoFeed, UntrustedFeedsReadSafely) {
         {"<a><ShowAd>yes</ShowAd></a>", true, "yes", ""},
         {"<a><LinkAd>javascript:alert(1)</LinkAd><ShowAd>Yes</ShowAd></a>", true, "Yes", ""},
         {"<a><LinkAd>file:///etc/passwd</LinkAd></a>", true, "", ""},
-        {"<a><ShowAd>Yes</ShowAd><ShowAd>No</ShowAd></a>", false, "", ""},  // said twice: no feed
+        {"<a><ShowAd>Yes</ShowAd><ShowAd>Yes</ShowAd></a>", true, "", ""},  // said twice: says nothing
+        {"<a><ShowAd>Yes</ShowAd><Note>1</Note><Note>2</Note></a>", true, "Yes", ""},  // others are ignored
         {"<a><ShowAd>Yes</ShowAd>", false, "", ""},
         {"not xml at all", false, "", ""},
         {"", false, "", ""},

@@ -1,5 +1,8 @@
 #include "app/main_menu.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "app/main_clip.h"
 #include "audio/sound_table.h"
 #include "audio/sounds_player.h"
@@ -104,10 +107,15 @@ void MainMenu::replyGame(const std::string& label) {
 
 void MainMenu::uploadCookies() {
     Storage& storage = stage().services().storage;
-    // A missing or zero value never lowers what the router holds.
+    // A missing or zero value never lowers what the router holds; a number too large for its field is held
+    // at the field's limit.
     auto take = [](const Record& r, const char* key, auto& field) {
+        using Field = std::remove_reference_t<decltype(field)>;
         auto it = r.find(key);
-        if (it != r.end() && it->second != 0) field = static_cast<std::remove_reference_t<decltype(field)>>(it->second);
+        if (it == r.end() || it->second == 0) return;
+        const double low = static_cast<double>(std::numeric_limits<Field>::lowest());
+        const double high = static_cast<double>(std::numeric_limits<Field>::max());
+        field = static_cast<Field>(std::clamp(it->second, low, high));
     };
     const Record unlocked = storage.read(kUnlockedRecord);
     take(unlocked, "score", globalCoins);

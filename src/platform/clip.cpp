@@ -27,6 +27,7 @@ Clip::Clip(const ClipInit& init)
     : stage_(init.stage), symbol_(init.symbol), graphic_(init.graphic), life_(std::make_shared<const char>('c')) {
     if (symbol_ == nullptr) return;
     layerChild_.assign(symbol_->layers.size(), nullptr);
+    layerKey_.assign(symbol_->activeKey[0].begin(), symbol_->activeKey[0].end());
     playing_ = symbol_->frames > 1;
     // Frame 1's children are built before the class's own constructor runs, so it finds them by name.
     for (std::size_t li = 0; li < symbol_->layers.size(); ++li) {
@@ -170,53 +171,23 @@ void Clip::advance() {
 }
 
 void Clip::finishBuilding() {
-    if (!firstScriptPending_) return;
-    firstScriptPending_ = false;
-    for (auto& c : children_) c->finishBuilding();
-    auto it = scripts_.find(1);
-    if (it != scripts_.end() && frame_ == 1) it->second();
-    if (alive() && frame_ == 1 && symbol_ != nullptr) {
-        auto a = symbol_->actions.find(1);
-        if (a != symbol_->actions.end()) {
-            switch (a->second.kind) {
-                case FrameAction::Kind::Stop: stop(); break;
-                case FrameAction::Kind::Play: play(); break;
-                case FrameAction::Kind::GotoAndPlay: gotoAndPlay(a->second.frame); break;
-                case FrameAction::Kind::GotoAndStop: gotoAndStop(a->second.frame); break;
-            }
-        }
-    }
+    if (finished_) return;
+    finished_ = true;
+    finishChildren();
+    if (!alive() || !firstFrameDue_) return;
+    firstFrameDue_ = false;
+    runFrameScripts(1);
 }
 
-void Clip::enterFrame(int frame) {
-    if (frame < 1 || frame > totalFrames())
-        throw ArtError(describe() + ": has no frame " + std::to_string(frame));
-    if (frame == frame_) return;
-    frame_ = frame;
-    firstScriptPending_ = false;
-    stage_.markDirty();
-    if (symbol_ != nullptr) {
-        const auto& active = symbol_->activeKey[static_cast<std::size_t>(frame - 1)];
-        std::vector<Clip*> fresh;
-        for (std::size_t li = 0; li < symbol_->layers.size(); ++li) {
-            Clip* current = layerChild_[li];
-            const int k = active[li];
-            const KeyFrame* key = k >= 0 ? &symbol_->layers[li].keys[static_cast<std::size_t>(k)] : nullptr;
-            if (current != nullptr && key != nullptr && current->symbol_ == key->symbol &&
-                current->graphic_ == key->graphic && current->name_ == key->name) {
-                current->applyPlacement(symbol_->placementAt(static_cast<int>(li), frame));
-                continue;
-            }
-            if (current != nullptr) current->remove();
-            if (key == nullptr) continue;
-            auto child = key->symbol ? stage_.build(*key->symbol) : stage_.build(*key->graphic);
-            child->name_ = key->name;
-            child->applyPlacement(symbol_->placementAt(static_cast<int>(li), frame));
-            fresh.push_back(child.get());
-            insertTimelineChild(std::move(child), static_cast<int>(li));
-        }
-        for (Clip* c : fresh) c->finishBuilding();
-    }
+void Clip::finishChildren() {
+    // A snapshot: a child's first script may add, remove or move its siblings.
+    std::vector<std::pair<Clip*, Life>> now;
+    for (const auto& c : children_) now.emplace_back(c.get(), c->life());
+    for (const auto& [c, life] : now)
+        if (!life.expired() && c->parent_ == this) c->finishBuilding();
+}
+
+void Clip::runFrameScripts(int frame) {
     auto it = scripts_.find(frame);
     if (it != scripts_.end()) it->second();
     if (!alive() || frame_ != frame || symbol_ == nullptr) return;
@@ -228,6 +199,60 @@ void Clip::enterFrame(int frame) {
         case FrameAction::Kind::GotoAndPlay: gotoAndPlay(a->second.frame); break;
         case FrameAction::Kind::GotoAndStop: gotoAndStop(a->second.frame); break;
     }
+}
+
+bool Clip::sameInstance(const Clip& child, const KeyFrame& key) {
+    return child.symbol_ == key.symbol && child.graphic_ == key.graphic && child.name_ == key.name;
+}
+
+void Clip::enterFrame(int frame) {
+    if (frame < 1 || frame > totalFrames())
+        throw ArtError(describe() + ": has no frame " + std::to_string(frame));
+    if (frame == frame_) return;
+    frame_ = frame;
+    firstFrameDue_ = false;
+    stage_.markDirty();
+    if (symbol_ != nullptr) {
+        const auto& active = symbol_->activeKey[static_cast<std::size_t>(frame - 1)];
+        auto keyOf = [&](std::size_t li) -> const KeyFrame* {
+            const int k = active[li];
+            return k >= 0 ? &symbol_->layers[li].keys[static_cast<std::size_t>(k)] : nullptr;
+        };
+        // Kept children take their new placement, and the ones the frame no longer places go, before
+        // anything new is built.
+        for (std::size_t li = 0; li < symbol_->layers.size(); ++li) {
+            Clip* current = layerChild_[li];
+            if (current == nullptr) continue;
+            const KeyFrame* key = keyOf(li);
+            if (key != nullptr && sameInstance(*current, *key)) {
+                layerKey_[li] = active[li];
+                current->applyPlacement(symbol_->placementAt(static_cast<int>(li), frame));
+            } else {
+                current->remove();
+            }
+        }
+        // A layer builds anew only at a new keyframe: a child that code removed stays gone until then.
+        std::vector<std::pair<Clip*, Life>> fresh;
+        for (std::size_t li = 0; li < symbol_->layers.size(); ++li) {
+            const KeyFrame* key = keyOf(li);
+            if (layerChild_[li] != nullptr || key == nullptr || layerKey_[li] == active[li]) {
+                if (key == nullptr) layerKey_[li] = -1;
+                continue;
+            }
+            layerKey_[li] = active[li];
+            auto child = key->symbol ? stage_.build(*key->symbol) : stage_.build(*key->graphic);
+            child->name_ = key->name;
+            child->applyPlacement(symbol_->placementAt(static_cast<int>(li), frame));
+            fresh.emplace_back(child.get(), child->life());
+            insertTimelineChild(std::move(child), static_cast<int>(li));
+        }
+        // New children finish building now if this clip is on the display; otherwise when it is added.
+        if (finished_)
+            for (const auto& [c, life] : fresh)
+                if (!life.expired() && alive()) c->finishBuilding();
+    }
+    if (!alive() || frame_ != frame) return;
+    runFrameScripts(frame);
 }
 
 void Clip::applyPlacement(const Placement& p) {
@@ -336,9 +361,16 @@ void Clip::setMask(Clip* mask) {
 }
 
 void Clip::bind(PointerKind kind, HandlerKey key, std::pair<Life, bool> owner, std::function<void(PointerEvent&)> fn) {
+    // Bindings of owners that are gone are dropped, so a new owner at the same address binds afresh.
+    std::erase_if(bindings_, [](const Binding& b) { return b.hasOwner && b.owner.expired(); });
     for (const auto& b : bindings_)
         if (b.kind == kind && b.key == key) return;
     bindings_.push_back(Binding{kind, key, std::move(owner.first), owner.second, std::move(fn)});
+}
+
+bool Clip::handles(PointerKind kind) const {
+    return std::any_of(bindings_.begin(), bindings_.end(),
+                       [kind](const Binding& b) { return b.kind == kind && !(b.hasOwner && b.owner.expired()); });
 }
 
 void Clip::dispatch(PointerEvent& event) {

@@ -25,9 +25,10 @@ enum class Prop { X, Y, ScaleX, ScaleY, Rotation, Alpha };
 //   1. each layer's child that the new frame keeps (same symbol, same instance name) stays the same object
 //      and takes the frame's placement, except for the properties that code has set;
 //   2. children the new frame no longer places are removed;
-//   3. new children are built, each complete with its class and its own first frame;
-//   4. the frame script bound by code runs, then the artwork's own action (stop, play, goto), if the
-//      clip is still on that frame.
+//   3. new children are built at the layers' new keyframes, each complete with its class and its own
+//      first frame (a child that code removed stays gone until its layer's next keyframe);
+//   4. the frame script bound by code runs, then the artwork's own action (stop, play, goto), each only
+//      if the clip is still there and still on that frame.
 // A goto does all of this before it returns; going to the frame already shown does nothing.
 class Clip {
 public:
@@ -151,6 +152,9 @@ public:
     // Runs this clip's handlers for the event (the stage calls it along the chain of holders).
     void dispatch(PointerEvent& event);
 
+    // Whether a handler of this kind is bound (a control that answers taps, say).
+    [[nodiscard]] bool handles(PointerKind kind) const;
+
     [[nodiscard]] Life life() const { return life_; }
     [[nodiscard]] bool alive() const { return life_ != nullptr; }
     [[nodiscard]] Stage& stage() const { return stage_; }
@@ -178,6 +182,9 @@ private:
     }
 
     void enterFrame(int frame);
+    void runFrameScripts(int frame);
+    void finishChildren();
+    static bool sameInstance(const Clip& child, const KeyFrame& key);
     void applyPlacement(const Placement& p);
     void insertTimelineChild(std::unique_ptr<Clip> child, int layer);
     std::unique_ptr<Clip> takeChild(Clip& child);
@@ -191,10 +198,12 @@ private:
     Clip* parent_ = nullptr;
     std::vector<std::unique_ptr<Clip>> children_;
     std::vector<Clip*> layerChild_;  // the child each layer placed, per layer
+    std::vector<int> layerKey_;      // the keyframe each layer last placed from, per layer
     int layer_ = -1;                 // the layer that placed this clip; -1 once code stacks it itself
     int frame_ = 1;
     bool playing_ = false;
-    bool firstScriptPending_ = true;
+    bool finished_ = false;       // built completely and on the display
+    bool firstFrameDue_ = true;   // frame 1's script has yet to run (no other frame was entered)
     bool touchable_ = true;
     Placement place_;
     std::uint32_t owned_ = 0;  // the properties code has taken over, one bit per Prop, bit 6 for visible

@@ -153,7 +153,8 @@ void Stage::stopTweens(const Clip& target) {
 }
 
 void Stage::moveTweens() {
-    std::vector<std::function<void()>> finished;
+    // Each finished tween's call is made only while its target is still there: an earlier call may remove it.
+    std::vector<std::pair<Life, std::function<void()>>> finished;
     const std::size_t count = tweens_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Tween& t = tweens_[i];
@@ -163,11 +164,12 @@ void Stage::moveTweens() {
         t.target->set(t.prop, t.elapsed >= t.total ? t.to : t.from + (t.to - t.from) * share);
         if (t.elapsed >= t.total) {
             t.removed = true;
-            if (t.done) finished.push_back(std::move(t.done));
+            if (t.done) finished.emplace_back(t.life, std::move(t.done));
         }
     }
     std::erase_if(tweens_, [](const Tween& t) { return t.removed || t.life.expired(); });
-    for (auto& fn : finished) fn();
+    for (auto& [life, fn] : finished)
+        if (!life.expired()) fn();
 }
 
 void Stage::delay(const Clip* owner, double seconds, std::function<void()> fn) {
@@ -175,11 +177,13 @@ void Stage::delay(const Clip* owner, double seconds, std::function<void()> fn) {
 }
 
 void Stage::moveDelayed() {
-    std::vector<std::function<void()>> due;
+    std::vector<std::pair<Owner, std::function<void()>>> due;
     for (auto& d : delayed_)
-        if (!d.owner.gone() && --d.remaining <= 0) due.push_back(std::move(d.fn));
+        if (!d.owner.gone() && --d.remaining <= 0) due.emplace_back(d.owner, std::move(d.fn));
     std::erase_if(delayed_, [](const Delayed& d) { return d.owner.gone() || d.remaining <= 0; });
-    for (auto& fn : due) fn();
+    // An earlier call may remove a later one's owner.
+    for (auto& [owner, fn] : due)
+        if (!owner.gone()) fn();
 }
 
 void Stage::fetchText(const Clip* owner, const std::string& url, Http::TextDone done) {
@@ -235,7 +239,10 @@ void Stage::updateOver(Point screen) {
     std::vector<Life> lives = chainOf(chain.empty() ? nullptr : chain.front());
     for (std::size_t i = 0; i < chain.size(); ++i) {
         if (lives[i].expired()) continue;
-        const bool wasOver = std::find(overChain_.begin(), overChain_.end(), chain[i]) != overChain_.end();
+        // By life, not address alone: a clip freed in the middle of a gesture may be followed by a new one there.
+        bool wasOver = false;
+        for (std::size_t j = 0; j < overChain_.size() && !wasOver; ++j)
+            wasOver = overChain_[j] == chain[i] && !overLives_[j].expired();
         if (wasOver) continue;
         PointerEvent e{PointerKind::Over, screen, canvasScale(), chain[i]};
         chain[i]->dispatch(e);
@@ -300,14 +307,16 @@ void Stage::pointerUp(Point screen) {
     const bool wasDown = pointerDown_;
     pointerDown_ = false;
     if (wasDown && !pressedChain.empty()) {
-        // A tap goes to the deepest clip that both the press and the release touched.
+        // A tap is a press and a release on the same control: the deepest clip the finger went down on that
+        // answers taps must be under the finger again when it lifts. It bubbles up from there.
         std::vector<Clip*> releaseChain;
         if (!targetLives.empty() && !targetLives.front().expired())
             for (Clip* b = target; b != nullptr; b = b->parent()) releaseChain.push_back(b);
-        auto common = std::find_first_of(pressedChain.begin(), pressedChain.end(), releaseChain.begin(), releaseChain.end());
-        if (common != pressedChain.end()) {
-            PointerEvent tap{PointerKind::Tap, screen, canvasScale(), *common};
-            bubble(tap, *common);
+        auto control = std::find_if(pressedChain.begin(), pressedChain.end(), [](Clip* c) { return c->handles(PointerKind::Tap); });
+        if (control != pressedChain.end() &&
+            std::find(releaseChain.begin(), releaseChain.end(), *control) != releaseChain.end()) {
+            PointerEvent tap{PointerKind::Tap, screen, canvasScale(), *control};
+            bubble(tap, *control);
         }
         Clip* pressed = pressedChain.front();
         const Life pressedLife = pressed->life();

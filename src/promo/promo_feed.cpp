@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include <set>
+
 #include "platform/services.h"
 
 namespace brindova {
@@ -13,10 +15,13 @@ std::optional<PromoFeed> PromoFeed::parse(const std::string& xml) {
     const pugi::xml_node root = doc.document_element();
     if (!root) return std::nullopt;
     PromoFeed feed;
+    std::set<std::string> repeated;
     for (const pugi::xml_node& child : root.children()) {
         if (child.type() != pugi::node_element) continue;
-        if (!feed.texts_.emplace(child.name(), child.text().get()).second) return std::nullopt;
+        if (!feed.texts_.emplace(child.name(), child.text().get()).second) repeated.insert(child.name());
     }
+    // An element said twice says nothing: the promotion it drives stays hidden or empty.
+    for (const std::string& name : repeated) feed.texts_.erase(name);
     return feed;
 }
 

@@ -7,7 +7,8 @@
 namespace brindova {
 
 // A promotion feed from the cross-promotion server: the texts of the root element's children.
-// Downloaded, so untrusted: anything that is not well-formed, or names an element twice, is no feed.
+// Downloaded, so untrusted: a document that is not well-formed is no feed, and an element that stands
+// twice reads as missing.
 class PromoFeed {
 public:
     static std::optional<PromoFeed> parse(const std::string& xml);
