@@ -8,8 +8,7 @@ namespace {
 // One tick of a display list of 2,000 clips, half of them playing `playing`; reported per clip.
 void tickOf2000Clips(benchmark::State& state, const char* playing) {
     HarnessOptions o;
-    o.assetsDir = std::string(BRINDOVA_SOURCE_DIR) + "/tests/fixtures/runtime";
-    o.registerClasses = [](ClassRegistry& r) { r.add<Clip>("TestBound"); };
+    o.assetsDir = std::string(BRINDOVA_SOURCE_DIR) + "/bench/fixture";
     Harness h{o};
     Clip& root = h.start("Box");
     constexpr int kClips = 2000;
