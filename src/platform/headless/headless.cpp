@@ -49,9 +49,7 @@ PlaybackId HeadlessAudio::start(const std::string& asset, double fromMs, double 
     if (refuse_ || lengths_.count(asset) == 0) return 0;
     const PlaybackId id = next_++;
     playbacks_[id] = Playback{asset, std::max(0.0, fromMs), volume};
-    std::ostringstream text;
-    text << asset;
-    log_.add("sound", text.str());
+    log_.add("sound", asset);
     return id;
 }
 
