@@ -385,6 +385,8 @@ TEST(OpenableLinks, OnlyWebAndStoreAddresses) {
         {"http:", false},
     };
     for (const Case& c : cases) EXPECT_EQ(isOpenableLink(c.url), c.ok) << c.url;
+    EXPECT_TRUE(isWebAddress("Https://example.org/a.png"));
+    EXPECT_FALSE(isWebAddress("market://details?id=x"));
 }
 
 }  // namespace

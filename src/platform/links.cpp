@@ -5,21 +5,27 @@
 
 namespace brindova {
 
-bool isOpenableLink(const std::string& url) {
+namespace {
+
+// The scheme of an address in lower case, where the address is one piece with "//" after the colon
+// (nothing that a shell or a terminal could read as more than one address); empty otherwise.
+std::string schemeOf(const std::string& url) {
+    if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x21 || c == 0x7f; })) return {};
     const auto colon = url.find(':');
-    if (colon == std::string::npos || colon == 0) return false;
+    if (colon == std::string::npos || colon == 0 || url.compare(colon + 1, 2, "//") != 0 || url.size() <= colon + 3)
+        return {};
     std::string scheme = url.substr(0, colon);
     std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
-    const std::string rest = url.substr(colon + 1);
-    // Nothing that a shell or a terminal could read as more than one address.
-    if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x21 || c == 0x7f; })) return false;
-    if (scheme == "http" || scheme == "https") return rest.rfind("//", 0) == 0 && rest.size() > 2;
-    if (scheme == "market") return rest.size() > 2 && rest.rfind("//", 0) == 0;
-    return false;
+    return scheme;
 }
 
+}  // namespace
+
 bool isWebAddress(const std::string& url) {
-    return isOpenableLink(url) && (url.rfind("http", 0) == 0 || url.rfind("HTTP", 0) == 0);
+    const std::string scheme = schemeOf(url);
+    return scheme == "http" || scheme == "https";
 }
+
+bool isOpenableLink(const std::string& url) { return isWebAddress(url) || schemeOf(url) == "market"; }
 
 }  // namespace brindova
