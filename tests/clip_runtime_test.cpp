@@ -232,6 +232,60 @@ TEST_F(Runtime, SwipeDirectionsGoToWhereTheyBeganAndItsHolders) {
     }
 }
 
+TEST_F(Runtime, ASwipeTakesThePlaceOfTheTapWhereItBegan) {
+    Clip& screen = h.start("Screen");
+    int taps = 0, swipes = 0;
+    screen.need("panel/cat_1").on(PointerKind::Tap, screen, [&](PointerEvent&) { ++taps; });
+    screen.need("panel").on(PointerKind::Swipe, screen, [&](PointerEvent&) { ++swipes; });
+    // A flick that ends back on the control it began on still only scrolls.
+    screen.need("panel/cat_1").setScaleY(4);
+    const Point at = h.driver().centreOf("panel/cat_1");
+    h.driver().pressAt(at);
+    h.driver().moveAt({at.x, at.y - 200});
+    h.driver().releaseAt({at.x, at.y - 90});
+    ASSERT_TRUE(screen.need("panel/cat_1").bounds().contains(h.driver().toScreen({at.x, at.y - 90})))
+        << "the fixture's button must reach under the lifted finger";
+    EXPECT_EQ(swipes, 1);
+    EXPECT_EQ(taps, 0);
+    h.tap("panel/cat_1");
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(Runtime, OnlyATouchingPointerIsOverAnything) {
+    Clip& screen = h.start("Screen");
+    std::vector<std::string> over;
+    for (const char* path : {"panel/cat_1", "panel/cat_2"})
+        screen.need(path).on(PointerKind::Over, screen, [&over, path](PointerEvent&) { over.emplace_back(path); });
+    // A mouse with no button held passes over both and opens nothing.
+    h.driver().move("panel/cat_1");
+    h.driver().move("panel/cat_2");
+    EXPECT_TRUE(over.empty());
+    // A finger that touches one and slides onto the other is over each in turn; lifted, it is over
+    // nothing, so touching the same control again counts anew.
+    h.driver().press("panel/cat_1");
+    h.driver().move("panel/cat_2");
+    h.driver().release("panel/cat_2");
+    h.driver().press("panel/cat_2");
+    EXPECT_EQ(over, (std::vector<std::string>{"panel/cat_1", "panel/cat_2", "panel/cat_2"}));
+}
+
+TEST_F(Runtime, AMaskedClipTakesTouchesOnlyInsideItsMask) {
+    Clip& screen = h.start("Screen");
+    Clip& panel = screen.need("panel");
+    int pressed = 0;
+    screen.need("panel/cat_1").on(PointerKind::Press, screen, [&](PointerEvent&) { ++pressed; });
+    // A window over cat_2 alone: cat_1, outside it, is cut away and cannot be touched.
+    Clip& window = screen.addChild(h.stage().build("Box"));
+    const Rect cat2 = screen.need("panel/cat_2").boundsIn(&screen);
+    window.setPosition(cat2.centre().x, cat2.centre().y);
+    panel.setMask(&window);
+    h.driver().press("panel/cat_1");
+    EXPECT_EQ(pressed, 0);
+    panel.setMask(nullptr);
+    h.driver().press("panel/cat_1");
+    EXPECT_EQ(pressed, 1);
+}
+
 TEST_F(Runtime, SlowOrShortDragIsNoSwipe) {
     Clip& screen = h.start("Screen");
     int swipes = 0;

@@ -204,6 +204,7 @@ Clip* Stage::clipAt(Point screen) const {
     // Topmost first: the last child drawn is the first asked.
     std::function<Clip*(Clip&)> hit = [&](Clip& c) -> Clip* {
         if (!c.visible() || !c.touchable() || c.isMask()) return nullptr;
+        if (const Clip* mask = c.mask(); mask != nullptr && !mask->bounds().contains(screen)) return nullptr;
         const auto& kids = c.children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it)
             if (Clip* h = hit(**it)) return h;
@@ -257,6 +258,7 @@ void Stage::pointerDown(Point screen) {
     for (Clip* c = target; c != nullptr; c = c->parent()) pressChain_.push_back(c);
     pressLives_ = chainOf(target);
     pressPoint_ = screen;
+    pointer_ = screen;
     pressTick_ = ticks_;
     pointerDown_ = true;
     PointerEvent e{PointerKind::Press, screen, canvasScale(), target};
@@ -284,14 +286,18 @@ void Stage::releaseButtonLook() {
 }
 
 void Stage::pointerMove(Point screen) {
+    pointer_ = screen;
     Clip* target = clipAt(screen);
     PointerEvent e{PointerKind::Move, screen, canvasScale(), target};
     bubble(e, target);
-    updateOver(screen);
+    // Only a finger on the glass (or a held button) is over anything: a mouse passing over the
+    // more-games row must not open its links.
+    if (pointerDown_) updateOver(screen);
     freeRemoved();
 }
 
 void Stage::pointerUp(Point screen) {
+    pointer_ = screen;
     releaseButtonLook();
     Clip* target = clipAt(screen);
     const std::vector<Life> targetLives = chainOf(target);
@@ -307,30 +313,34 @@ void Stage::pointerUp(Point screen) {
     const bool wasDown = pointerDown_;
     pointerDown_ = false;
     if (wasDown && !pressedChain.empty()) {
-        // A tap is a press and a release on the same control: the deepest clip the finger went down on that
-        // answers taps must be under the finger again when it lifts. It bubbles up from there.
-        std::vector<Clip*> releaseChain;
-        if (!targetLives.empty() && !targetLives.front().expired())
-            for (Clip* b = target; b != nullptr; b = b->parent()) releaseChain.push_back(b);
-        auto control = std::find_if(pressedChain.begin(), pressedChain.end(), [](Clip* c) { return c->handles(PointerKind::Tap); });
-        if (control != pressedChain.end() &&
-            std::find(releaseChain.begin(), releaseChain.end(), *control) != releaseChain.end()) {
-            PointerEvent tap{PointerKind::Tap, screen, canvasScale(), *control};
-            bubble(tap, *control);
-        }
         Clip* pressed = pressedChain.front();
-        const Life pressedLife = pressed->life();
         const Point scale = canvasScale();
         const double dx = (screen.x - pressPoint_.x) / scale.x;
         const double dy = (screen.y - pressPoint_.y) / scale.y;
         const double longest = std::max(std::abs(dx), std::abs(dy));
-        if (longest >= kSwipeDistance && ticks_ - pressTick_ <= kSwipeTicks && !pressedLife.expired()) {
-            // An axis counts when it carries at least half of the gesture's longer leg.
+        if (longest >= kSwipeDistance && ticks_ - pressTick_ <= kSwipeTicks) {
+            // A flick of the item column or the category row scrolls it and picks nothing: the swipe
+            // takes the place of the tap. An axis counts when it carries half of the longer leg.
             auto direction = [longest](double d) { return std::abs(d) >= longest / 2 ? (d > 0 ? 1 : -1) : 0; };
             PointerEvent swipe{PointerKind::Swipe, screen, scale, pressed, nullptr, direction(dx), direction(dy)};
             bubble(swipe, pressed);
+        } else {
+            // A tap is a press and a release on the same control: the deepest clip the finger went down on
+            // that answers taps must be under the finger again when it lifts. It bubbles up from there.
+            std::vector<Clip*> releaseChain;
+            if (!targetLives.empty() && !targetLives.front().expired())
+                for (Clip* b = target; b != nullptr; b = b->parent()) releaseChain.push_back(b);
+            auto control = std::find_if(pressedChain.begin(), pressedChain.end(),
+                                        [](Clip* c) { return c->handles(PointerKind::Tap); });
+            if (control != pressedChain.end() &&
+                std::find(releaseChain.begin(), releaseChain.end(), *control) != releaseChain.end()) {
+                PointerEvent tap{PointerKind::Tap, screen, scale, *control};
+                bubble(tap, *control);
+            }
         }
     }
+    // The finger is lifted: it is over nothing until it touches again.
+    pointerGone();
     freeRemoved();
 }
 

@@ -124,7 +124,15 @@ public:
         addFocus(HandlerKey::of(obj, fn), ownerOf(obj), [obj, fn](bool g) { (obj->*fn)(g); });
     }
 
-    // The topmost touchable, visible clip under a screen point, or nullptr.
+    // A pointer handler for the whole screen that ends with `owner`.
+    void onPointer(PointerKind kind, const Clip& owner, std::function<void(PointerEvent&)> fn) {
+        addStagePointer(kind, HandlerKey::unique(), ownerOf(&owner), std::move(fn));
+    }
+    // Where the pointer was last seen, in screen pixels.
+    [[nodiscard]] Point pointerPosition() const { return pointer_; }
+
+    // The topmost touchable, visible clip under a screen point, or nullptr. A masked clip takes touches
+    // only inside its mask's box, so items scrolled out of a panel's window cannot be picked.
     [[nodiscard]] Clip* clipAt(Point screen) const;
 
     // --- drawing
@@ -235,6 +243,7 @@ private:
     Clip* buttonDown_ = nullptr;
     Life buttonDownLife_;
     Point pressPoint_;
+    Point pointer_;
     long pressTick_ = 0;
     bool pointerDown_ = false;
     std::vector<Clip*> overChain_;
