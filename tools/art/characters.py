@@ -531,11 +531,22 @@ def hand_svg():
 def nail_svg(colour=P.NAIL):
     """A bare nail, tip up, centred on its origin: the base of every shape the manicure paints."""
     s = Svg([-30, -42, 30, 42])
-    s.add(rect(-25, -37, 50, 74, 24, fill=s.linear([(0, P.WHITE), (1, colour)]), stroke=P.PLUM,
-               stroke_width=OUT))
+    x, y, w, h, r = NAIL_OUTLINE
+    s.add(rect(x, y, w, h, r, fill=s.linear([(0, P.WHITE), (1, colour)]), stroke=P.PLUM, stroke_width=OUT))
     s.add(path("M-21 -22 Q0 -32 21 -22 Q20 -34 0 -34 Q-20 -34 -21 -22 Z", fill=P.WHITE, opacity=0.9))
     s.add(path("M-16 30 Q0 18 16 30", fill="none", stroke=P.BLUSH, stroke_width=3, opacity=0.8))
     s.add(rect(-14, -16, 7, 30, 3.5, fill=P.WHITE, opacity=0.6))
+    return s
+
+
+NAIL_OUTLINE = (-25, -37, 50, 74, 24)   # x, y, w, h, corner of the nail's shape in nail_svg
+
+
+def nail_outline_svg(colour=P.NAIL):
+    """The nail's shape filled, on the nail's own box: the polish's surface and the mask that keeps it in."""
+    s = Svg([-30, -42, 30, 42])
+    x, y, w, h, r = NAIL_OUTLINE
+    s.add(rect(x, y, w, h, r, fill=colour))
     return s
 
 
@@ -591,8 +602,17 @@ def build(lib):
 
     lib.graphic("bride_hand", hand_svg())
     lib.graphic("bride_nail", nail_svg())
+    # The polish: painted by finger into colorMC, whose invisible picture gives the paint its size;
+    # nailShape is the mask that keeps the polish on the nail (the game does not draw it).
+    lib.graphic("nail_paint_area", nail_outline_svg())
+    lib.graphic("nail_shape", nail_outline_svg())
+    lib.symbol("NailPaintSurface", [place("area", graphic="nail_paint_area", alpha=0)])
+    lib.symbol("NailPaintHolder", [place("colorMC", symbol="NailPaintSurface", name="colorMC")])
+    lib.symbol("NailShape", [place("shape", graphic="nail_shape")])
+    lib.symbol("NailPaint", [place("colorHolder", symbol="NailPaintHolder", name="colorHolder"),
+                             place("nailShape", symbol="NailShape", name="nailShape")], cls="NailColor")
     lib.symbol("BrideNail", [place("shape", graphic="bride_nail"),
-                             place("paint", symbol="Slot", name="paint"),
+                             place("paint", symbol="NailPaint", name="paint"),
                              place("patterns", symbol="Slot", name="patterns"),
                              place("sparkle", symbol="Slot", name="sparkle")])
     lib.symbol("BrideHand", hand_layers())

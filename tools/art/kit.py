@@ -98,22 +98,47 @@ def _popup_frame(lib):
     lib.symbol("PopupFrame", [place("frame", graphic=g)])
 
 
+def category_frame_svg(pressed=False, icon=""):
+    """The square frame of a category button, centred on the origin; `icon` (SVG text drawn about the
+    origin, within about 44 units, or a function of the Svg that returns it) sits on its face and sinks
+    with it when pressed."""
+    s = Svg([-70, -70, 70, 80])
+    dy = S.PRESS_DY if pressed else 0
+    if not pressed:
+        s.add(S.soft_rect_shadow(-62, -62, 124, 124, 34, dy=10))
+    else:
+        s.add(rect(-62, -62 + dy + 2, 124, 124, 34, fill=P.SHADOW, opacity=P.SHADOW_ALPHA))
+    grad = s.linear([(0, P.WHITE), (1, P.BLUSH_LIGHT if not pressed else P.BLUSH)])
+    parts = [rect(-62, -62, 124, 124, 34, fill=P.LAVENDER, stroke=P.PLUM, stroke_width=S.OUTLINE),
+             rect(-52, -52, 104, 104, 26, fill=grad, stroke=P.LAVENDER_DARK, stroke_width=2)]
+    if icon:
+        parts.append(icon(s) if callable(icon) else icon)
+    parts.append(rect(-40, -46, 80, 18, 9, fill=P.WHITE, opacity=0.6 if not pressed else 0.2))
+    s.add(group(parts, transform="translate(0 %s)" % f(dy)))
+    return s
+
+
+def item_slot_svg(pressed=False, content=""):
+    """The round slot an item of a panel shows in, centred on the origin; `content` (SVG text about the
+    origin, within about 52 units, or a function of the Svg that returns it) is the item. Pressed, it sinks onto its shadow and its ring warms."""
+    s = Svg([-72, -72, 72, 80])
+    dy = S.PRESS_DY if pressed else 0
+    if not pressed:
+        s.add(S.soft_circle_shadow(0, 0, 64, dy=8))
+    else:
+        s.add(circle(0, dy + 2, 64, fill=P.SHADOW, opacity=P.SHADOW_ALPHA))
+    parts = [circle(0, 0, 64, fill=P.WHITE, stroke=P.PLUM, stroke_width=S.OUTLINE),
+             circle(0, 0, 55, fill=s.radial([(0, P.WHITE), (1, P.BLUSH if pressed else P.BLUSH_LIGHT)]),
+                    stroke=P.BLUSH_DARK if pressed else P.GOLD, stroke_width=3)]
+    if content:
+        parts.append(content(s) if callable(content) else content)
+    s.add(group(parts, transform="translate(0 %s)" % f(dy)) if dy else "".join(parts))
+    return s
+
+
 def _category_frame(lib):
     """The square frame of a category button; a level puts its category's icon on top."""
-    def art(pressed):
-        s = Svg([-70, -70, 70, 80])
-        dy = S.PRESS_DY if pressed else 0
-        if not pressed:
-            s.add(S.soft_rect_shadow(-62, -62, 124, 124, 34, dy=10))
-        else:
-            s.add(rect(-62, -62 + dy + 2, 124, 124, 34, fill=P.SHADOW, opacity=P.SHADOW_ALPHA))
-        grad = s.linear([(0, P.WHITE), (1, P.BLUSH_LIGHT if not pressed else P.BLUSH)])
-        s.add(group([rect(-62, -62, 124, 124, 34, fill=P.LAVENDER, stroke=P.PLUM, stroke_width=S.OUTLINE),
-                     rect(-52, -52, 104, 104, 26, fill=grad, stroke=P.LAVENDER_DARK, stroke_width=2),
-                     rect(-40, -46, 80, 18, 9, fill=P.WHITE, opacity=0.6 if not pressed else 0.2)],
-                    transform="translate(0 %s)" % f(dy)))
-        return s
-    two_state_button(lib, "CategoryButtonFrame", art(False), art(True))
+    two_state_button(lib, "CategoryButtonFrame", category_frame_svg(False), category_frame_svg(True))
 
 
 def _item_panel(lib):
@@ -124,11 +149,7 @@ def _item_panel(lib):
     for i in range(6):
         s.add(circle(105, 150 + i * 150, 62, fill=P.WHITE, opacity=0.55))
     g = lib.graphic("item_panel_frame", s)
-    slot = Svg([-72, -72, 72, 80])
-    slot.add(S.soft_circle_shadow(0, 0, 64, dy=8))
-    slot.add(circle(0, 0, 64, fill=P.WHITE, stroke=P.PLUM, stroke_width=S.OUTLINE))
-    slot.add(circle(0, 0, 55, fill=slot.radial([(0, P.WHITE), (1, P.BLUSH_LIGHT)]), stroke=P.GOLD, stroke_width=3))
-    lib.symbol("ItemSlotFrame", [place("slot", graphic=lib.graphic("item_slot", slot))])
+    lib.symbol("ItemSlotFrame", [place("slot", graphic=lib.graphic("item_slot", item_slot_svg()))])
     lib.symbol("ItemHolder", [layer("items", key(1))])
     lib.symbol("ItemPanel", [
         place("frame", graphic=g),
