@@ -271,9 +271,8 @@ def _mask_svg(kind):
         s.add(path("M60 250 Q80 300 120 330", fill="none", stroke=spot, stroke_width=4, opacity=0.5,
                    stroke_linecap="round"))
     else:
-        # Runny honey: drips over the chin and bright, wet highlights.
-        for x, h in ((112, 24), (150, 34), (186, 20)):
-            y0 = CY + 150
+        # Runny honey: drips off the jaw and the chin (clear of the mouth) and bright, wet highlights.
+        for x, y0, h in ((CX - 107, CY + 102, 30), (CX + 107, CY + 102, 24), (CX + 46, CY + 162, 16)):
             s.add(path("M%s %s L%s %s Q%s %s %s %s Q%s %s %s %s Z" % (
                 f(x - 8), f(y0 - 6), f(x - 6), f(y0 + h - 8), f(x), f(y0 + h + 6), f(x + 6), f(y0 + h - 8),
                 f(x + 8), f(y0 - 6), f(x - 8), f(y0 - 6)), fill=P.HONEY, stroke=edge, stroke_width=3))
