@@ -6,7 +6,7 @@ Each returns SVG text; `s` is the Svg it goes into (for its gradients)."""
 import math
 
 from . import palette as P
-from .svg import circle, ellipse, f, flower, group, heart_d, path, poly, rect, round_star_d, star_d
+from .svg import circle, ellipse, f, flower, group, heart_d, path, rect, round_star_d, star_d
 
 OUT = 3.5      # detail outline: lighter than a button's rim
 
@@ -169,7 +169,7 @@ def skirt(s, colour, accent, shape="aline", trim="lace"):
 
 BODICE_TOPS = {
     "sweetheart": "M-30 -20 Q-16 -36 0 -22 Q16 -36 30 -20",
-    "straight": "M-30 -26 L30 -26",
+    "straight": "M-30 -26 Q0 -18 30 -26",
     "vneck": "M-30 -28 L0 -4 L30 -28",
     "scoop": "M-30 -28 Q0 0 30 -28",
 }
@@ -178,7 +178,9 @@ BODICE_TOPS = {
 def bodice(s, colour, accent, neck="sweetheart", trim="seams", straps=False, sleeves=False):
     """A fitted bodice from its neckline to its pointed waist."""
     top = BODICE_TOPS[neck]
-    body = top + " L24 30 Q0 44 -24 30 Z"
+    start = top.split(" L")[0].split(" Q")[0][1:]
+    # Nipped in at the waist, so it reads as a bodice and not a box.
+    body = top + " Q16 6 24 30 Q0 44 -24 30 Q-16 6 %s Z" % start
     cloth = s.linear([(0, light(colour, 0.45)), (1, colour)])
     parts = []
     if straps:
@@ -205,7 +207,7 @@ def bodice(s, colour, accent, neck="sweetheart", trim="seams", straps=False, sle
         for x, y in ((-14, -6), (10, -4), (-4, 10), (16, 14), (-16, 18), (2, 28)):
             parts.append(circle(x, y, 3, fill=accent))
     elif trim == "sash":
-        parts.append(sh("M-26 16 Q0 24 26 16 L24 28 Q0 36 -24 28 Z", accent, 2.5))
+        parts.append(sh("M-20 14 Q0 22 20 14 L22 26 Q0 34 -22 26 Z", accent, 2.5))
     parts.append(ln("M-20 -16 Q-18 4 -16 20", P.WHITE, 4, opacity=0.55))
     return "".join(parts)
 

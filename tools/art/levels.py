@@ -6,7 +6,7 @@ will add their tools and fill the characters' slots."""
 from . import backgrounds as B
 from . import characters as C
 from . import pieces as PC
-from .library import key, layer, place
+from .library import place
 
 GROUP = "levels"
 

@@ -10,7 +10,7 @@ from . import itemart as A
 from . import palette as P
 from . import shapes as S
 from .kit import category_frame_svg, item_slot_svg, two_state_button
-from .library import key, layer, place
+from .library import place
 from .svg import Svg, path, rect, ellipse, circle, f
 
 GROUP = "pieces"
