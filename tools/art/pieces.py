@@ -188,7 +188,6 @@ def _panels(lib):
     for cls, _inst, _screen, minim, stem, draws in PANELS:
         step = spacing(minim, len(draws))
         holder = lib.symbol(stem + "Column", _items(lib, stem, draws, step))
-        x, y, w, h = WINDOW
         lib.symbol(cls, [
             place("holderMask", graphic="scroll_panel_window", name="holderMask"),
             place("frame", graphic="scroll_panel_frame"),
