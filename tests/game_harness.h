@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,24 @@ public:
         h.tap("btnStart");
         EXPECT_EQ(currentScreenLabel(), "LevelSelect");
         return *this;
+    }
+
+    // Opens a level by its router label, straight after the splash, with the gallery answering as the
+    // test says.
+    Game& toLevel(const std::string& label, const std::string& galleryStatus = "granted", bool galleryAccepts = true) {
+        h.gallery().status = galleryStatus;
+        h.gallery().acceptsPictures = galleryAccepts;
+        toTitle();
+        router().enterLevel(label);
+        EXPECT_EQ(currentScreenLabel(), label);
+        return *this;
+    }
+    // The level now shown, as its class.
+    template <class T>
+    T& level() {
+        auto* screen = dynamic_cast<T*>(router().currentScreen());
+        if (screen == nullptr) throw std::runtime_error("the screen shown is not of the class the test expects");
+        return *screen;
     }
 
     MainMenu& router() { return *MainMenu::singleton(); }

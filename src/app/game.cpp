@@ -4,6 +4,9 @@
 #include "app/main_clip.h"
 #include "app/main_menu.h"
 #include "app/title_screen.h"
+#include "components/mask_color.h"
+#include "components/nail_color.h"
+#include "components/scroll_panel.h"
 #include "components/spark_effect.h"
 #include "levels/placeholder_level.h"
 #include "promo/apps_window.h"
@@ -18,6 +21,9 @@ void registerGameClasses(ClassRegistry& classes, const GameSettings& settings) {
     classes.add<LevelSelect>("LevelSelect");
     classes.add<AppsWindow>("AppsWindow");
     classes.add<SparkEffect>("SparkEffect");
+    ScrollPanel::registerAll(classes);
+    classes.add<MaskColor>("MaskColor");
+    classes.add<NailColor>("NailColor");
     for (const char* level : {"Facial", "Makeup", "Nail", "Dressup", "Wedding"}) classes.add<PlaceholderLevel>(level);
 }
 

@@ -8,6 +8,8 @@ namespace brindova {
 SparkEffect::SparkEffect(const ClipInit& init) : Clip(init) {
     if (totalFrames() < kLastFrame) throw ArtError(describe() + ": a sparkle needs at least 42 frames");
     addFrameScript(kLastFrame, [this] { remove(); });
+    // Stars flying over a button must not take the tap meant for it.
+    setTouchable(false);
     play();
 }
 

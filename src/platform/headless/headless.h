@@ -105,13 +105,17 @@ private:
     EventLog& log_;
 };
 
+// A gallery whose answers a test sets, and which keeps what it was asked.
 class RecordingGallery : public Gallery {
 public:
     explicit RecordingGallery(EventLog& log) : log_(log) {}
-    bool accepts() override { return true; }
-    std::string permissionStatus() override { return "granted"; }
-    void requestPermission() override {}
+    bool accepts() override { return acceptsPictures; }
+    std::string permissionStatus() override { return status; }
+    void requestPermission() override { ++permissionRequests; }
     bool add(const Picture& picture) override;
+    bool acceptsPictures = true;
+    std::string status = "granted";
+    int permissionRequests = 0;
     std::vector<Picture> pictures;
 
 private:
