@@ -152,7 +152,7 @@ TEST_F(Promotions, TheLevelSelectPopupActsOnTouchDownAndShowsThePictures) {
     EXPECT_TRUE(game->newSounds().empty()) << "the promotion plays no sound";
 
     // The same pictures on the next visit, downloaded once.
-    game->router().enterLevel("Nail");
+    game->router().enterLevel("Makeup");
     game->h.driver().press("mcBackMeniu");
     EXPECT_TRUE(showsPicture(game->h.at("XMLButton/butImage")));
     const auto asked = server->requested();

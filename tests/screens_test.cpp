@@ -101,7 +101,7 @@ TEST(LevelSelect, TheSparkleSitsOnTheButtonAndGoesAfterFrame42) {
 TEST(LevelSelect, EveryArrivalWritesTheSavedState) {
     Game g;
     g.toLevelSelect();
-    g.router().enterLevel("Nail");
+    g.router().enterLevel("Makeup");
     const auto before = g.h.log().texts("record").size();
     g.h.driver().press("mcBackMeniu");
     EXPECT_EQ(g.h.log().texts("record").size(), before + 2);

@@ -116,11 +116,15 @@ TEST(Router, ReplayRebuildsTheLevelButTheCurrentFrameDoesNot) {
 TEST(Router, EveryLevelLabelCanBeEnteredAndLeftByItsHomeButton) {
     Game g;
     g.toLevelSelect();
+    // The salon's home button answers a completed tap, the others a touch down.
     for (const char* label : {"Facial", "Makeup", "Nail", "Dressup", "Wedding"}) {
         g.router().enterLevel(label);
         EXPECT_EQ(g.screen(), label);
         g.newSounds();
-        g.h.driver().press("mcBackMeniu");
+        const bool salon = std::string(label) == "Nail";
+        g.h.driver().press(salon ? "home" : "mcBackMeniu");
+        EXPECT_EQ(g.screen(), salon ? "Nail" : "LevelSelect") << label;
+        if (salon) g.h.driver().release("home");
         EXPECT_EQ(g.screen(), "LevelSelect") << label;
         EXPECT_EQ(g.newSounds(), std::vector<std::string>{"Click"});
     }

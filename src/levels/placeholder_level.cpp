@@ -1,19 +1,100 @@
 #include "levels/placeholder_level.h"
 
-#include "app/main_menu.h"
+#include <map>
+#include <string>
+
 #include "audio/sounds_player.h"
+#include "components/mask_color.h"
+#include "components/nail_color.h"
+#include "components/scroll_panel.h"
+#include "platform/stage.h"
 
 namespace brindova {
+namespace {
+
+struct RoomKit {
+    std::optional<CategoryStripSettings> strip;
+    FinishSettings finish;
+};
+
+// Each level's row and ending, as the levels will have them.
+const std::map<std::string, RoomKit>& roomKits() {
+    static const std::map<std::string, RoomKit> kits{
+        {"Facial", {CategoryStripSettings{700, 0.5, 2, false}, {false, {"Happy"}, "Facial", false, "mcBackMeniu", false}}},
+        {"Makeup", {CategoryStripSettings{650, 0.35, 3, true}, {true, {"Fantastic", "Happy"}, "Makeup", true, "mcBackMeniu", false}}},
+        {"Nail", {std::nullopt, {true, {"Happy"}, "Nail", false, "home", true}}},
+        {"Dressup", {CategoryStripSettings{700, 0.35, 2, true}, {true, {"Fantastic", "Happy"}, "Dressup", true, "mcBackMeniu", false}}},
+        {"Wedding", {CategoryStripSettings{700, 0.35, 1, true}, {true, {"Fantastic", "Happy"}, "Wedding", true, "mcBackMeniu", false}}},
+    };
+    return kits;
+}
+
+// The spa's mask categories and the masks they spread.
+const std::map<int, std::string> kMaskOfCategory{{1, "Mask_cat_1"}, {2, "Mask_cat_2"}, {4, "Mask_cat_4"}};
+
+}  // namespace
 
 PlaceholderLevel::PlaceholderLevel(const ClipInit& init) : Clip(init) {
     gotoAndStop(1);
-    need("mcBackMeniu").on(PointerKind::Press, this, &PlaceholderLevel::handleNewHome);
+    const RoomKit& kit = roomKits().at(symbol()->name);
     SoundsPlayer::singleton().bindMusicButton(need("music_button"));
+    finish_ = std::make_unique<FinishSequence>(*this, kit.finish);
+    finish_->showPhotoButton();
+    if (kit.strip) {
+        strip_.emplace(*this, *kit.strip);
+        for (const auto& c : need("buttons").children()) c->on(PointerKind::Tap, this, &PlaceholderLevel::onCategory);
+    }
+    for (const auto& c : children()) {
+        if (c->name().rfind("mcPanel", 0) != 0) continue;
+        panels_.push_back(Panel{c.get(), c->x()});
+        c->setX(kPanelOutX);
+        Clip& holder = c->need("holder");
+        for (const auto& item : holder.children()) item->on(PointerKind::Tap, this, &PlaceholderLevel::onItem);
+    }
+    if (symbol()->name == "Nail")
+        for (int i = 1; i <= 5; ++i) {
+            auto& paint = need<NailColor>("nail_" + std::to_string(i) + "/paint");
+            paint.setColor(i);
+            paint.startDraw();
+        }
 }
 
-void PlaceholderLevel::handleNewHome() {
+void PlaceholderLevel::onCategory(PointerEvent& event) {
+    const int category = event.current->nameNumber();
     SoundsPlayer::singleton().play("Click");
-    MainMenu::singleton()->goToLevelSelect();
+    startPainting(category);
+    const int index = category - 1;
+    if (index < 0 || index >= static_cast<int>(panels_.size())) return;
+    if (openPanel_ == index) {
+        slideOut(panels_[index]);
+        openPanel_ = -1;
+        return;
+    }
+    for (const Panel& p : panels_) p.clip->setX(kPanelOutX);
+    slideIn(panels_[index]);
+    openPanel_ = index;
+}
+
+void PlaceholderLevel::slideIn(const Panel& panel) {
+    stage().tweenFromTo(*panel.clip, Prop::X, kPanelOutX, panel.homeX, kPanelSlideSeconds, Ease::BackInOut);
+}
+
+void PlaceholderLevel::slideOut(const Panel& panel) {
+    stage().tweenFromTo(*panel.clip, Prop::X, panel.homeX, kPanelOutX, kPanelSlideSeconds, Ease::BackInOut);
+}
+
+void PlaceholderLevel::startPainting(int category) {
+    for (const auto& [cat, name] : kMaskOfCategory) {
+        auto* mask = dynamic_cast<MaskColor*>(find(name));
+        if (mask == nullptr) continue;
+        if (cat == category) mask->startDraw();
+        else mask->stopDraw();
+    }
+}
+
+void PlaceholderLevel::onItem(PointerEvent& event) {
+    const Point at = event.current->boundsIn(this).centre();
+    finish_->endStepAnimation(at.x, at.y);
 }
 
 }  // namespace brindova

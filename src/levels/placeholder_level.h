@@ -1,16 +1,45 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "components/category_strip.h"
+#include "components/finish_sequence.h"
 #include "platform/clip.h"
 
 namespace brindova {
 
-// A level whose play is still to come: its background, its sound button and a home button.
+// A level whose rules are still to come: its room with the character waiting and the level kit at work
+// as the level will use it. The category row pages; each category slides the room's panel of the same
+// place in or out; an item sparkles; the photo button, the flash and the congratulations popup end
+// the visit. In the spa the three mask categories let the finger spread their masks; in the salon the
+// nails take polish.
 class PlaceholderLevel : public Clip {
 public:
     explicit PlaceholderLevel(const ClipInit& init);
 
+    [[nodiscard]] CategoryStrip* strip() { return strip_ ? &*strip_ : nullptr; }
+    [[nodiscard]] FinishSequence& finish() { return *finish_; }
+
+    static constexpr double kPanelSlideSeconds = 0.5;
+    static constexpr double kPanelOutX = 820;
+
 private:
-    void handleNewHome();
+    struct Panel {
+        Clip* clip;
+        double homeX;
+    };
+    void onCategory(PointerEvent& event);
+    void onItem(PointerEvent& event);
+    void slideIn(const Panel& panel);
+    void slideOut(const Panel& panel);
+    void startPainting(int category);
+
+    std::optional<CategoryStrip> strip_;
+    std::unique_ptr<FinishSequence> finish_;
+    std::vector<Panel> panels_;
+    int openPanel_ = -1;
 };
 
 }  // namespace brindova

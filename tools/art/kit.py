@@ -162,7 +162,8 @@ def _item_panel(lib):
 def _flash(lib):
     """The camera flash. At rest (frame 1 and the last frame) it places nothing, so it hides and blocks
     nothing. Played, it flares white at once, is still glowing at frame 30 (a second in, when the
-    congratulations begin) and fades out by frame 50."""
+    congratulations begin) and fades out by frame 50; it comes back to rest on frame 1, so the next
+    photo plays it whole again."""
     s = Svg([0, 0, 800, 1280])
     s.add(rect(0, 0, 800, 1280, fill=s.radial([(0, P.WHITE), (0.7, P.WHITE), (1, P.IVORY)], r=0.75)))
     g = lib.graphic("flash_white", s)
@@ -174,7 +175,7 @@ def _flash(lib):
         key(16, graphic=g, alpha=0.9, tween=True),
         key(30, graphic=g, alpha=0.6, tween=True),
         key(50, graphic=g, alpha=0),
-        key(51))], frames=51, actions={"1": "stop", "51": "stop"})
+        key(51))], frames=51, actions={"1": "stop", "51": "gotoAndStop 1"})
 
 
 def _star_graphic(lib, name, colour, light):

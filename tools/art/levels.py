@@ -28,18 +28,19 @@ CHARACTERS = {
     "Wedding": lambda: C.groom_figure_layers(),
 }
 
-# Where the two corner buttons sit on every level; the manicure calls its home button "home".
+# The round buttons stand in a column at the top left, clear of the item columns on the right; the
+# manicure calls its home button "home".
 HOME_XY = (80, 80)
-MUSIC_XY = (720, 80)
+MUSIC_XY = (80, 210)
 HOME_NAMES = {"Nail": "home"}
 
 # The item columns stand right of the character (their frames' top-left); the game slides them.
 PANEL_XY = (570, 120)
 
 # The paging arrows of the category row, smaller so they leave the row's end buttons clear.
-PREV_XY, NEXT_XY, ARROW_K = (42, PC.ROW_Y), (758, PC.ROW_Y), 0.85
+PREV_XY, NEXT_XY, ARROW_K = (50, PC.ROW_Y), (750, PC.ROW_Y), 0.85
 
-PHOTO_XY = (720, 210)
+PHOTO_XY = (80, 340)
 END_POP_XY = (400, 640)
 
 
