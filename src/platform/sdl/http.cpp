@@ -1,61 +1,9 @@
 #include "platform/sdl/http.h"
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
-
+#include <algorithm>
 #include <vector>
 
 namespace brindova {
-
-namespace {
-
-struct SizeCheck {
-    int maxSide;
-    bool tooLarge = false;
-};
-
-// Told the size before any pixels are made: a picture too large is shrunk to nothing and refused.
-void onSizePrepared(GdkPixbufLoader* loader, gint width, gint height, gpointer data) {
-    auto* check = static_cast<SizeCheck*>(data);
-    if (width > check->maxSide || height > check->maxSide || width <= 0 || height <= 0) {
-        check->tooLarge = true;
-        gdk_pixbuf_loader_set_size(loader, 1, 1);
-    }
-}
-
-}  // namespace
-
-PicturePtr decodePicture(const std::string& bytes, int maxSide) {
-    if (bytes.empty()) return nullptr;
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-    SizeCheck check{maxSide};
-    g_signal_connect(loader, "size-prepared", G_CALLBACK(onSizePrepared), &check);
-    GError* error = nullptr;
-    const bool written = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), &error);
-    g_clear_error(&error);
-    const bool closed = gdk_pixbuf_loader_close(loader, &error);
-    g_clear_error(&error);
-    GdkPixbuf* pixbuf = written && closed && !check.tooLarge ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
-    PicturePtr picture;
-    if (pixbuf != nullptr && gdk_pixbuf_get_colorspace(pixbuf) == GDK_COLORSPACE_RGB &&
-        gdk_pixbuf_get_bits_per_sample(pixbuf) == 8) {
-        const int w = gdk_pixbuf_get_width(pixbuf), h = gdk_pixbuf_get_height(pixbuf);
-        const int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
-        const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf) != 0;
-        const guchar* rows = gdk_pixbuf_read_pixels(pixbuf);
-        picture = std::make_shared<Picture>(w, h);
-        for (int y = 0; y < h; ++y) {
-            const guchar* src = rows + static_cast<std::ptrdiff_t>(y) * stride;
-            for (int x = 0; x < w; ++x, src += channels) {
-                const std::uint32_t a = alpha ? src[3] : 255;
-                auto pre = [a](guchar c) { return (static_cast<std::uint32_t>(c) * a + 127) / 255; };
-                picture->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
-                    (a << 24) | (pre(src[0]) << 16) | (pre(src[1]) << 8) | pre(src[2]);
-            }
-        }
-    }
-    g_object_unref(loader);
-    return picture;
-}
 
 CurlHttp::CurlHttp(HttpLimits limits) : limits_(limits) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -138,6 +86,7 @@ void CurlHttp::poll() {
         curl_easy_cleanup(easy);
         finish(std::move(transfer), ok);
     }
+    handOverDecoded();
 }
 
 void CurlHttp::finish(std::unique_ptr<Transfer> transfer, bool ok) {
@@ -145,7 +94,46 @@ void CurlHttp::finish(std::unique_ptr<Transfer> transfer, bool ok) {
         if (ok) transfer->text(std::move(transfer->body));
         else transfer->text(std::nullopt);
     } else if (transfer->picture) {
-        transfer->picture(ok ? decodePicture(transfer->body, limits_.maxPictureSide) : nullptr);
+        if (ok) decode(std::move(transfer->body), std::move(transfer->picture));
+        else transfer->picture(nullptr);
+    }
+}
+
+std::size_t CurlHttp::heldPictureBytes() {
+    std::erase_if(handedOver_, [](const std::weak_ptr<Picture>& p) { return p.expired(); });
+    std::size_t total = 0;
+    for (const auto& weak : handedOver_)
+        if (const PicturePtr p = weak.lock()) total += p->pixels.size() * sizeof(std::uint32_t);
+    for (const auto& [id, d] : decoding_) total += d.bytes;
+    return total;
+}
+
+void CurlHttp::decode(std::string body, PictureDone done) {
+    // Refused on what the header claims, before a pixel is made: a picture that is not a PNG or a JPEG,
+    // one larger than the game ever shows, or one the game has no room left to hold.
+    const std::optional<PictureHeader> header = readPictureHeader(body);
+    if (!header || !header->fits(limits_.picture)) {
+        done(nullptr);
+        return;
+    }
+    const auto bytes = static_cast<std::size_t>(header->pixels()) * sizeof(std::uint32_t);
+    if (heldPictureBytes() + bytes > limits_.maxHeldPictureBytes) {
+        done(nullptr);
+        return;
+    }
+    const std::uint64_t id = nextDecode_++;
+    decoding_.emplace(id, Decoding{std::move(done), bytes});
+    worker_.add(id, std::move(body));
+}
+
+void CurlHttp::handOverDecoded() {
+    for (auto& [id, picture] : worker_.take()) {
+        auto it = decoding_.find(id);
+        if (it == decoding_.end()) continue;
+        PictureDone done = std::move(it->second.done);
+        decoding_.erase(it);
+        if (picture) handedOver_.push_back(picture);
+        done(std::move(picture));
     }
 }
 
