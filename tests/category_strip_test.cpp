@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game_harness.h"
-#include "levels/placeholder_level.h"
+#include "levels/level_screen.h"
 
 namespace brindova::testing {
 namespace {
@@ -34,7 +34,7 @@ void swipeRow(Game& g, int dx) {
     ADD_FAILURE() << "no category on the screen";
 }
 
-CategoryStrip& strip(Game& g) { return *g.level<PlaceholderLevel>().strip(); }
+CategoryStrip& strip(Game& g) { return *g.level<LevelScreen>().strip(); }
 
 TEST(CategoryStrip, OpensOnTheFirstPageClickingWhereTheScreenSetsItsArrows) {
     struct Case {

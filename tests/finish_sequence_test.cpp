@@ -2,12 +2,12 @@
 
 #include "components/spark_effect.h"
 #include "game_harness.h"
-#include "levels/placeholder_level.h"
+#include "levels/level_screen.h"
 
 namespace brindova::testing {
 namespace {
 
-FinishSequence& finish(Game& g) { return g.level<PlaceholderLevel>().finish(); }
+FinishSequence& finish(Game& g) { return g.level<LevelScreen>().finish(); }
 
 // Ticks from the photo tap until the flash stands on its frame 30.
 int ticksToFlashFrame(Game& g) {

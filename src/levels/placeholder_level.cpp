@@ -34,14 +34,14 @@ const std::map<int, std::string> kMaskOfCategory{{1, "Mask_cat_1"}, {2, "Mask_ca
 
 }  // namespace
 
-PlaceholderLevel::PlaceholderLevel(const ClipInit& init) : Clip(init) {
+PlaceholderLevel::PlaceholderLevel(const ClipInit& init) : LevelScreen(init) {
     gotoAndStop(1);
     const RoomKit& kit = roomKits().at(symbol()->name);
     SoundsPlayer::singleton().bindMusicButton(need("music_button"));
-    finish_ = std::make_unique<FinishSequence>(*this, kit.finish);
-    finish_->showPhotoButton();
+    setUpFinish(kit.finish);
+    finish().showPhotoButton();
     if (kit.strip) {
-        strip_.emplace(*this, *kit.strip);
+        setUpStrip(*kit.strip);
         for (const auto& c : need("buttons").children()) c->on(PointerKind::Tap, this, &PlaceholderLevel::onCategory);
     }
     for (const auto& c : children()) {
@@ -94,7 +94,7 @@ void PlaceholderLevel::startPainting(int category) {
 
 void PlaceholderLevel::onItem(PointerEvent& event) {
     const Point at = event.current->boundsIn(this).centre();
-    finish_->endStepAnimation(at.x, at.y);
+    finish().endStepAnimation(at.x, at.y);
 }
 
 }  // namespace brindova

@@ -1,12 +1,8 @@
 #pragma once
 
-#include <memory>
-#include <optional>
 #include <vector>
 
-#include "components/category_strip.h"
-#include "components/finish_sequence.h"
-#include "platform/clip.h"
+#include "levels/level_screen.h"
 
 namespace brindova {
 
@@ -15,12 +11,9 @@ namespace brindova {
 // place in or out; an item sparkles; the photo button, the flash and the congratulations popup end
 // the visit. In the spa the three mask categories let the finger spread their masks; in the salon the
 // nails take polish.
-class PlaceholderLevel : public Clip {
+class PlaceholderLevel : public LevelScreen {
 public:
     explicit PlaceholderLevel(const ClipInit& init);
-
-    [[nodiscard]] CategoryStrip* strip() { return strip_ ? &*strip_ : nullptr; }
-    [[nodiscard]] FinishSequence& finish() { return *finish_; }
 
     static constexpr double kPanelSlideSeconds = 0.5;
     static constexpr double kPanelOutX = 820;
@@ -36,8 +29,6 @@ private:
     void slideOut(const Panel& panel);
     void startPainting(int category);
 
-    std::optional<CategoryStrip> strip_;
-    std::unique_ptr<FinishSequence> finish_;
     std::vector<Panel> panels_;
     int openPanel_ = -1;
 };
