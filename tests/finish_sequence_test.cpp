@@ -9,6 +9,12 @@ namespace {
 
 FinishSequence& finish(Game& g) { return g.level<LevelScreen>().finish(); }
 
+// A level opened with its photo button already earned.
+void toPhoto(Game& g, const char* level, const std::string& status = "granted", bool accepts = true) {
+    g.toLevel(level, status, accepts);
+    finish(g).showPhotoButton();
+}
+
 // Ticks from the photo tap until the flash stands on its frame 30.
 int ticksToFlashFrame(Game& g) {
     int n = 0;
@@ -36,7 +42,7 @@ TEST(FinishSequence, ThePictureIsSavedOnlyWhereTheGalleryStatusBeginsWithGranted
     };
     for (const Case& c : cases) {
         Game g;
-        g.toLevel("Dressup", c.status, c.accepts);
+        toPhoto(g, "Dressup", c.status, c.accepts);
         g.newSounds();
         g.h.tap("photoBut");
         EXPECT_EQ(g.h.gallery().permissionRequests, c.asked) << '"' << c.status << '"';
@@ -53,7 +59,7 @@ TEST(FinishSequence, ThePictureIsSavedOnlyWhereTheGalleryStatusBeginsWithGranted
 
 TEST(FinishSequence, ARefusedPermissionIsAskedAgainAtEveryTap) {
     Game g;
-    g.toLevel("Makeup", "denied");
+    toPhoto(g, "Makeup", "denied");
     g.h.tap("photoBut");
     g.h.seconds(4);
     g.h.at("endPop").hide();  // so the photo button is in reach again
@@ -70,7 +76,7 @@ TEST(FinishSequence, TheBalloonsPlayTwoSecondsBeforeThePopupGrows) {
     const Case cases[] = {{"Makeup", {"Fantastic", "Happy"}}, {"Nail", {"Happy"}}};
     for (const Case& c : cases) {
         Game g;
-        g.toLevel(c.level);
+        toPhoto(g, c.level);
         Clip& pop = g.h.at("endPop");
         Clip& balloons = g.h.at("endBalloons");
         EXPECT_FALSE(pop.visible());
@@ -95,7 +101,7 @@ TEST(FinishSequence, TheBalloonsPlayTwoSecondsBeforeThePopupGrows) {
 
 TEST(FinishSequence, OneFlashWatchAtATimeAndAFurtherPhotoOpensThePopupAgain) {
     Game g;
-    g.toLevel("Wedding");
+    toPhoto(g, "Wedding");
     g.h.tap("photoBut");
     g.h.ticks(10);
     g.h.tap("photoBut");  // while the first watch runs

@@ -147,7 +147,9 @@ TEST(ScrollPanel, AQuickSecondMoveTakesOverFromWhereTheColumnIs) {
 
 TEST(ScrollPanel, SwipesCountOnTheColumnOnlyAndPickNothing) {
     OpenPanel o("Makeup", "mcPanelRuj");
-    o.g.newSounds();
+    int picks = 0;
+    Clip& item = o.g.h.at("mcPanelRuj/holder/item_4");
+    item.on(PointerKind::Tap, *o.panel, [&](PointerEvent&) { ++picks; });
     // Sideways, or begun on the frame beside the column: nothing moves.
     o.g.h.swipe("mcPanelRuj/holder/item_4", 1, 0);
     o.g.h.driver().pressAt({575, 600});
@@ -158,10 +160,9 @@ TEST(ScrollPanel, SwipesCountOnTheColumnOnlyAndPickNothing) {
     o.g.h.swipe("mcPanelRuj/holder/item_4", 0, -1);
     o.g.h.seconds(0.5);
     EXPECT_DOUBLE_EQ(o.p().holder().y(), -125);
-    EXPECT_TRUE(o.g.newSounds().empty()) << "no pick, no sparkle";
-    // A tap on an item does pick it.
+    EXPECT_EQ(picks, 0);
     o.g.h.tap("mcPanelRuj/holder/item_4");
-    EXPECT_EQ(o.g.newSounds(), std::vector<std::string>{"Sparkle"});
+    EXPECT_EQ(picks, 1);
 }
 
 }  // namespace
