@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <cmath>
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
 
 #include "platform/sdl/gallery.h"
 #include "platform/sdl/storage.h"
+#include "temp_folder.h"
 
 namespace brindova {
 namespace {
@@ -13,19 +17,26 @@ namespace fs = std::filesystem;
 
 class TempDir : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("brindova-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    static void write(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
-    static std::string slurp(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    fs::path dir;
+    static void write(const fs::path& p, const std::string& text) { testing::writeWholeFile(p, text); }
+    static std::string slurp(const fs::path& p) { return testing::readWholeFile(p); }
+    testing::TempFolder folder;
+    const fs::path dir = folder.path();
 };
+
+// A record whose file is exactly `bytes` long: lines of 64 bytes, the last one shorter.
+Record recordOfSize(std::size_t bytes) {
+    const std::size_t header = std::string("brindova record 1\n").size();
+    Record record;
+    std::size_t left = bytes - header;
+    for (int i = 0; left > 0; ++i) {
+        const std::size_t line = left >= 64 + 10 ? 64 : left;  // "KEY 1\n", with no line too short for its key
+        std::string key = "k" + std::to_string(100000 + i);
+        key.resize(line - 3, 'x');
+        record[key] = 1;
+        left -= line;
+    }
+    return record;
+}
 
 using RecordFiles = TempDir;
 
@@ -46,19 +57,73 @@ TEST_F(RecordFiles, AWriteCutShortBeforeTheRenameLeavesTheOldRecordWhole) {
     FileStorage storage(dir.string(), nullptr);
     ASSERT_TRUE(storage.flush("rateShowdBabyA", {{"showRate", 1}}));
     // What a crash halfway through the next flush leaves: part of the new record in the temporary file.
-    write(dir / ".rateShowdBabyA.record.tmp", "brindova record 1\nshowRa");
+    write(dir / ".rateShowdBabyA.record.5eed5eed5eed5eed.tmp", "brindova record 1\nshowRa");
     EXPECT_EQ(storage.read("rateShowdBabyA"), (Record{{"showRate", 1}}));
     ASSERT_TRUE(storage.flush("rateShowdBabyA", {{"showRate", 2}}));
     EXPECT_EQ(storage.read("rateShowdBabyA"), (Record{{"showRate", 2}}));
+    EXPECT_FALSE(fs::exists(dir / ".rateShowdBabyA.record.5eed5eed5eed5eed.tmp")) << "what the crash left is cleared";
 }
 
 TEST_F(RecordFiles, AWriteThatFailsKeepsTheOldRecord) {
     FileStorage storage(dir.string(), nullptr);
     ASSERT_TRUE(storage.flush("unlockedArray", {{"score", 2}}));
-    // The temporary file cannot be made (a folder is in its place; read-only folders do not stop root).
-    fs::create_directory(dir / ".unlockedArray.record.tmp");
-    EXPECT_FALSE(storage.flush("unlockedArray", {{"score", 5}}));
+    // A disk that takes only a few bytes more (a read-only folder does not stop root).
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit tiny = old;
+    tiny.rlim_cur = 8;
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    const bool written = storage.flush("unlockedArray", {{"score", 5}});
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
     EXPECT_EQ(storage.read("unlockedArray"), (Record{{"score", 2}}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1) << "the temporary file is removed";
+}
+
+TEST_F(RecordFiles, ALinkPlantedAtATemporaryNameIsNeverFollowed) {
+    FileStorage storage((dir / "data").string(), nullptr);
+    ASSERT_TRUE(storage.flush("unlockedArray", {{"score", 1}}));
+    write(dir / "precious.txt", "someone else's file");
+    // At the name earlier versions wrote to, and a dangling one beside it.
+    fs::create_symlink(dir / "precious.txt", dir / "data/.unlockedArray.record.tmp");
+    fs::create_symlink(dir / "nowhere", dir / "data/.unlockedArray.record.0000000000000000.tmp");
+    ASSERT_TRUE(storage.flush("unlockedArray", {{"score", 4}}));
+    EXPECT_EQ(slurp(dir / "precious.txt"), "someone else's file");
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(storage.pathOf("unlockedArray"))));
+    EXPECT_EQ(storage.read("unlockedArray"), (Record{{"score", 4}}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "data"), {}), 1) << "the leftovers are gone, not what they named";
+}
+
+TEST_F(RecordFiles, ARecordIsNeverWrittenLargerThanTheReaderTakes) {
+    FileStorage storage(dir.string(), nullptr);
+    ASSERT_TRUE(storage.flush("unlockedArray", {{"score", 7}}));
+    const Record largest = recordOfSize(64 * 1024);
+    ASSERT_TRUE(storage.flush("rateShowdBabyA", largest));
+    EXPECT_EQ(fs::file_size(storage.pathOf("rateShowdBabyA")), 64u * 1024);
+    EXPECT_EQ(storage.read("rateShowdBabyA"), largest) << "the largest the reader takes";
+
+    for (const std::size_t bytes : {std::size_t{64 * 1024 + 1}, std::size_t{155 * 1024}}) {
+        EXPECT_FALSE(storage.flush("unlockedArray", recordOfSize(bytes))) << bytes;
+        EXPECT_EQ(storage.read("unlockedArray"), (Record{{"score", 7}})) << bytes << ": the old score, whole";
+    }
+}
+
+TEST_F(RecordFiles, NumbersReadBackExactlyInTheFewestDigits) {
+    const Record record{{"a", 0.1}, {"b", 1.0 / 3}, {"c", -0.0}, {"d", 1e300}, {"e", -2.5e-300}, {"f", 123456789012345678.0},
+                        {"g", 3}};
+    FileStorage storage(dir.string(), nullptr);
+    ASSERT_TRUE(storage.flush("unlockedArray", record));
+    const Record back = storage.read("unlockedArray");
+    ASSERT_EQ(back.size(), record.size());
+    for (const auto& [key, value] : record) {
+        EXPECT_EQ(back.at(key), value) << key;
+        EXPECT_EQ(std::signbit(back.at(key)), std::signbit(value)) << key;
+    }
+    EXPECT_NE(slurp(storage.pathOf("unlockedArray")).find("\na 0.1\n"), std::string::npos);
+    EXPECT_NE(slurp(storage.pathOf("unlockedArray")).find("\ng 3\n"), std::string::npos);
 }
 
 TEST_F(RecordFiles, ADamagedRecordReadsAsEmpty) {

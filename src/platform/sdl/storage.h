@@ -13,8 +13,10 @@ namespace brindova {
 //     score 3
 //     shown 1
 //
-// A flush writes a temporary file beside the record and renames it over the old one, so a crash leaves
-// either the old record or the new one whole. A file that is damaged in any way reads as empty.
+// A flush writes a new temporary file beside the record (made afresh under a name of its own, never
+// through a link found in the folder), syncs it and renames it over the old one, so a crash leaves
+// either the old record or the new one whole. A file that is damaged in any way reads as empty, and so
+// does one over 64 KiB, which is why a record that would come out larger is not written at all.
 class FileStorage : public Storage {
 public:
     // `log` (may be null) gets a "record NAME KEY VALUE" event for each value flushed.
