@@ -4,12 +4,12 @@
 #include <sys/wait.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "platform/sdl/script.h"
 #include "runtime_fixture.h"
+#include "temp_folder.h"
 #include "tiny_server.h"
 
 extern char** environ;
@@ -116,17 +116,12 @@ TEST_F(ScriptRun, ClipExpectationsAndTheBackKey) {
 // The real game, run from a script with no display and no sound card.
 class ScriptedGame : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                ("brindova-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    void SetUp() override {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    testing::TempFolder folder;
+    const std::filesystem::path dir = folder.path();
 
     // Runs the binary with the script; returns its exit status and what it wrote to stderr.
     std::pair<int, std::string> play(const std::string& script, std::vector<std::string> extra = {}) {
-        std::ofstream(dir / "run.txt") << script;
+        testing::writeWholeFile(dir / "run.txt", script);
         std::vector<std::string> args{std::string(BRINDOVA_BINARY_DIR) + "/brindova", "--script", (dir / "run.txt").string(),
                                       "--shots", (dir / "shots").string(), "--log", (dir / "log.txt").string(),
                                       "--data-dir", (dir / "data").string(), "--pictures-dir", (dir / "pictures").string()};
@@ -146,12 +141,15 @@ protected:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, (dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t pid = 0;
-        EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            ADD_FAILURE() << "cannot start " << argv[0];
+            return {-1, ""};
+        }
         int status = 0;
         waitpid(pid, &status, 0);
-        std::ifstream err(dir / "stderr.txt");
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(std::istreambuf_iterator<char>(err), {})};
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testing::readWholeFile(dir / "stderr.txt")};
     }
 };
 
@@ -159,9 +157,8 @@ TEST_F(ScriptedGame, ReachesTheLevelSelectAndWritesACaptureOfTheWindow) {
     const auto [status, err] = play("wait 280\nexpect screen TitleScreen\ntap screen/btnStart\nwait 30\n"
                                     "expect screen LevelSelect\nexpect sound Click\nshot select\n");
     ASSERT_EQ(status, 0) << err;
-    std::ifstream png(dir / "shots/select.png", std::ios::binary);
-    std::string head(24, '\0');
-    png.read(head.data(), 24);
+    const std::string head = testing::readWholeFile(dir / "shots/select.png").substr(0, 24);
+    ASSERT_EQ(head.size(), 24u) << "no capture";
     ASSERT_EQ(head.substr(1, 3), "PNG");
     auto be32 = [&](std::size_t at) {
         return (static_cast<unsigned char>(head[at]) << 24) | (static_cast<unsigned char>(head[at + 1]) << 16) |
@@ -169,16 +166,12 @@ TEST_F(ScriptedGame, ReachesTheLevelSelectAndWritesACaptureOfTheWindow) {
     };
     EXPECT_EQ(be32(16), 450) << "the window's width";
     EXPECT_EQ(be32(20), 720);
-    std::ifstream log(dir / "log.txt");
-    const std::string text(std::istreambuf_iterator<char>(log), {});
+    const std::string text = testing::readWholeFile(dir / "log.txt");
     EXPECT_NE(text.find(" screen LevelSelect\n"), std::string::npos) << text;
     EXPECT_NE(text.find(" record unlockedArray score "), std::string::npos) << text;
 }
 
-std::string fileText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+std::string fileText(const std::filesystem::path& path) { return testing::readWholeFile(path); }
 
 TEST_F(ScriptedGame, TheExampleScriptsRun) {
     for (const char* example : {"to-level-select", "exit-prompt", "level-kit"}) {

@@ -5,6 +5,7 @@
 
 #include "app/game.h"
 #include "runtime_fixture.h"
+#include "temp_folder.h"
 
 namespace brindova::testing {
 namespace {
@@ -32,7 +33,8 @@ TEST(Library, BrokenFilesAreClearErrors) {
         {R"({"graphics": {"g": {"svg": "missing.svg", "box": [0, 0, 1, 1]}}})", "missing.svg"},
         {R"({"graphics": {"g": {"svg": "square.svg", "box": [0, 0, 1]}}})", "four numbers"},
     };
-    const fs::path dir = fs::path(BRINDOVA_BINARY_DIR) / "broken-library";
+    const testing::TempFolder folder;
+    const fs::path dir = folder / "broken-library";
     ClassRegistry classes;
     for (const Case& c : cases) {
         fs::remove_all(dir);

@@ -5,6 +5,7 @@
 
 #include "game_harness.h"
 #include "platform/sdl/storage.h"
+#include "temp_folder.h"
 
 namespace brindova::testing {
 namespace {
@@ -144,8 +145,8 @@ namespace {
 
 // Two runs of the game on the real record files of one data folder.
 TEST(SavedStateOnDisk, SurvivesARestartAndADamagedFileDoesNotStopTheGame) {
-    const std::string dir = std::string(BRINDOVA_BINARY_DIR) + "/records-on-disk";
-    std::filesystem::remove_all(dir);
+    const TempFolder folder;
+    const std::string dir = (folder / "records").string();
     {
         FileStorage storage(dir, nullptr);
         HarnessOptions o;

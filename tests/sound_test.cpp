@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "game_harness.h"
+#include "temp_folder.h"
 
 namespace brindova::testing {
 namespace {
@@ -164,8 +165,8 @@ TEST_F(SoundSwitches, AScreenBuiltWhileSoundIsOffShowsItsButtonOff) {
 
 TEST(SoundAssets, AMissingSoundStopsTheStartWithItsFileName) {
     // A copy of the real assets without one sound.
-    const std::string dir = std::string(BRINDOVA_BINARY_DIR) + "/missing-sound-assets";
-    std::filesystem::remove_all(dir);
+    const TempFolder folder;
+    const std::string dir = (folder / "assets").string();
     std::filesystem::create_directories(dir);
     for (const char* sub : {"library", "art"})
         std::filesystem::create_directory_symlink(std::string(BRINDOVA_ASSETS) + "/" + sub, dir + "/" + sub);
