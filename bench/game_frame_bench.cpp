@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <numbers>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/game.h"
 #include "app/main_clip.h"
@@ -113,8 +115,51 @@ private:
     std::unique_ptr<Driver> driver_;
 };
 
-void reportFrames(benchmark::State& state, const GameOnScreen& game, int presentedBefore, std::uint32_t seen) {
+// What one frame asks of the renderer: a masked clip is a layer of its own, drawn off screen and read
+// back to be cut out by its mask, so their count and size tell much of a frame's cost.
+struct FrameLoad {
+    int items = 0;
+    int maskedLayers = 0;
+    double maskedPixels = 0;
+    int maskedOffScreen = 0;
+};
+Rect screenBoxOf(const std::vector<DrawItem>& items) {
+    Rect out;
+    for (const DrawItem& item : items) out.join(item.masked ? screenBoxOf(item.masked->mask) : item.world.apply(item.box));
+    return out;
+}
+void addLoad(const std::vector<DrawItem>& items, FrameLoad& load) {
+    for (const DrawItem& item : items) {
+        ++load.items;
+        if (!item.masked) continue;
+        // The whole layer, also where it lies off the screen: the renderer composes all of it.
+        const Rect box = screenBoxOf(item.masked->mask);
+        ++load.maskedLayers;
+        if (!box.empty()) load.maskedPixels += box.width() * box.height();
+        if (box.x1 <= 0 || box.y1 <= 0 || box.x0 >= kScreen.x || box.y0 >= kScreen.y) ++load.maskedOffScreen;
+        addLoad(item.masked->content, load);
+        addLoad(item.masked->mask, load);
+    }
+}
+
+// CPU time of the whole process, in ms: the software GL drivers draw on threads of their own, which
+// the benchmark's CPU column (this thread only) leaves out.
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+void reportFrames(benchmark::State& state, const GameOnScreen& game, int presentedBefore, double cpuBefore,
+                  std::uint32_t seen) {
+    state.counters["process_cpu_ms"] = benchmark::Counter(processCpuMs() - cpuBefore, benchmark::Counter::kAvgIterations);
     state.SetLabel(game.rendererName());
+    FrameLoad load;
+    addLoad(game.stage().drawList(*game.stage().root()), load);
+    state.counters["draw_items"] = load.items;
+    state.counters["masked_layers"] = load.maskedLayers;
+    state.counters["masked_mpx"] = load.maskedPixels / 1e6;
+    state.counters["masked_off_screen"] = load.maskedOffScreen;
     state.counters["presents_per_frame"] = benchmark::Counter(
         static_cast<double>(game.presented() - presentedBefore), benchmark::Counter::kAvgIterations);
     state.counters["last_pixel"] = static_cast<double>(seen & 0xFFFFFFu);
@@ -142,6 +187,7 @@ void BM_FingerPaintFrame(benchmark::State& state) {
         game.frame();
     }
     const int before = game.presented();
+    const double cpuBefore = processCpuMs();
     std::uint32_t seen = 0;
     for (auto _ : state) {
         const Point here = around(step++);
@@ -151,7 +197,7 @@ void BM_FingerPaintFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(seen);
     }
     game.stage().pointerUp(around(step));
-    reportFrames(state, game, before, seen);
+    reportFrames(state, game, before, cpuBefore, seen);
 }
 BENCHMARK(BM_FingerPaintFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
@@ -195,6 +241,7 @@ void BM_ScrollingPanelFrame(benchmark::State& state) {
         game.frame();
     }
     const int before = game.presented();
+    const double cpuBefore = processCpuMs();
     std::uint32_t seen = 0;
     for (auto _ : state) {
         keepScrolling();
@@ -202,7 +249,7 @@ void BM_ScrollingPanelFrame(benchmark::State& state) {
         seen = game.readPixel(probe);
         benchmark::DoNotOptimize(seen);
     }
-    reportFrames(state, game, before, seen);
+    reportFrames(state, game, before, cpuBefore, seen);
     state.counters["items"] = static_cast<double>(holder.children().size());
 }
 // Long enough to take in a good many moves, each a quarter of a second.
