@@ -74,5 +74,17 @@ TEST_F(PaintAndMask, MaskedClipDrawsAsOneLayerAndTheMaskIsNeitherDrawnNorTouched
     EXPECT_FALSE(eraser.isMask());
 }
 
+TEST_F(PaintAndMask, AMaskedLayerWhollyOffTheScreenIsNotComposed) {
+    Clip& shape = root.addChild(h.stage().build("Box"));
+    Clip& window = root.addChild(h.stage().build("Box"));
+    shape.setMask(&window);
+    for (const double x : {400.0, 820.0, 1200.0}) {
+        shape.setX(x);
+        window.setX(x);
+        // The box is 100 wide about its centre: at 820 it still reaches onto the screen.
+        EXPECT_EQ(h.stage().drawList(root).size(), x < 1000 ? 1U : 0U) << x;
+    }
+}
+
 }  // namespace
 }  // namespace brindova::testing

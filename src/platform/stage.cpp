@@ -396,6 +396,8 @@ void Stage::collectDraw(const Clip& clip, const Affine& parent, double alpha, st
     if (a <= 0) return;
     const Affine m = parent * clip.localTransform();
     if (const Clip* mask = clip.mask()) {
+        // A layer cut out wholly off the screen (a panel parked beside it) would be composed for nothing.
+        if (!mask->bounds().overlaps(Rect{0, 0, screenSize_.x, screenSize_.y})) return;
         // The clip and what it holds become one layer, cut out by what the mask clip draws.
         auto group = std::make_shared<MaskedDraw>();
         collectContent(clip, m, a, group->content);
