@@ -120,41 +120,85 @@ def spa():
 
 
 def makeup():
-    """The makeup room: striped blush wall, a vanity mirror ringed with bulbs, a table with brushes."""
+    """The makeup room: a dressing table. A striped blush wall with bunting, a vanity mirror ringed with
+    glowing bulbs behind the bride's face, and on the table's edge a vase of flowers at the left, a
+    perfume bottle, a jar of cream and a cup of brushes at the right, where the item panel slides away."""
     s = _base(P.BLUSH_LIGHT, P.BLUSH)
     for x in range(0, W, 80):
         s.add(rect(x, 0, 40, 980, fill=P.WHITE, opacity=0.22))
+    # Bunting along the top of the wall, over the mirror's crown.
+    s.add(path("M-10 18 Q200 64 400 22 Q600 64 810 18", fill="none", stroke=P.PLUM, stroke_width=3, opacity=0.7))
+    flags = (P.BLUSH_DARK, P.GOLD_LIGHT, P.LAVENDER, P.IVORY)
+    for i in range(17):
+        x = 10 + i * 48
+        t = (x % 400) / 400.0
+        y = 20 + 170 * t * (1 - t)
+        s.add(path("M%s %s L%s %s L%s %s Z" % (f(x - 16), f(y), f(x + 16), f(y), f(x), f(y + 34)),
+                   fill=flags[i % len(flags)], stroke=P.PLUM, stroke_width=3, stroke_linejoin="round"))
     # The mirror: an oval with bulbs round it, framing the bride's face, which sits left of the middle
     # so that the item panel on the right leaves it clear.
-    mx = 330
-    s.add(ellipse(mx, 520, 310, 430, fill=P.GOLD, stroke=P.PLUM, stroke_width=6))
-    s.add(ellipse(mx, 520, 280, 400, fill=s.linear([(0, P.LAVENDER_LIGHT), (1, P.WHITE)]),
+    mx, my = 330, 520
+    s.add(ellipse(mx, my + 12, 318, 438, fill=P.PLUM, opacity=0.12))
+    s.add(ellipse(mx, my, 310, 430, fill=s.linear([(0, P.GOLD_LIGHT), (1, P.GOLD)]), stroke=P.PLUM,
+                  stroke_width=6))
+    s.add(ellipse(mx, my, 292, 412, fill="none", stroke=P.GOLD_DARK, stroke_width=3, stroke_dasharray="14 10"))
+    s.add(ellipse(mx, my, 280, 400, fill=s.linear([(0, P.LAVENDER_LIGHT), (0.6, P.WHITE), (1, P.SKY)]),
                   stroke=P.GOLD_DARK, stroke_width=4))
     s.add(path("M%s 260 L%s 180 M%s 330 L%s 200" % (f(mx - 190), f(mx - 90), f(mx - 160), f(mx - 10)),
                stroke=P.WHITE, stroke_width=16, stroke_linecap="round", opacity=0.6, fill="none"))
+    s.add(path("M%s 760 L%s 700" % (f(mx + 200), f(mx + 240)), stroke=P.WHITE, stroke_width=12,
+               stroke_linecap="round", opacity=0.5, fill="none"))
     for i in range(16):
         a = math.radians(i * 360 / 16.0)
-        x, y = mx + 298 * math.cos(a), 520 + 418 * math.sin(a)
+        x, y = mx + 298 * math.cos(a), my + 418 * math.sin(a)
         if y > 900:
             continue
+        s.add(circle(x, y, 28, fill=P.GOLD_LIGHT, opacity=0.35))
         s.add(circle(x, y, 16, fill=P.GOLD_LIGHT, stroke=P.PLUM, stroke_width=3))
         s.add(circle(x - 4, y - 4, 5, fill=P.WHITE))
-    # The table.
+    # The table: its top, a rose cloth with a scalloped hem, the cream front.
     s.add(rect(0, 960, W, 320, fill=s.linear([(0, P.IVORY), (1, P.CREAM)])))
-    s.add(rect(0, 940, W, 40, 0, fill=P.BLUSH_DARK, stroke=P.PLUM, stroke_width=4))
-    s.add(path("M0 980 Q100 1020 200 980 Q300 1020 400 980 Q500 1020 600 980 Q700 1020 800 980 L800 990 L0 990 Z",
-               fill=P.ROSE, opacity=0.5))
-    # A jar of brushes and a lipstick on the table.
-    s.add(rect(60, 860, 90, 110, 20, fill=P.LAVENDER, stroke=P.PLUM, stroke_width=4))
-    for i, c in enumerate((P.BLUSH_DARK, P.GOLD, P.MINT_DARK)):
-        x = 80 + i * 25
-        s.add(rect(x - 4, 780 + i * 10, 8, 90, 4, fill=P.WOOD, stroke=P.PLUM, stroke_width=2))
-        s.add(path("M%s %s q8 -30 0 -44 q-8 14 0 44 Z" % (f(x), f(784 + i * 10)), fill=c, stroke=P.PLUM,
-                   stroke_width=2))
-    s.add(rect(670, 880, 44, 90, 8, fill=P.GOLD, stroke=P.PLUM, stroke_width=4))
-    s.add(path("M676 880 L676 840 Q692 816 708 830 L708 880 Z", fill=P.ROSE, stroke=P.PLUM, stroke_width=4))
-    s.add(path(heart_d(600, 930, 20), fill=P.BLUSH_DARK, stroke=P.PLUM, stroke_width=3))
-    _sparkles(s, ((120, 140, 18), (700, 200, 14), (650, 700, 10)))
+    s.add(rect(0, 926, W, 40, 10, fill=s.linear([(0, P.WOOD), (1, P.WOOD_DARK)]), stroke=P.PLUM, stroke_width=4))
+    s.add(rect(0, 930, W, 8, fill=P.WHITE, opacity=0.3))
+    hem = "M0 962 L800 962 L800 1000"
+    for i in range(10, 0, -1):
+        hem += " Q%s 1030 %s 1000" % (f(i * 80 - 40), f(i * 80 - 80))
+    s.add(path(hem + " Z", fill=P.BLUSH_DARK, stroke=P.PLUM, stroke_width=4, stroke_linejoin="round"))
+    s.add(path("M0 978 L800 978", fill="none", stroke=P.BLUSH_LIGHT, stroke_width=3, stroke_dasharray="10 8"))
+    # At the left, under the round buttons: a vase of flowers.
+    s.add(path("M8 934 Q0 880 22 860 L22 842 L54 842 L54 860 Q76 880 68 934 Z", fill=P.LAVENDER, stroke=P.PLUM,
+               stroke_width=4, stroke_linejoin="round"))
+    s.add(rect(16, 874, 8, 44, 4, fill=P.WHITE, opacity=0.5))
+    for x0, y0, x1, y1 in ((38, 842, 20, 760), (38, 842, 58, 752), (38, 842, 40, 720)):
+        s.add(path("M%s %s Q%s %s %s %s" % (f(x0), f(y0), f((x0 + x1) / 2 + 6), f((y0 + y1) / 2), f(x1), f(y1)),
+                   fill="none", stroke=P.MINT_DARK, stroke_width=5, stroke_linecap="round"))
+    s.add(path("M40 800 Q18 790 24 772 Q40 782 40 800 Z", fill=P.MINT, stroke=P.PLUM, stroke_width=2.5))
+    for x, y, c in ((20, 760, P.BLUSH_DARK), (58, 752, P.GOLD_LIGHT), (40, 720, P.IVORY)):
+        s.add(flower(x, y, 30, c, centre=P.GOLD, outline=P.PLUM))
+    # At the right: a perfume bottle with its bulb, a jar of cream, a cup of brushes.
+    s.add(path("M616 934 Q604 890 624 868 L662 868 Q682 890 670 934 Z", fill=s.linear(
+        [(0, P.BLUSH_LIGHT), (1, P.BLUSH)], x2=1, y2=0), stroke=P.PLUM, stroke_width=4, stroke_linejoin="round"))
+    s.add(path("M624 884 Q620 906 628 924", fill="none", stroke=P.WHITE, stroke_width=6, stroke_linecap="round",
+               opacity=0.7))
+    s.add(path(heart_d(643, 902, 11), fill=P.ROSE, opacity=0.8))
+    s.add(rect(632, 850, 22, 20, 4, fill=P.GOLD, stroke=P.PLUM, stroke_width=3))
+    s.add(path("M654 858 Q676 852 680 830", fill="none", stroke=P.PLUM_SOFT, stroke_width=3))
+    s.add(circle(684, 822, 11, fill=P.ROSE, stroke=P.PLUM, stroke_width=3))
+    s.add(rect(682, 896, 44, 38, 10, fill=P.IVORY, stroke=P.PLUM, stroke_width=4))
+    s.add(rect(678, 884, 52, 16, 6, fill=P.MINT, stroke=P.PLUM, stroke_width=3))
+    s.add(circle(704, 916, 6, fill=P.MINT_DARK, opacity=0.7))
+    brushes = ((744, 756, -10, P.BLUSH_DARK, P.CREAM), (764, 740, 4, P.LAVENDER_DARK, P.BLUSH),
+               (782, 762, 14, P.GOLD_DARK, P.PEACH))
+    for x, top, rot, handle, bristles in brushes:
+        s.add(group([rect(-5, 0, 10, 130, 5, fill=handle, stroke=P.PLUM, stroke_width=2.5),
+                     rect(-7, -8, 14, 14, 3, fill=P.SILVER, stroke=P.PLUM, stroke_width=2.5),
+                     path("M-7 -8 Q-16 -30 0 -46 Q16 -30 7 -8 Z", fill=bristles, stroke=P.PLUM, stroke_width=2.5)],
+                    transform="translate(%s %s) rotate(%s)" % (f(x), f(top + 40), f(rot))))
+    s.add(path("M734 848 L796 848 L790 934 L740 934 Z", fill=P.LAVENDER_LIGHT, stroke=P.PLUM, stroke_width=4,
+               stroke_linejoin="round"))
+    for y in (868, 892, 916):
+        s.add(path("M738 %s L792 %s" % (f(y), f(y)), fill="none", stroke=P.LAVENDER_DARK, stroke_width=4, opacity=0.6))
+    _sparkles(s, ((120, 140, 18), (700, 200, 14), (650, 700, 10), (560, 80, 12)))
     return s
 
 

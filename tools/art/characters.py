@@ -449,10 +449,10 @@ def mouth_svg(state="rest", lips=P.LIPS):
     return s
 
 
-def face_layers(kind, fill=None, centre=None, scale=1.0):
+def face_layers(kind, fill=None, centre=None, scale=1.0, hidden=()):
     """The close-up face as screen layers, bottom first, in the order of FACE_ORDER[kind] ("makeup" or
     "spa"), centred on `centre` (the level's face position unless told). `fill` maps a slot's instance
-    name to the symbol the level puts there."""
+    name to the symbol the level puts there; the slots in `hidden` are placed hidden, as the level starts."""
     cx, cy = centre or (MAKEUP_FACE if kind == "makeup" else SPA_FACE)
     fill = fill or {}
     out = []
@@ -469,7 +469,7 @@ def face_layers(kind, fill=None, centre=None, scale=1.0):
         ax, ay = FACE_ANCHORS.get(item, (0, 0))
         sym = fill.get(item, FACE_DEFAULTS.get(item, "Slot"))
         out.append(_slot_layer(item, sym, cx + ax * scale, cy + ay * scale, sx=scale, sy=scale,
-                               alpha=0 if item in ZONE_SLOTS else 1))
+                               alpha=0 if item in ZONE_SLOTS else 1, visible=item not in hidden))
     return out
 
 

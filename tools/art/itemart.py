@@ -86,7 +86,7 @@ def blush_pan(s, colour):
 
 def shadow_pan(s, colour):
     """A square pan of eyeshadow in a silver tin, with a shimmer."""
-    pan = s.linear([(0, light(colour, 0.3)), (1, dark(colour, 0.1))], x2=1, y2=1)
+    pan = s.linear([(0, light(colour, 0.3)), (0.5, colour), (1, dark(colour, 0.1))], x2=1, y2=1)
     return "".join([
         rect(-40, -40, 80, 80, 18, fill=s.linear([(0, P.SILVER_LIGHT), (1, P.SILVER_DARK)]), stroke=P.PLUM,
              stroke_width=OUT),

@@ -5,6 +5,7 @@ will add their tools and fill the characters' slots."""
 
 from . import backgrounds as B
 from . import characters as C
+from . import makeup as MK
 from . import pieces as PC
 from .library import place
 
@@ -22,7 +23,7 @@ ROOMS = {
 # Screen -> the character layers it shows.
 CHARACTERS = {
     "Facial": lambda: C.face_layers("spa", PC.MASK_SLOTS),
-    "Makeup": lambda: C.face_layers("makeup"),
+    "Makeup": lambda: C.face_layers("makeup", MK.FACE_FILL, hidden=MK.HIDDEN_AT_START),
     "Nail": lambda: C.hand_layers(),
     "Dressup": lambda: C.bride_figure_layers(),
     "Wedding": lambda: C.groom_figure_layers(),
@@ -70,6 +71,11 @@ def panels(screen):
     name, inst, room, _stem, _items = PC.BELT_PANEL
     if room == screen:
         out.append(place(inst, symbol=name, name=inst, x=PANEL_XY[0], y=PANEL_XY[1]))
+    if screen == "Makeup":
+        # The short panels of brow shapes, irises and lash styles stand where the columns do; the brow
+        # shapes, open from the start, go on top.
+        for name, inst in MK.PLAIN_PANELS:
+            out.append(place(inst, symbol=name, name=inst, x=PANEL_XY[0], y=PANEL_XY[1]))
     return out
 
 
@@ -83,5 +89,6 @@ def finish_pieces():
 def build(lib):
     for screen, (bg_name, draw) in ROOMS.items():
         g = lib.graphic("bg_" + bg_name, draw())
+        extra = MK.screen_pieces() if screen == "Makeup" else []
         lib.symbol(screen, [place("background", graphic=g)] + CHARACTERS[screen]() + category_row(screen)
-                   + panels(screen) + corner_buttons(screen) + finish_pieces(), cls=screen)
+                   + panels(screen) + extra + corner_buttons(screen) + finish_pieces(), cls=screen)

@@ -7,6 +7,7 @@ the frame. Its items stand one under the other so that the first shows whole at 
 shows whole at the end of the scroll."""
 
 from . import itemart as A
+from . import makeup as MK
 from . import palette as P
 from . import shapes as S
 from .kit import category_frame_svg, item_slot_svg, two_state_button
@@ -117,10 +118,12 @@ CATEGORIES = {
     "Facial": (700, 3, [("ClayMask", A.clay_bowl), ("PeelMask", A.peel_face), ("NoseStrip", A.nose_strip),
                         ("HoneyMask", A.honey_jar), ("SpotCream", A.cream_tube), ("Tweezers", A.tweezers),
                         ("WaxStrip", A.wax_strip), ("Cucumber", A.cucumbers), ("Ice", A.ice_cubes)]),
+    # Makeup: brow shape, brow colour, iris, eyeshadow, mascara style, mascara colour, blush, lipstick. The
+    # cleanser is a button of its own on the screen, not a category.
     "Makeup": (650, 2, [("BrowShape", A.brow_shape), ("BrowColour", lambda s: A.brow_pencil(s, P.HAIR_DARK)),
                         ("EyeColour", A.eye_colour), ("Eyeshadow", A.shadow_palette),
-                        ("Mascara", lambda s: A.mascara(s, P.LASH_BLACK)), ("Blush", A.blush_brush),
-                        ("Lipstick", lambda s: A.lipstick(s, P.ROSE)), ("Cleanser", A.cleanser)]),
+                        ("LashStyle", MK.lash_style_icon), ("Mascara", lambda s: A.mascara(s, P.LASH_BLACK)),
+                        ("Blush", A.blush_brush), ("Lipstick", lambda s: A.lipstick(s, P.ROSE))]),
     "Dressup": (700, 3, [("Bodice", lambda s: A.bodice(s, *BODICES[0])), ("Skirt", lambda s: A.skirt(s, *SKIRTS[0])),
                          ("Belt", lambda s: A.belt(s, *BELTS[0])), ("Hairstyle", lambda s: A.hairstyle(s, *HAIRSTYLES[2])),
                          ("Tiara", lambda s: A.tiara(s, *TIARAS[0])), ("Necklace", lambda s: A.necklace(s, *NECKLACES[3])),
