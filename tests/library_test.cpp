@@ -32,6 +32,13 @@ TEST(Library, BrokenFilesAreClearErrors) {
         {R"({"symbols": {"A": {"layers": [{"keys": [{"frame": 1, "x": "left"}]}]}}})", "\"x\" is not a number"},
         {R"({"graphics": {"g": {"svg": "missing.svg", "box": [0, 0, 1, 1]}}})", "missing.svg"},
         {R"({"graphics": {"g": {"svg": "square.svg", "box": [0, 0, 1]}}})", "four numbers"},
+        // Values of the wrong kind, a frame number past any int and a timeline too long to keep.
+        {R"({"symbols": {"A": {"class": 5}}})", "\"class\" is not a text"},
+        {R"({"symbols": {"A": {"layers": [5]}}})", "a layer is not an object"},
+        {R"({"symbols": {"A": {"layers": [{"keys": [{"frame": 1, "graphic": []}]}]}}})", "\"graphic\" is not a text"},
+        {R"({"symbols": {"A": {"layers": [{"keys": [{"frame": 1, "visible": "no"}]}]}}})", "\"visible\" is not true or false"},
+        {R"({"symbols": {"A": {"frames": 3, "actions": {"1": "gotoAndStop 99999999999999"}}}})", "outside the timeline"},
+        {R"({"symbols": {"A": {"frames": 2147483647}}})", "at most"},
     };
     const testing::TempFolder folder;
     const fs::path dir = folder / "broken-library";

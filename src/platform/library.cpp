@@ -58,6 +58,22 @@ double number(const json& obj, const char* key, double fallback, const std::stri
     return obj[key].get<double>();
 }
 
+// An object's text (empty where it is not given) or yes and no (`fallback`); a value of another kind is an
+// ArtError naming the file, never a JSON exception that names nothing.
+std::string text(const json& obj, const char* key, const std::string& file, const std::string& what) {
+    if (!obj.contains(key)) return {};
+    if (!obj[key].is_string()) fail(file, what, std::string("\"") + key + "\" is not a text");
+    return obj[key].get<std::string>();
+}
+bool flag(const json& obj, const char* key, bool fallback, const std::string& file, const std::string& what) {
+    if (!obj.contains(key)) return fallback;
+    if (!obj[key].is_boolean()) fail(file, what, std::string("\"") + key + "\" is not true or false");
+    return obj[key].get<bool>();
+}
+
+// More frames than any symbol of the game has by far; a timeline is kept frame by frame.
+constexpr int kMaxFrames = 100000;
+
 int frameNumber(const json& value, const std::string& file, const std::string& what) {
     if (!value.is_number_integer()) fail(file, what, "a frame number is not a whole number");
     return value.get<int>();
@@ -76,7 +92,7 @@ FrameAction parseAction(const std::string& text, const SymbolDef& sym, const std
     else fail(sym.file, what, "unknown action \"" + text + "\"");
     if (target.empty()) fail(sym.file, what, "action \"" + text + "\" names no frame");
     if (std::all_of(target.begin(), target.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
-        a.frame = std::stoi(target);
+        a.frame = target.size() <= 9 ? std::stoi(target) : sym.frames + 1;
     else if (sym.labels.count(target) != 0)
         a.frame = sym.labels.at(target);
     else
@@ -147,8 +163,9 @@ Library Library::load(const std::string& libraryDir, const std::string& artDir, 
         const std::string& file = sym->file;
         const std::string what = "symbol " + name;
         sym->frames = s.contains("frames") ? frameNumber(s["frames"], file, what) : 1;
-        if (sym->frames < 1) fail(file, what, "needs at least one frame");
-        sym->className = s.value("class", std::string());
+        if (sym->frames < 1 || sym->frames > kMaxFrames)
+            fail(file, what, "needs at least one frame and at most " + std::to_string(kMaxFrames));
+        sym->className = text(s, "class", file, what);
         if (!sym->className.empty() && classes.find(sym->className) == nullptr)
             fail(file, what, "its class " + sym->className + " is not a class of the game");
         if (s.contains("labels")) {
@@ -163,7 +180,8 @@ Library Library::load(const std::string& libraryDir, const std::string& artDir, 
             if (!s["layers"].is_array()) fail(file, what, "\"layers\" is not a list");
             for (const auto& l : s["layers"]) {
                 LayerDef layer;
-                layer.name = l.value("name", std::string());
+                if (!l.is_object()) fail(file, what, "a layer is not an object");
+                layer.name = text(l, "name", file, what);
                 const std::string lwhat = what + ", layer " + layer.name;
                 if (!l.contains("keys") || !l["keys"].is_array()) fail(file, lwhat, "needs a list of \"keys\"");
                 for (const auto& k : l["keys"]) {
@@ -176,24 +194,25 @@ Library Library::load(const std::string& libraryDir, const std::string& artDir, 
                         fail(file, kwhat, "keyframes are not in frame order");
                     if (k.contains("graphic") && k.contains("symbol")) fail(file, kwhat, "places a graphic and a symbol");
                     if (k.contains("graphic")) {
-                        auto g = lib.graphics_.find(k.value("graphic", std::string()));
-                        if (g == lib.graphics_.end()) fail(file, kwhat, "no graphic named " + k.value("graphic", std::string()));
+                        const std::string graphic = text(k, "graphic", file, kwhat);
+                        auto g = lib.graphics_.find(graphic);
+                        if (g == lib.graphics_.end()) fail(file, kwhat, "no graphic named " + graphic);
                         key.graphic = &g->second;
                     }
                     if (k.contains("symbol")) {
-                        const std::string target = k.value("symbol", std::string());
+                        const std::string target = text(k, "symbol", file, kwhat);
                         key.symbol = lib.findSymbol(target);
                         if (key.symbol == nullptr) fail(file, kwhat, "no symbol named " + target);
                     }
-                    key.name = k.value("name", std::string());
+                    key.name = text(k, "name", file, kwhat);
                     key.place.x = number(k, "x", 0, file, kwhat);
                     key.place.y = number(k, "y", 0, file, kwhat);
                     key.place.scaleX = number(k, "scaleX", 1, file, kwhat);
                     key.place.scaleY = number(k, "scaleY", 1, file, kwhat);
                     key.place.rotation = number(k, "rotation", 0, file, kwhat);
                     key.place.alpha = number(k, "alpha", 1, file, kwhat);
-                    key.place.visible = k.value("visible", true);
-                    key.tween = k.value("tween", false);
+                    key.place.visible = flag(k, "visible", true, file, kwhat);
+                    key.tween = flag(k, "tween", false, file, kwhat);
                     layer.keys.push_back(std::move(key));
                 }
                 sym->layers.push_back(std::move(layer));
