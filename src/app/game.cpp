@@ -8,6 +8,7 @@
 #include "components/nail_color.h"
 #include "components/scroll_panel.h"
 #include "components/spark_effect.h"
+#include "levels/groom/wedding.h"
 #include "levels/placeholder_level.h"
 #include "promo/apps_window.h"
 
@@ -24,7 +25,8 @@ void registerGameClasses(ClassRegistry& classes, const GameSettings& settings) {
     ScrollPanel::registerAll(classes);
     classes.add<MaskColor>("MaskColor");
     classes.add<NailColor>("NailColor");
-    for (const char* level : {"Facial", "Makeup", "Nail", "Dressup", "Wedding"}) classes.add<PlaceholderLevel>(level);
+    for (const char* level : {"Facial", "Makeup", "Nail", "Dressup"}) classes.add<PlaceholderLevel>(level);
+    classes.add<Wedding>("Wedding");
 }
 
 std::vector<Clip*> lookupRoots() {

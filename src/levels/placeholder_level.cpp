@@ -24,7 +24,6 @@ const std::map<std::string, RoomKit>& roomKits() {
         {"Makeup", {CategoryStripSettings{650, 0.35, 3, true}, {true, {"Fantastic", "Happy"}, "Makeup", true, "mcBackMeniu", false}}},
         {"Nail", {std::nullopt, {true, {"Happy"}, "Nail", false, "home", true}}},
         {"Dressup", {CategoryStripSettings{700, 0.35, 2, true}, {true, {"Fantastic", "Happy"}, "Dressup", true, "mcBackMeniu", false}}},
-        {"Wedding", {CategoryStripSettings{700, 0.35, 1, true}, {true, {"Fantastic", "Happy"}, "Wedding", true, "mcBackMeniu", false}}},
     };
     return kits;
 }

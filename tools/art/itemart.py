@@ -441,25 +441,91 @@ def sword(s, hilt, gem, blade=P.SILVER, guard="cross"):
     return tr(parts, 0, 0, 1, 35)
 
 
-def shoes(s, colour=P.PLUM_SOFT):
-    """A pair of the groom's polished shoes."""
-    def shoe(x, k=1):
-        return tr([sh("M-22 -4 Q-22 -16 -10 -16 L2 -16 Q8 -6 20 -4 Q30 -2 30 8 L30 12 L-22 12 Z", colour),
-                   ln("M-12 -12 Q-4 -4 4 -12", P.LAVENDER_LIGHT, 2.5),
-                   shine(14, 2, 6, 2.5, 0, 0.5)], x, 0, k)
-    return tr([shoe(-8, 0.9), tr(shoe(0), 8, 18)], -2, -6, 1.25)
+def shoes(s, colour=P.PLUM_SOFT, accent=P.LAVENDER_LIGHT, trim="laces"):
+    """A pair of the groom's polished shoes as he stands in them, toes turned out, soles at y 16; a trim
+    over the instep ("laces", "buckle", "tassel", "bow", "spats") or a toe cap of the accent ("toecap")."""
+    def shoe(k):
+        def x(v):
+            return f(v * k)
+        parts = [sh("M%s -14 Q%s -18 %s -18 L%s -18 Q%s -10 %s -6 Q%s -2 %s 8 Q%s 16 %s 16 L%s 16 Q%s 16 %s 12 Z"
+                    % (x(3), x(3), x(8), x(26), x(30), x(37), x(47), x(47), x(47), x(38), x(8), x(3), x(3)),
+                    s.linear([(0, light(colour, 0.25)), (1, colour)]))]
+        if trim == "toecap":
+            parts.append(sh("M%s -8 Q%s -2 %s 8 Q%s 16 %s 16 L%s 16 Q%s 4 %s -8 Z"
+                            % (x(33), x(47), x(47), x(47), x(38), x(31), x(28), x(33)), accent, 2.5))
+        parts.append(ln("M%s 12 L%s 12" % (x(5), x(44)), dark(colour, 0.35), 3))
+        if trim == "laces":
+            parts.append(ln("M%s -14 L%s -6 M%s -6 L%s -14" % (x(15), x(24), x(15), x(24)), accent, 2.5))
+        elif trim == "buckle":
+            parts.append(rect(min(13 * k, 25 * k), -15, 12, 10, 2.5, fill="none", stroke=P.PLUM, stroke_width=6))
+            parts.append(rect(min(13 * k, 25 * k), -15, 12, 10, 2.5, fill="none", stroke=accent, stroke_width=3))
+        elif trim == "tassel":
+            parts.append(ln("M%s -15 Q%s -10 %s -4" % (x(16), x(22), x(20)), P.PLUM, 2))
+            parts.append(sh("M%s -6 L%s 2 L%s 0 Z" % (x(19), x(16), x(25)), accent, 2))
+            parts.append(circle(20 * k, -6, 3, fill=accent, stroke=P.PLUM, stroke_width=1.5))
+        elif trim == "bow":
+            parts.append(sh("M%s -12 L%s -18 L%s -6 Z M%s -12 L%s -18 L%s -6 Z"
+                            % (x(20), x(11), x(11), x(20), x(29), x(29)), accent, 2))
+            parts.append(circle(20 * k, -12, 3, fill=accent, stroke=P.PLUM, stroke_width=1.5))
+        elif trim == "spats":
+            parts.append(sh("M%s -18 L%s -18 Q%s -8 %s 0 L%s 0 Q%s -4 %s -12 Z"
+                            % (x(3), x(26), x(30), x(30), x(4), x(3), x(3)), accent, 2.5))
+            for y in (-12, -5):
+                parts.append(circle(24 * k, y, 2, fill=P.PLUM_SOFT))
+        parts.append(shine(36 * k, 3, 5, 2.2, 0, 0.55))
+        return "".join(parts)
+    return shoe(-1) + shoe(1)
 
 
-def crown(s, metal=P.GOLD, gem=P.RUBY):
-    """A king's crown: a band with five points tipped with pearls, a jewel in front."""
+CROWN_OUTLINES = {
+    "points": "M-40 24 L-44 -20 L-22 0 L-12 -30 L0 -6 L12 -30 L22 0 L44 -20 L40 24 Z",
+    "fleur": "M-40 24 L-40 -4 L-28 6 L-22 -16 L-12 2 L0 -26 L12 2 L22 -16 L28 6 L40 -4 L40 24 Z",
+    "spikes": "M-40 24 L-42 -10 L-34 4 L-26 -26 L-18 2 L-8 -34 L0 0 L8 -34 L18 2 L26 -26 L34 4 L42 -10 L40 24 Z",
+    "circlet": "M-42 24 L-42 12 Q-20 4 -10 -2 L0 -16 L10 -2 Q20 4 42 12 L42 24 Z",
+}
+
+
+def crown(s, metal=P.GOLD, gem=P.RUBY, style="points"):
+    """A crown on its band (a jewel in front): five pearl-tipped points, fleurs-de-lis, tall spikes, a slim
+    circlet, royal arches over a velvet cap, or a laurel wreath."""
     grad = s.linear([(0, light(metal, 0.45)), (1, metal)])
-    parts = [sh("M-40 24 L-44 -20 L-22 0 L-12 -30 L0 -6 L12 -30 L22 0 L44 -20 L40 24 Z", grad),
-             sh("M-40 16 L40 16 L40 28 L-40 28 Z", dark(metal, 0.15), 3)]
-    for x, y in ((-44, -22), (-12, -32), (12, -32), (44, -22)):
-        parts.append(circle(x, y, 5, fill=P.PEARL, stroke=P.PLUM, stroke_width=2))
-    parts.append(sh("M0 -6 L8 6 L0 18 L-8 6 Z", gem, 2.5))
-    parts.append(circle(-24, 22, 3.5, fill=P.SAPPHIRE))
-    parts.append(circle(24, 22, 3.5, fill=P.EMERALD))
+    band = sh("M-40 16 L40 16 L40 28 L-40 28 Z", dark(metal, 0.15), 3)
+    parts = []
+    if style == "arches":
+        parts.append(sh("M-34 18 Q-36 -26 0 -28 Q36 -26 34 18 Z", gem))
+        parts.append(shine(-14, -12, 7, 10, -20, 0.35))
+        for d in ("M-38 18 Q-40 -30 0 -30", "M38 18 Q40 -30 0 -30", "M0 18 L0 -30"):
+            parts.append(ln(d, P.PLUM, 10) + ln(d, metal, 5))
+        parts.append(circle(0, -36, 7, fill=grad, stroke=P.PLUM, stroke_width=2.5))
+        parts.append(ln("M0 -43 L0 -52 M-5 -48 L5 -48", P.PLUM, 3.5))
+        parts.append(band)
+    elif style == "laurel":
+        # Two rows of leaves along the brow, leaning out from the middle.
+        for row, dy in ((0, 0), (1, -14)):
+            for i in range(7):
+                t = i / 6.0
+                x, y = -38 + 76 * t, 16 + dy + 8 * math.sin(math.pi * t) - row * 6 * abs(1 - 2 * t)
+                parts.append(ellipse(x, y, 12, 5.5, fill=grad, stroke=P.PLUM, stroke_width=2,
+                                     transform="rotate(%s %s %s)" % (f(-50 * (1 - 2 * t) - 10 * row), f(x), f(y))))
+        parts.append(ln("M-38 20 Q0 36 38 20", dark(metal, 0.2), 4))
+    else:
+        parts.append(sh(CROWN_OUTLINES[style], grad))
+        parts.append(band)
+        tips = {"points": ((-44, -22), (-12, -32), (12, -32), (44, -22)),
+                "fleur": ((-22, -18), (0, -28), (22, -18)),
+                "spikes": ((-26, -28), (-8, -36), (8, -36), (26, -28)),
+                "circlet": ()}[style]
+        for x, y in tips:
+            if style == "fleur":
+                parts.append(path(heart_d(x, y - 2, 6), fill=grad, stroke=P.PLUM, stroke_width=2))
+            else:
+                parts.append(circle(x, y, 5 if style == "points" else 4, fill=P.PEARL if style == "points" else gem,
+                                    stroke=P.PLUM, stroke_width=2))
+    big = style == "circlet"
+    parts.append(sh("M0 %s L%s 6 L0 %s L%s 6 Z" % (f(-12 if big else -6), f(11 if big else 8), f(24 if big else 18),
+                                                   f(-11 if big else -8)), gem, 2.5))
+    parts.append(circle(-24, 22, 3.5, fill=P.SAPPHIRE if gem != P.SAPPHIRE else P.EMERALD))
+    parts.append(circle(24, 22, 3.5, fill=P.EMERALD if gem != P.EMERALD else P.RUBY))
     return tr(parts, 0, 2)
 
 

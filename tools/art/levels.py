@@ -5,6 +5,7 @@ will add their tools and fill the characters' slots."""
 
 from . import backgrounds as B
 from . import characters as C
+from . import groom as G
 from . import makeup as MK
 from . import pieces as PC
 from .library import place
@@ -26,7 +27,7 @@ CHARACTERS = {
     "Makeup": lambda: C.face_layers("makeup", MK.FACE_FILL, hidden=MK.HIDDEN_AT_START),
     "Nail": lambda: C.hand_layers(),
     "Dressup": lambda: C.bride_figure_layers(),
-    "Wedding": lambda: C.groom_figure_layers(),
+    "Wedding": lambda: C.groom_figure_layers(G.FILL),
 }
 
 # The round buttons stand in a column at the top left, clear of the item columns on the right; the
@@ -71,6 +72,10 @@ def panels(screen):
     name, inst, room, _stem, _items = PC.BELT_PANEL
     if room == screen:
         out.append(place(inst, symbol=name, name=inst, x=PANEL_XY[0], y=PANEL_XY[1]))
+    if screen == "Wedding":
+        # The shoes and the crowns do not scroll; they stand where the columns do.
+        for name, inst, _stem, _rows, _draw in G.PLAIN_PANELS:
+            out.append(place(inst, symbol=name, name=inst, x=PANEL_XY[0], y=PANEL_XY[1]))
     if screen == "Makeup":
         # The short panels of brow shapes, irises and lash styles stand where the columns do; the brow
         # shapes, open from the start, go on top.

@@ -1,0 +1,111 @@
+#include "levels/groom/wedding.h"
+
+#include <vector>
+
+#include "app/main_menu.h"
+#include "audio/sounds_player.h"
+#include "platform/stage.h"
+
+namespace brindova {
+namespace {
+
+const CategoryStripSettings kStrip{700, 0.35, 1, true};
+const FinishSettings kFinish{true, {"Fantastic", "Happy"}, "Wedding", true, "mcBackMeniu", false};
+// The panels are never hidden, so the one going out is seen leaving; the photo comes after five of the
+// six categories.
+const PanelSwitchSettings kPanels{false, 6, 5};
+
+int itemNumber(const PointerEvent& event) { return event.current->nameNumber(); }
+
+}  // namespace
+
+const std::array<Wedding::Category, 6> Wedding::kCategories{{
+    {"mcPanelSacouri", 6, &Wedding::onSacouClick, "sacouMC"},
+    {"mcPanelPants", 6, &Wedding::onPantsClick, "pantsMC"},
+    {"mcPanelPapuci", 6, &Wedding::onPapuciClick, "papuciMC"},
+    {"mcPanelPelerina", 6, &Wedding::onPelerinaClick, "pelerinaMC"},
+    {"mcPanelCoroane", 6, &Wedding::onCoroanaClick, "crownMC"},
+    {"mcPanelSwords", 8, &Wedding::onSwordClick, "swordMC"},
+}};
+
+Wedding::Wedding(const ClipInit& init) : LevelScreen(init) {
+    gotoAndStop(1);
+    SoundsPlayer::singleton().bindMusicButton(need("music_button"));
+    setUpStrip(kStrip);
+    // He comes in without a crown; the cape's front waits for a cape that has one.
+    need("pelerinaOverMC").hide();
+    need("crownMC").hide();
+    setUpFinish(kFinish);
+
+    std::vector<std::string> names;
+    for (const Category& c : kCategories) names.emplace_back(c.panel);
+    panels_.emplace(*this, names, kHomePanel, kPanels, finish());
+    panels_->moveOut();
+
+    Clip& buttons = need("buttons");
+    for (std::size_t k = 1; k <= kCategories.size(); ++k)
+        buttons.need("cat_" + std::to_string(k)).on(PointerKind::Tap, this, &Wedding::onCat);
+
+    MainMenu& router = *MainMenu::singleton();
+    router.uploadCookies();
+    router.showXML2();
+}
+
+void Wedding::onCat(PointerEvent& event) {
+    const int k = event.current->nameNumber();
+    if (k < 1 || k > static_cast<int>(kCategories.size())) return;
+    const Category& category = kCategories[static_cast<std::size_t>(k - 1)];
+    sendBackIncoming(category.panel);
+    panels_->CurrentCat = category.panel;
+    panels_->addUPDownListeners();
+    wireItems(category);
+    panels_->stepsUsed.at(static_cast<std::size_t>(k - 1)) = 1;
+    incoming_ = need(category.panel).x() > panels_->defaultX ? category.panel : "";
+}
+
+// A panel still on its way in when another category is tapped turns back from where it is, so that
+// only the chosen panel comes to rest beside him and never one over another.
+void Wedding::sendBackIncoming(const std::string& chosen) {
+    if (incoming_.empty() || incoming_ == chosen) return;
+    Clip& panel = need(incoming_);
+    if (!stage().isTweening(panel, Prop::X)) return;
+    stage().tweenFromTo(panel, Prop::X, panel.x(), panels_->defaultX * PanelSwitch::kOutFactor,
+                        PanelSwitch::kSlideSeconds, Ease::BackInOut);
+}
+
+void Wedding::wireItems(const Category& category) {
+    Clip& holder = need(std::string(category.panel) + "/holder");
+    for (int i = 1; i <= category.items; ++i) holder.need("item_" + std::to_string(i)).on(PointerKind::Tap, this, category.pick);
+}
+
+Clip& Wedding::wear(const char* wearable, int item) {
+    Clip& clip = need(wearable);
+    clip.gotoAndStop(item);
+    finish().endStepAnimation(clip.x(), clip.y());
+    return clip;
+}
+
+void Wedding::onSacouClick(PointerEvent& event) { wear("sacouMC", itemNumber(event)); }
+
+void Wedding::onPantsClick(PointerEvent& event) { wear("pantsMC", itemNumber(event)); }
+
+void Wedding::onPapuciClick(PointerEvent& event) { wear("papuciMC", itemNumber(event)); }
+
+void Wedding::onPelerinaClick(PointerEvent& event) {
+    const int n = itemNumber(event);
+    wear("pelerinaMC", n);
+    Clip& front = need("pelerinaOverMC");
+    for (const auto& [cape, frame] : kCapeFronts) {
+        if (cape != n) continue;
+        front.gotoAndStop(frame);
+        front.show();
+        return;
+    }
+    front.hide();
+}
+
+void Wedding::onCoroanaClick(PointerEvent& event) { wear("crownMC", itemNumber(event)).show(); }
+
+void Wedding::onSwordClick(PointerEvent& event) { wear("swordMC", itemNumber(event)); }
+
+}  // namespace brindova
