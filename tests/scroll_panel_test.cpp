@@ -38,6 +38,9 @@ struct OpenPanel {
         panel = &g.h.at(instance);
         panel->setX(560);
         panel->setY(120);
+        // Over the level's other panels, which may share its place.
+        panel->show();
+        panel->parent()->bringToFront(*panel);
     }
     ScrollPanel& p() { return dynamic_cast<ScrollPanel&>(*panel); }
     std::string arrows() { return std::string(p().need("arrowUp").visible() ? "^" : "-") + (p().need("arrowDown").visible() ? "v" : "-"); }

@@ -9,6 +9,7 @@
 #include "components/scroll_panel.h"
 #include "components/spark_effect.h"
 #include "levels/groom/wedding.h"
+#include "levels/makeup/makeup.h"
 #include "levels/placeholder_level.h"
 #include "promo/apps_window.h"
 
@@ -25,7 +26,8 @@ void registerGameClasses(ClassRegistry& classes, const GameSettings& settings) {
     ScrollPanel::registerAll(classes);
     classes.add<MaskColor>("MaskColor");
     classes.add<NailColor>("NailColor");
-    for (const char* level : {"Facial", "Makeup", "Nail", "Dressup"}) classes.add<PlaceholderLevel>(level);
+    classes.add<Makeup>("Makeup");
+    for (const char* level : {"Facial", "Nail", "Dressup"}) classes.add<PlaceholderLevel>(level);
     classes.add<Wedding>("Wedding");
 }
 
