@@ -21,7 +21,6 @@ struct RoomKit {
 const std::map<std::string, RoomKit>& roomKits() {
     static const std::map<std::string, RoomKit> kits{
         {"Facial", {CategoryStripSettings{700, 0.5, 2, false}, {false, {"Happy"}, "Facial", false, "mcBackMeniu", false}}},
-        {"Makeup", {CategoryStripSettings{650, 0.35, 3, true}, {true, {"Fantastic", "Happy"}, "Makeup", true, "mcBackMeniu", false}}},
         {"Nail", {std::nullopt, {true, {"Happy"}, "Nail", false, "home", true}}},
         {"Dressup", {CategoryStripSettings{700, 0.35, 2, true}, {true, {"Fantastic", "Happy"}, "Dressup", true, "mcBackMeniu", false}}},
     };
