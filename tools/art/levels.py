@@ -4,6 +4,7 @@ the finish (photo button, flash, balloons, congratulations) over everything. The
 will add their tools and fill the characters' slots."""
 
 from . import backgrounds as B
+from . import bride as BR
 from . import characters as C
 from . import groom as G
 from . import makeup as MK
@@ -26,7 +27,7 @@ CHARACTERS = {
     "Facial": lambda: C.face_layers("spa", PC.MASK_SLOTS),
     "Makeup": lambda: C.face_layers("makeup", MK.FACE_FILL, hidden=MK.HIDDEN_AT_START),
     "Nail": lambda: C.hand_layers(),
-    "Dressup": lambda: C.bride_figure_layers(),
+    "Dressup": lambda: C.bride_figure_layers(BR.FILL),
     "Wedding": lambda: C.groom_figure_layers(G.FILL),
 }
 

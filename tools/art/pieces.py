@@ -74,7 +74,8 @@ TIARAS = [(P.GOLD, P.RUBY, 5, "gem"), (P.SILVER, P.SAPPHIRE, 5, "round"), (P.GOL
           (P.SILVER, P.AMETHYST, 7, "gem"), (P.GOLD, P.EMERALD, 7, "star"), (P.SILVER, P.BLUSH_DARK, 3, "heart"),
           (P.GOLD, P.SKY_DARK, 5, "star"), (P.SILVER, P.PEARL, 7, "round")]
 BELTS = [(P.BLUSH, P.BLUSH_DARK, "bow"), (P.GOLD_LIGHT, P.RUBY, "brooch"), (P.IVORY, P.BLUSH, "flower"),
-         (P.LAVENDER, P.GOLD, "buckle")]
+         (P.LAVENDER, P.GOLD, "buckle"), (P.MINT_LIGHT, P.MINT_DARK, "bow"), (P.SILVER_LIGHT, P.SAPPHIRE, "brooch"),
+         (P.ROSE, P.GOLD_LIGHT, "flower")]
 TROUSERS = [(P.NAVY, None), (P.CHARCOAL, P.SILVER), (P.IVORY, P.GOLD), (P.WINE, P.GOLD),
             (P.LAVENDER_DARK, P.LAVENDER_LIGHT), (P.TEAL, None)]
 CAPES = [(P.WINE, P.GOLD_LIGHT, P.GOLD), (P.NAVY, P.SILVER, P.SILVER), (P.IVORY, P.BLUSH, P.GOLD),
@@ -108,10 +109,9 @@ PANELS = [
     ("interfatasacouri_808", "mcPanelSacouri", "Wedding", 350, "Jacket", _each(A.jacket, JACKETS)),
 ]
 
-# The gown's belts: a short column that does not scroll.
+# The gown's belts: a column that does not scroll, its seven belts spread over the frame's height.
 BELT_PANEL = ("BeltPanel", "mcPanelBelt", "Dressup", "Belt", _each(A.belt, BELTS))
-BELT_PANEL_H = 700
-BELT_SPACING = 150
+BELT_PANEL_H = PANEL_H
 
 # The rows of categories: screen -> (page width, buttons a page, [(symbol stem, icon)]) in cat_1.. order.
 CATEGORIES = {
@@ -124,8 +124,8 @@ CATEGORIES = {
                         ("EyeColour", A.eye_colour), ("Eyeshadow", A.shadow_palette),
                         ("LashStyle", MK.lash_style_icon), ("Mascara", lambda s: A.mascara(s, P.LASH_BLACK)),
                         ("Blush", A.blush_brush), ("Lipstick", lambda s: A.lipstick(s, P.ROSE))]),
-    "Dressup": (700, 3, [("Bodice", lambda s: A.bodice(s, *BODICES[0])), ("Skirt", lambda s: A.skirt(s, *SKIRTS[0])),
-                         ("Belt", lambda s: A.belt(s, *BELTS[0])), ("Hairstyle", lambda s: A.hairstyle(s, *HAIRSTYLES[2])),
+    "Dressup": (700, 3, [("Bodice", lambda s: A.bodice(s, *BODICES[0])), ("Belt", lambda s: A.belt(s, *BELTS[0])),
+                         ("Skirt", lambda s: A.skirt(s, *SKIRTS[0])), ("Hairstyle", lambda s: A.hairstyle(s, *HAIRSTYLES[2])),
                          ("Tiara", lambda s: A.tiara(s, *TIARAS[0])), ("Necklace", lambda s: A.necklace(s, *NECKLACES[3])),
                          ("Gloves", lambda s: A.glove(s, *GLOVES[0])), ("Bouquet", lambda s: A.bouquet(s, *BOUQUETS[0]))]),
     "Wedding": (700, 3, [("Jacket", lambda s: A.jacket(s, *JACKETS[0])), ("Trousers", lambda s: A.trousers(s, *TROUSERS[0])),
@@ -200,7 +200,7 @@ def _panels(lib):
                   sx=0.8, sy=0.8),
         ], cls=cls)
     name, _inst, _screen, stem, draws = BELT_PANEL
-    holder = lib.symbol(stem + "Column", _items(lib, stem, draws, BELT_SPACING))
+    holder = lib.symbol(stem + "Column", _items(lib, stem, draws, spacing(0, len(draws))))
     lib.symbol(name, [place("frame", graphic="belt_panel_frame"),
                       place("holder", symbol=holder, name="holder", x=HOLDER_X, y=HOLDER_Y)])
 
