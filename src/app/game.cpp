@@ -8,6 +8,7 @@
 #include "components/nail_color.h"
 #include "components/scroll_panel.h"
 #include "components/spark_effect.h"
+#include "levels/bride/dressup.h"
 #include "levels/groom/wedding.h"
 #include "levels/makeup/makeup.h"
 #include "levels/placeholder_level.h"
@@ -27,7 +28,8 @@ void registerGameClasses(ClassRegistry& classes, const GameSettings& settings) {
     classes.add<MaskColor>("MaskColor");
     classes.add<NailColor>("NailColor");
     classes.add<Makeup>("Makeup");
-    for (const char* level : {"Facial", "Nail", "Dressup"}) classes.add<PlaceholderLevel>(level);
+    classes.add<Dressup>("Dressup");
+    for (const char* level : {"Facial", "Nail"}) classes.add<PlaceholderLevel>(level);
     classes.add<Wedding>("Wedding");
 }
 

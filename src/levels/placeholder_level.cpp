@@ -22,7 +22,6 @@ const std::map<std::string, RoomKit>& roomKits() {
     static const std::map<std::string, RoomKit> kits{
         {"Facial", {CategoryStripSettings{700, 0.5, 2, false}, {false, {"Happy"}, "Facial", false, "mcBackMeniu", false}}},
         {"Nail", {std::nullopt, {true, {"Happy"}, "Nail", false, "home", true}}},
-        {"Dressup", {CategoryStripSettings{700, 0.35, 2, true}, {true, {"Fantastic", "Happy"}, "Dressup", true, "mcBackMeniu", false}}},
     };
     return kits;
 }
