@@ -40,14 +40,18 @@ public:
     }
 
     // Opens a level by its router label, straight after the splash, with the gallery answering as the
-    // test says.
+    // test says; a house ad the level offers as it opens (the groom's) is closed, so the level is in reach.
     Game& toLevel(const std::string& label, const std::string& galleryStatus = "granted", bool galleryAccepts = true) {
         h.gallery().status = galleryStatus;
         h.gallery().acceptsPictures = galleryAccepts;
         toTitle();
         router().enterLevel(label);
         EXPECT_EQ(currentScreenLabel(), label);
+        closeHouseAd();
         return *this;
+    }
+    void closeHouseAd() {
+        if (router().xmlAd2.visible()) h.tap("xmlAd2/close");
     }
     // The level now shown, as its class.
     template <class T>

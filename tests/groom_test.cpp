@@ -17,7 +17,6 @@ constexpr double kOutX = kHomeX * PanelSwitch::kOutFactor;
 struct Groom {
     Groom() {
         g.toLevel("Wedding");
-        g.h.tap("xmlAd2/close");  // the house ad offered on entry lies over everything
         g.newSounds();
     }
     Wedding& level() { return g.level<Wedding>(); }

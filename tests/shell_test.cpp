@@ -120,6 +120,7 @@ TEST(Router, EveryLevelLabelCanBeEnteredAndLeftByItsHomeButton) {
     for (const char* label : {"Facial", "Makeup", "Nail", "Dressup", "Wedding"}) {
         g.router().enterLevel(label);
         EXPECT_EQ(g.screen(), label);
+        g.closeHouseAd();
         g.newSounds();
         const bool salon = std::string(label) == "Nail";
         g.h.driver().press(salon ? "home" : "mcBackMeniu");
