@@ -15,6 +15,7 @@ TEST(DesktopLinks, OnlyWebAndStoreAddressesPass) {
         {"javascript:alert(1)", false},
         {"https://a.example/ --new-window", false},
         {"https://a.example/\n--new-window", false},
+        {"https://a.example/\xe2\x80\xae", false},
         {"-https://a.example/", false},
         {"https:", false},
         {"", false},

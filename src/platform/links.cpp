@@ -7,10 +7,11 @@ namespace brindova {
 
 namespace {
 
-// The scheme of an address in lower case, where the address is one piece with "//" after the colon
-// (nothing that a shell or a terminal could read as more than one address); empty otherwise.
+// The scheme of an address in lower case, where the address is one piece of printable ASCII with "//"
+// after the colon; empty otherwise. Spaces and control bytes could split it for a shell or a terminal;
+// bytes above ASCII (broken UTF-8, a right-to-left override) could make it read as another address.
 std::string schemeOf(const std::string& url) {
-    if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x21 || c == 0x7f; })) return {};
+    if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x21 || c > 0x7e; })) return {};
     const auto colon = url.find(':');
     if (colon == std::string::npos || colon == 0 || url.compare(colon + 1, 2, "//") != 0 || url.size() <= colon + 3)
         return {};
