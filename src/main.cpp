@@ -144,7 +144,8 @@ int playScript(const CommandLine& options, const std::vector<ScriptStep>& steps,
                                           SDL_PumpEvents();
                                           stage.draw();
                                       },
-                                      [&] { return app.closed(); }, [&] { app.close(); }, options.shotsDir},
+                                      [&] { return app.closed(); }, [&] { app.close(); }, options.shotsDir,
+                                      parentalGateAnswer},
                         options.script);
     try {
         runner.run(steps);
@@ -185,7 +186,10 @@ int run(const CommandLine& options) {
     CairoPainter painter;
     Services services{renderer, audio, storage, http, links, gallery, app, painter};
 
-    GameSettings settings{options.promoServer, options.privacyUrl};
+    GameSettings settings;
+    settings.promoServer = options.promoServer;
+    settings.privacyUrl = options.privacyUrl;
+    settings.parentalGate = options.parentalGate;
     ClassRegistry classes;
     registerGameClasses(classes, settings);
     const Library library = Library::load(options.assetsDir + "/library", options.assetsDir + "/art", classes);
@@ -208,6 +212,7 @@ int main(int argc, char** argv) {
     const GameSettings builtIn;
     defaults.promoServer = builtIn.promoServer;
     defaults.privacyUrl = builtIn.privacyUrl;
+    defaults.parentalGate = builtIn.parentalGate;
     CommandLine options;
     try {
         options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), defaults);

@@ -6,11 +6,12 @@
 #include "app/title_screen.h"
 #include "components/mask_color.h"
 #include "components/nail_color.h"
+#include "components/parental_gate.h"
 #include "components/scroll_panel.h"
 #include "components/spark_effect.h"
 #include "levels/bride/dressup.h"
-#include "levels/groom/wedding.h"
 #include "levels/makeup/makeup.h"
+#include "levels/groom/wedding.h"
 #include "levels/placeholder_level.h"
 #include "promo/apps_window.h"
 
@@ -27,10 +28,11 @@ void registerGameClasses(ClassRegistry& classes, const GameSettings& settings) {
     ScrollPanel::registerAll(classes);
     classes.add<MaskColor>("MaskColor");
     classes.add<NailColor>("NailColor");
+    classes.add<ParentalGate>("ParentalGate");
     classes.add<Makeup>("Makeup");
     classes.add<Dressup>("Dressup");
-    for (const char* level : {"Facial", "Nail"}) classes.add<PlaceholderLevel>(level);
     classes.add<Wedding>("Wedding");
+    for (const char* level : {"Facial", "Nail"}) classes.add<PlaceholderLevel>(level);
 }
 
 std::vector<Clip*> lookupRoots() {
@@ -46,6 +48,15 @@ std::vector<Clip*> lookupRoots() {
 std::string currentScreenLabel() {
     MainMenu* router = MainMenu::singleton();
     return router ? router->currentLabel() : std::string();
+}
+
+std::vector<std::string> parentalGateAnswer() {
+    MainMenu* router = MainMenu::singleton();
+    const ParentalGate* gate = router ? router->linkGate().gate() : nullptr;
+    std::vector<std::string> paths;
+    if (gate == nullptr) return paths;
+    for (const std::string& key : gate->answer()) paths.push_back(std::string(LinkGate::kInstance) + "/" + key);
+    return paths;
 }
 
 }  // namespace brindova

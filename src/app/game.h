@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,10 +10,14 @@
 
 namespace brindova {
 
-// The two settings of the build, overridable from the command line.
+// The settings of the build, overridable from the command line.
 struct GameSettings {
     std::string promoServer = BRINDOVA_PROMO_SERVER;
     std::string privacyUrl = BRINDOVA_PRIVACY_URL;
+    // Every address that leaves the game first asks a grown-up's challenge (stores' children's categories).
+    bool parentalGate = BRINDOVA_PARENTAL_GATE;
+    // Where the challenges come from; none: a fresh seed each run.
+    std::optional<std::uint32_t> gateSeed;
 };
 
 // The symbol the display list starts from.
@@ -26,5 +32,9 @@ std::vector<Clip*> lookupRoots();
 
 // The label of the router's current frame, or empty while the splash is up.
 std::string currentScreenLabel();
+
+// The instance paths (as lookupRoots finds them) of the keys a grown-up taps, in order, to pass the
+// parental gate now asking; empty where none asks.
+std::vector<std::string> parentalGateAnswer();
 
 }  // namespace brindova

@@ -65,14 +65,14 @@ void LevelSelect::endStepAnimation(double x, double y) { SparkEffect::burst(*thi
 
 void LevelSelect::handleMoreApps() {
     sounds().play("Click");
-    stage().services().links.open(TitleScreen::kMoreAppsLink);
+    MainMenu::singleton()->openLink(TitleScreen::kMoreAppsLink);
 }
 
 void LevelSelect::onPromoButton() { need("INGPop").show(); }
 
 void LevelSelect::onPromoLink() {
     const std::string link = Main::singleton()->myXMLExtra->link("LinkAd");
-    if (!link.empty()) stage().services().links.open(link);
+    if (!link.empty()) MainMenu::singleton()->openLink(link);
 }
 
 void LevelSelect::onPromoClose() { need("INGPop").hide(); }

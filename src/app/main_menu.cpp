@@ -24,7 +24,12 @@ SoundsPlayer& sounds() { return SoundsPlayer::singleton(); }
 MainMenu* MainMenu::instance_ = nullptr;
 
 MainMenu::MainMenu(const ClipInit& init)
-    : Clip(init), exitPop(need("exitPop")), ratePop(need("ratePop")), xmlAd(need("xmlAd")), xmlAd2(need("xmlAd2")) {
+    : Clip(init),
+      exitPop(need("exitPop")),
+      ratePop(need("ratePop")),
+      xmlAd(need("xmlAd")),
+      xmlAd2(need("xmlAd2")),
+      linkGate_(*this, Main::singleton()->settings().parentalGate, Main::singleton()->settings().gateSeed) {
     gotoAndStop(1);
     scaleAll();
     instance_ = this;
@@ -155,7 +160,7 @@ void MainMenu::showRatePopUp() {
 
 void MainMenu::onRate() {
     sounds().play("Click");
-    stage().services().links.open(kStoreLink);
+    openLink(kStoreLink);
     ratePop.hide();
     stage().stopTick(this, &MainMenu::rateShowCountdown);
     showRate = 1;
@@ -241,7 +246,7 @@ void MainMenu::onXML2Image() {
     const Main& main = *Main::singleton();
     if (main.myXML2) {
         const std::string link = main.myXML2->link("LinkAd");
-        if (!link.empty()) stage().services().links.open(link);
+        if (!link.empty()) openLink(link);
     }
     xmlAd2.hide();
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "components/parental_gate.h"
 #include "platform/clip.h"
 #include "platform/events.h"
 
@@ -30,6 +31,10 @@ public:
     void saveCookies();
     void showRatePopUp();
     void startRateCountdown();
+
+    // --- addresses that leave the game: every screen opens them here, never through Links itself
+    [[nodiscard]] LinkGate& linkGate() { return linkGate_; }
+    void openLink(const std::string& url) { linkGate_.open(url); }
 
     // --- house-ad popups
     void showXML();
@@ -68,6 +73,8 @@ private:
     void onFocus(bool gained);
     void wirePromotions();
     void onXML2Image();
+
+    LinkGate linkGate_;
 
     static MainMenu* instance_;
 };

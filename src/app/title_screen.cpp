@@ -41,7 +41,7 @@ void TitleScreen::handleForParents() {
 
 void TitleScreen::handleTerms() {
     sounds().play("Click");
-    stage().services().links.open(Main::singleton()->settings().privacyUrl);
+    MainMenu::singleton()->openLink(Main::singleton()->settings().privacyUrl);
 }
 
 void TitleScreen::handleCloseParents() {
@@ -51,7 +51,7 @@ void TitleScreen::handleCloseParents() {
 
 void TitleScreen::handleMoreApps() {
     sounds().play("Click");
-    stage().services().links.open(kMoreAppsLink);
+    MainMenu::singleton()->openLink(kMoreAppsLink);
 }
 
 }  // namespace brindova

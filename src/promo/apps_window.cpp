@@ -1,6 +1,7 @@
 #include "promo/apps_window.h"
 
 #include "app/main_clip.h"
+#include "app/main_menu.h"
 #include "platform/stage.h"
 #include "promo/picture_loader.h"
 
@@ -38,7 +39,7 @@ void AppsWindow::onSlotOver(PointerEvent& event) {
     const int slot = event.current->nameNumber();
     if (slot < 1 || slot > kSlots) return;
     const std::string& link = links_[static_cast<std::size_t>(slot)];
-    if (!link.empty()) stage().services().links.open(link);
+    if (!link.empty() && MainMenu::singleton() != nullptr) MainMenu::singleton()->openLink(link);
 }
 
 }  // namespace brindova

@@ -9,9 +9,9 @@ import os
 import sys
 import tempfile
 
-from . import kit, shell, title, levelselect, levels, characters, pieces, bride, makeup, groom, promosample
+from . import kit, shell, title, levelselect, levels, characters, pieces, bride, makeup, groom, promosample, gate
 
-MODULES = [kit, characters, pieces, bride, makeup, groom, levels, shell, title, levelselect]
+MODULES = [kit, characters, pieces, bride, makeup, groom, levels, shell, title, levelselect, gate]
 
 # Modules that own a folder of assets/ outside the library (the sample promotion server): each has ROOT,
 # the folder, and files() -> {path under assets/: bytes}. Their .xml and .png files are checked like the art.

@@ -48,6 +48,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, CommandLine o
         else if (flag == "--promo-server") options.promoServer = url();
         else if (flag == "--privacy-url") options.privacyUrl = url();
         else if (flag == "--mute") options.mute = true;
+        else if (flag == "--parental-gate") options.parentalGate = true;
         else if (flag == "--script") options.script = value();
         else if (flag == "--shots") options.shotsDir = value();
         else if (flag == "--log") options.logFile = value();
@@ -73,6 +74,7 @@ Prepare the bride for her wedding.
   --promo-server URL      the cross-promotion server (http or https)
   --privacy-url URL       the privacy-policy page (http or https)
   --mute                  play without sound
+  --parental-gate         ask a grown-up's challenge before opening any address outside the game
   --assets DIR            the game's assets (library/, art/, sounds/)
   --script FILE           play the steps of FILE as fast as possible, then stop (docs/scripts.md)
   --shots DIR             where a script's `shot NAME` steps write NAME.png

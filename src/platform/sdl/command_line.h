@@ -24,6 +24,7 @@ struct CommandLine {
     std::string promoServer;
     std::string privacyUrl;
     bool mute = false;
+    bool parentalGate = false;  // every address that leaves the game asks a grown-up first
     std::string script;
     std::string shotsDir;
     std::string logFile;

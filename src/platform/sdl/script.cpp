@@ -89,6 +89,10 @@ ScriptStep parseLine(const std::vector<std::string>& w) {
         s.kind = ScriptStep::Kind::Shot;
         s.text = w[1];
         if (!plainName(s.text)) throw std::invalid_argument("a shot's name is letters, digits, `_`, `-` and `.`");
+    } else if (verb == "gate") {
+        need(2, "gate pass");
+        if (w[1] != "pass") throw std::invalid_argument("expected `gate pass`");
+        s.kind = ScriptStep::Kind::GatePass;
     } else if (verb == "quit") {
         need(1, "quit");
         s.kind = ScriptStep::Kind::Quit;
@@ -216,6 +220,7 @@ void ScriptRunner::step(const ScriptStep& s) {
         }
         case Kind::Focus: c_.stage.focusChanged(s.word == "gained"); break;
         case Kind::Shot: shot(s); break;
+        case Kind::GatePass: passGate(s); break;
         case Kind::ExpectClip: expectClip(s); break;
         case Kind::ExpectScreen:
             if (c_.screenLabel() != s.text) fail(s, "the screen is `" + c_.screenLabel() + "`, not `" + s.text + "`");
@@ -272,6 +277,13 @@ void ScriptRunner::expectNoSound(const ScriptStep& s) {
         if (events[i].text == s.text) fail(s, "sound `" + s.text + "` was started at tick " + std::to_string(events[i].tick));
         from = i + 1;
     }
+}
+
+void ScriptRunner::passGate(const ScriptStep& s) {
+    const auto keys = c_.gateAnswer ? c_.gateAnswer() : std::vector<std::string>();
+    if (keys.empty()) fail(s, "no parental gate is asking");
+    // Tapped as a grown-up would, one key after another.
+    for (const std::string& key : keys) c_.driver.tap(key);
 }
 
 void ScriptRunner::shot(const ScriptStep& s) {

@@ -21,7 +21,7 @@ public:
 
 // One line of a script (docs/scripts.md has the format).
 struct ScriptStep {
-    enum class Kind { Wait, Net, Pointer, Swipe, Key, Focus, Shot, ExpectClip, ExpectScreen, ExpectEvent, ExpectNoSound, Quit };
+    enum class Kind { Wait, Net, Pointer, Swipe, Key, Focus, Shot, GatePass, ExpectClip, ExpectScreen, ExpectEvent, ExpectNoSound, Quit };
     int line = 0;
     Kind kind = Kind::Wait;
     std::string word;  // tap/press/move/release, visible/hidden/frame/label, back/other, lost/gained, sound/link/picture
@@ -47,6 +47,8 @@ struct ScriptContext {
     std::function<bool()> closed;              // whether the game has asked to close
     std::function<void()> backDefault;         // the back key's own action, where the game did not suppress it
     std::string shotsDir;
+    // The paths of the keys that pass the parental gate now asking, in order; empty where none asks.
+    std::function<std::vector<std::string>()> gateAnswer = {};
 };
 
 // Plays a script as fast as the machine allows; game time is counted in ticks, so every run is the same.
@@ -63,6 +65,7 @@ private:
     void expectEvent(const ScriptStep& s);
     void expectNoSound(const ScriptStep& s);
     void shot(const ScriptStep& s);
+    void passGate(const ScriptStep& s);
     void noteScreen();
     [[noreturn]] void fail(const ScriptStep& s, const std::string& why) const;
 
