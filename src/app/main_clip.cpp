@@ -56,7 +56,12 @@ void Main::showProgress() {
 void Main::prepareSomeGraphics() {
     const Point scale = stage().canvasScale();
     const std::size_t end = std::min(toPrepare_.size(), prepared_ + kGraphicsPerTick);
-    for (; prepared_ < end; ++prepared_) stage().services().renderer.prepare(*toPrepare_[prepared_], scale.x, scale.y);
+    for (; prepared_ < end; ++prepared_) {
+        const GraphicDef& graphic = *toPrepare_[prepared_];
+        // A picture that cannot be drawn would show as a hole in its screen: the start stops on it instead.
+        if (!stage().services().renderer.prepare(graphic, scale.x, scale.y))
+            throw ArtError(graphic.svgPath + ": cannot be drawn: " + graphic.describe());
+    }
     showProgress();
     if (prepared_ >= toPrepare_.size()) stage().stopTick(this, &Main::prepareSomeGraphics);
 }

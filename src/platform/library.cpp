@@ -41,6 +41,11 @@ Placement SymbolDef::placementAt(int layer, int frame) const {
     return p;
 }
 
+std::string GraphicDef::describe() const {
+    const std::string where = placedBy.empty() ? "placed by no symbol" : "placed by symbol " + placedBy;
+    return "graphic " + name + ", " + where + " (" + file + ")";
+}
+
 namespace {
 
 struct RawSymbol {
@@ -139,8 +144,7 @@ Library Library::load(const std::string& libraryDir, const std::string& artDir, 
                 Rect r{box[0].get<double>(), box[1].get<double>(), box[2].get<double>(), box[3].get<double>()};
                 if (r.x0 > r.x1 || r.y0 > r.y1) fail(file, what, "\"box\" is upside down");
                 const fs::path svg = fs::path(artDir) / g["svg"].get<std::string>();
-                if (!fs::is_regular_file(svg, ec)) fail(file, what, "its picture " + svg.string() + " is missing");
-                lib.graphics_[name] = GraphicDef{name, svg.string(), r};
+                lib.graphics_[name] = GraphicDef{name, svg.string(), r, file, {}};
             }
         }
         if (doc.contains("symbols")) {
@@ -198,6 +202,7 @@ Library Library::load(const std::string& libraryDir, const std::string& artDir, 
                         auto g = lib.graphics_.find(graphic);
                         if (g == lib.graphics_.end()) fail(file, kwhat, "no graphic named " + graphic);
                         key.graphic = &g->second;
+                        if (g->second.placedBy.empty()) g->second.placedBy = name;
                     }
                     if (k.contains("symbol")) {
                         const std::string target = text(k, "symbol", file, kwhat);
@@ -241,6 +246,10 @@ Library Library::load(const std::string& libraryDir, const std::string& artDir, 
             }
         }
     }
+
+    // Checked once every symbol is read, so that the message can say which symbol the picture belongs to.
+    for (const auto& [name, graphic] : lib.graphics_)
+        if (!fs::is_regular_file(graphic.svgPath, ec)) throw ArtError(graphic.svgPath + ": missing: " + graphic.describe());
 
     // A symbol that places itself, directly or through others, would build forever.
     std::map<const SymbolDef*, int> state;  // 1 visiting, 2 done

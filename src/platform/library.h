@@ -24,8 +24,13 @@ public:
 
 struct GraphicDef {
     std::string name;
-    std::string svgPath;  // absolute path of the SVG file
-    Rect box;             // what it covers in the placing symbol's coordinates
+    std::string svgPath;        // absolute path of the SVG file
+    Rect box;                   // what it covers in the placing symbol's coordinates
+    std::string file = {};      // the library file that defines it
+    std::string placedBy = {};  // the first symbol, by name, that places it; empty where none does
+
+    // "graphic NAME, placed by symbol SYMBOL (FILE)", for messages that name the SVG themselves.
+    [[nodiscard]] std::string describe() const;
 };
 
 struct Placement {

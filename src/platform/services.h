@@ -77,6 +77,8 @@ public:
     virtual ~AudioDevice() = default;
     // Decodes a sound asset by its asset name; false where the file is missing or cannot be decoded.
     virtual bool load(const std::string& asset) = 0;
+    // The file a sound asset is read from, for messages.
+    [[nodiscard]] virtual std::string fileOf(const std::string& asset) const = 0;
     // Starts one pass of a loaded asset from `fromMs` at `volume` (0..1); 0 where it could not start.
     virtual PlaybackId start(const std::string& asset, double fromMs, double volume) = 0;
     virtual void stop(PlaybackId id) = 0;

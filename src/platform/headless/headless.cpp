@@ -30,7 +30,7 @@ PicturePtr HeadlessRenderer::render(const std::vector<DrawItem>&, int width, int
 
 bool HeadlessAudio::load(const std::string& asset) {
     if (lengths_.count(asset) != 0) return true;
-    const std::string path = dir_ + "/" + asset + ".ogg";
+    const std::string path = fileOf(asset);
     SF_INFO info{};
     SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
     if (f == nullptr) return false;

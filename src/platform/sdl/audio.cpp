@@ -78,7 +78,7 @@ OpenAlAudio::~OpenAlAudio() {
 
 bool OpenAlAudio::load(const std::string& asset) {
     if (buffers_.count(asset) != 0) return true;
-    const std::string path = dir_ + "/" + asset + ".ogg";
+    const std::string path = fileOf(asset);
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (file == nullptr) return false;

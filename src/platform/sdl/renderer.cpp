@@ -106,6 +106,7 @@ SdlRenderer::Texture* SdlRenderer::graphicTexture(const GraphicDef& graphic, dou
         Texture texture;
         const PicturePtr pixels = rasterise(graphic, w, h);
         if (pixels) upload(texture, *pixels);
+        else unreadable_.insert(&graphic);
         it = graphics_.emplace(key, std::move(texture)).first;
     }
     it->second.lastUsed = frame_;
@@ -126,7 +127,10 @@ SdlRenderer::Texture* SdlRenderer::pictureTexture(const DrawItem& item) {
 }
 
 bool SdlRenderer::prepare(const GraphicDef& graphic, double scaleX, double scaleY) {
-    return graphicTexture(graphic, scaleX, scaleY) != nullptr;
+    // Only a picture that cannot be read or drawn is the artwork's fault: an empty box draws nothing, and
+    // a texture the GPU refuses is tried again when it is drawn.
+    graphicTexture(graphic, scaleX, scaleY);
+    return unreadable_.count(&graphic) == 0;
 }
 
 void SdlRenderer::drawQuad(SDL_Texture& texture, const Affine& world, const Rect& box, double alpha, Point offset) {

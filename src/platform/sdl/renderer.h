@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -62,6 +63,7 @@ private:
     int maxTextureSize_ = 4096;
     long frame_ = 0;
     std::map<GraphicKey, Texture> graphics_;
+    std::set<const GraphicDef*> unreadable_;  // graphics librsvg could not read or draw
     std::map<const Picture*, PictureTexture> pictures_;
     std::map<const MaskedDraw*, Texture> masked_;  // the layers of the drawing pass under way
     std::vector<DrawItem> last_;
