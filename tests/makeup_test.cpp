@@ -20,7 +20,8 @@ struct Table {
     }
     // A tap event as the stage would send it to an item, wherever its column has scrolled.
     PointerEvent& tapOn(const std::string& panel, int item) {
-        event = PointerEvent{PointerKind::Tap};
+        event = PointerEvent{};
+        event.kind = PointerKind::Tap;
         event.target = event.current = &m().need(panel + "/holder/item_" + std::to_string(item));
         return event;
     }
@@ -88,6 +89,19 @@ TEST(Makeup, TheOpenPanelGoesOutOnItsFirstTapAndComesBackOnTheNext) {
     EXPECT_TRUE(t.at("mcPanelRuj").visible());
     t.g.h.seconds(0.6);
     EXPECT_DOUBLE_EQ(t.at("mcPanelRuj").x(), home);
+}
+
+TEST(Makeup, APanelCutShortOnItsWayInComesInAtItsNextTap) {
+    Table t;
+    const double home = t.m().panels().defaultX;
+    t.g.h.tap("buttons/cat_8");  // lipsticks on their way in
+    t.g.h.tap("buttons/cat_7");  // blush chosen before they arrive
+    t.g.h.seconds(0.6);
+    EXPECT_DOUBLE_EQ(t.at("mcPanelRuj").x(), home * 1.5) << "the lipsticks turned back";
+    EXPECT_DOUBLE_EQ(t.at("mcPanelBlush").x(), home);
+    t.open(8);
+    EXPECT_TRUE(t.at("mcPanelRuj").visible());
+    EXPECT_DOUBLE_EQ(t.at("mcPanelRuj").x(), home) << "its own tap brings it in, not out";
 }
 
 TEST(Makeup, ThePhotoButtonComesAtTheTapAfterSevenCategories) {

@@ -22,6 +22,11 @@ void PanelSwitch::open(int k, const std::string& panel) {
     stepsUsed.at(static_cast<std::size_t>(k - 1)) = 1;
 }
 
+void PanelSwitch::sendBackIncoming(const Clip& chosen) {
+    if (incoming_ == nullptr || incoming_ == &chosen || !screen_.stage().isTweening(*incoming_, Prop::X)) return;
+    screen_.stage().tweenFromTo(*incoming_, Prop::X, incoming_->x(), defaultX * kOutFactor, kSlideSeconds, Ease::BackInOut);
+}
+
 void PanelSwitch::addUPDownListeners() {
     SoundsPlayer::singleton().play("Click");
     Stage& stage = screen_.stage();
@@ -30,12 +35,17 @@ void PanelSwitch::addUPDownListeners() {
     for (Clip* p : panels_)
         if (p->x() == defaultX) stage.tweenFromTo(*p, Prop::X, defaultX, out, kSlideSeconds, Ease::BackInOut);
     Clip& chosen = screen_.need(CurrentCat);
+    sendBackIncoming(chosen);
     if (settings_.hideOthers) {
         for (Clip* p : panels_) p->hide();
         chosen.show();
     }
     // The chosen panel was home a moment ago only if this tap just sent it out: it stays out.
-    if (chosen.x() > defaultX) stage.tweenFromTo(chosen, Prop::X, out, defaultX, kSlideSeconds, Ease::BackInOut);
+    incoming_ = nullptr;
+    if (chosen.x() > defaultX) {
+        stage.tweenFromTo(chosen, Prop::X, out, defaultX, kSlideSeconds, Ease::BackInOut);
+        incoming_ = &chosen;
+    }
     int sum = 0;
     for (int i = 0; i < settings_.countedEntries; ++i) sum += stepsUsed.at(static_cast<std::size_t>(i));
     if (sum >= settings_.photoAfter) finish_.showPhotoButton();

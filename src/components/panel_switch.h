@@ -39,11 +39,24 @@ public:
     void open(int k, const std::string& panel);
     void addUPDownListeners();
 
+    // Wires a tap on item_1 .. item_`count` of the panel's holder; wiring again adds nothing.
+    template <class T>
+    void wireItems(const std::string& panelName, int count, T* screen, void (T::*pick)(PointerEvent&)) {
+        Clip& holder = panel(panelName).need("holder");
+        for (int i = 1; i <= count; ++i) holder.need("item_" + std::to_string(i)).on(PointerKind::Tap, screen, pick);
+    }
+
     [[nodiscard]] Clip& panel(const std::string& name) const { return screen_.need(name); }
 
 private:
+    // A panel still on its way in when another category is tapped turns back from where it is, so it
+    // never comes to rest at home hidden or under the chosen one (and a later tap on its own category
+    // brings it in rather than sending it away).
+    void sendBackIncoming(const Clip& chosen);
+
     Clip& screen_;
     std::vector<Clip*> panels_;
+    Clip* incoming_ = nullptr;  // the panel the last category tap sent sliding in
     PanelSwitchSettings settings_;
     FinishSequence& finish_;
 };

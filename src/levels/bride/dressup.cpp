@@ -76,8 +76,7 @@ void Dressup::onCategory(PointerEvent& event) {
     const Category& c = kCategories.at(static_cast<std::size_t>(k - 1));
     // The photo test inside counts the categories opened before this tap.
     panels_->open(k, c.panel);
-    Clip& holder = need(std::string(c.panel) + "/holder");
-    for (int n = 1; n <= c.items; ++n) holder.need("item_" + std::to_string(n)).on(PointerKind::Tap, this, c.pick);
+    panels_->wireItems(c.panel, c.items, this, c.pick);
 }
 
 void Dressup::sparkle(const Clip& at) { finish().endStepAnimation(at.x(), at.y()); }

@@ -55,27 +55,9 @@ void Wedding::onCat(PointerEvent& event) {
     const int k = event.current->nameNumber();
     if (k < 1 || k > static_cast<int>(kCategories.size())) return;
     const Category& category = kCategories[static_cast<std::size_t>(k - 1)];
-    sendBackIncoming(category.panel);
-    panels_->CurrentCat = category.panel;
-    panels_->addUPDownListeners();
-    wireItems(category);
-    panels_->stepsUsed.at(static_cast<std::size_t>(k - 1)) = 1;
-    incoming_ = need(category.panel).x() > panels_->defaultX ? category.panel : "";
-}
-
-// A panel still on its way in when another category is tapped turns back from where it is, so that
-// only the chosen panel comes to rest beside him and never one over another.
-void Wedding::sendBackIncoming(const std::string& chosen) {
-    if (incoming_.empty() || incoming_ == chosen) return;
-    Clip& panel = need(incoming_);
-    if (!stage().isTweening(panel, Prop::X)) return;
-    stage().tweenFromTo(panel, Prop::X, panel.x(), panels_->defaultX * PanelSwitch::kOutFactor,
-                        PanelSwitch::kSlideSeconds, Ease::BackInOut);
-}
-
-void Wedding::wireItems(const Category& category) {
-    Clip& holder = need(std::string(category.panel) + "/holder");
-    for (int i = 1; i <= category.items; ++i) holder.need("item_" + std::to_string(i)).on(PointerKind::Tap, this, category.pick);
+    // The photo test inside counts the categories opened before this tap.
+    panels_->open(k, category.panel);
+    panels_->wireItems(category.panel, category.items, this, category.pick);
 }
 
 Clip& Wedding::wear(const char* wearable, int item) {

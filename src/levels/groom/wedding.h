@@ -40,13 +40,10 @@ public:
 
 private:
     void onCat(PointerEvent& event);
-    void wireItems(const Category& category);
-    void sendBackIncoming(const std::string& chosen);
     // Item N on the groom, with a sparkle where it sits.
     Clip& wear(const char* wearable, int item);
 
     std::optional<PanelSwitch> panels_;
-    std::string incoming_;  // the panel the last category tap sent sliding in
 };
 
 }  // namespace brindova

@@ -42,7 +42,7 @@ Makeup::Makeup(const ClipInit& init) : LevelScreen(init) {
     panels_.emplace(*this, names, kFirstPanel, kPanels, finish());
     panels_->moveOut(kFirstPanel);
     panels_->CurrentCat = kFirstPanel;
-    wireItems(kCategories[0]);
+    panels_->wireItems(kFirstPanel, kCategories[0].items, this, kCategories[0].pick);
 
     Clip& buttons = need("buttons");
     for (std::size_t k = 1; k <= kCategories.size(); ++k)
@@ -79,15 +79,9 @@ void Makeup::onCat(PointerEvent& event) {
     const int k = event.current->nameNumber();
     if (k < 1 || k > static_cast<int>(kCategories.size())) return;
     const Category& category = kCategories[static_cast<std::size_t>(k - 1)];
-    panels_->CurrentCat = category.panel;
-    panels_->addUPDownListeners();
-    wireItems(category);
-    panels_->stepsUsed.at(static_cast<std::size_t>(k - 1)) = 1;
-}
-
-void Makeup::wireItems(const Category& category) {
-    Clip& holder = need(std::string(category.panel) + "/holder");
-    for (int i = 1; i <= category.items; ++i) holder.need("item_" + std::to_string(i)).on(PointerKind::Tap, this, category.pick);
+    // The photo test inside counts the categories opened before this tap.
+    panels_->open(k, category.panel);
+    panels_->wireItems(category.panel, category.items, this, category.pick);
 }
 
 void Makeup::picked(int category) {

@@ -45,7 +45,6 @@ private:
     static const std::array<Category, 8> kCategories;
 
     void onCat(PointerEvent& event);
-    void wireItems(const Category& category);
     void setStartFace();
     void startBrows();
     void eachBrow(const std::function<void(Clip&)>& fn);
