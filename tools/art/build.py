@@ -9,14 +9,15 @@ import os
 import sys
 import tempfile
 
-from . import kit, shell, title, levelselect, levels, characters, pieces, bride, makeup, groom, promosample, gate
+from . import kit, shell, title, levelselect, levels, characters, pieces, bride, makeup, groom, promosample, gate, icon
 
 MODULES = [kit, characters, pieces, bride, makeup, groom, levels, shell, title, levelselect, gate]
 
-# Modules that own a folder of assets/ outside the library (the sample promotion server): each has ROOT,
-# the folder, and files() -> {path under assets/: bytes}. Their .xml and .png files are checked like the art.
-FOLDERS = [promosample]
-FOLDER_KINDS = (".xml", ".png")
+# Modules that own a folder of assets/ outside the library (the sample promotion server, the desktop icon):
+# each has ROOT, the folder, and files() -> {path under assets/: bytes}. Their .xml, .png and .svg files are
+# checked like the art.
+FOLDERS = [promosample, icon]
+FOLDER_KINDS = (".xml", ".png", ".svg")
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ASSETS = os.path.join(ROOT, "assets")
