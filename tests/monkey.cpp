@@ -76,7 +76,16 @@ bool answersTouch(const Clip& c) {
 
 }  // namespace
 
-Monkey::Monkey(Options options) : options_(std::move(options)), state_(options_.seed * 0x9E3779B97F4A7C15ull + 1), storage_(*options_.storage) {
+// The stream's start, scrambled: splitmix64's states of two seeds must lie far apart on its one cycle, or
+// neighbouring seeds would play the same steps a few steps apart.
+std::uint64_t startOf(std::uint64_t seed) {
+    std::uint64_t z = seed + 0x2545F4914F6CDD1Dull;
+    z = (z ^ (z >> 33)) * 0xFF51AFD7ED558CCDull;
+    z = (z ^ (z >> 33)) * 0xC4CEB9FE1A85EC53ull;
+    return z ^ (z >> 33);
+}
+
+Monkey::Monkey(Options options) : options_(std::move(options)), state_(startOf(options_.seed)), storage_(*options_.storage) {
     installCrashReport();
     HarnessOptions h;
     h.storage = &storage_;
