@@ -156,6 +156,21 @@ int playScript(const CommandLine& options, const std::vector<ScriptStep>& steps,
     return 0;
 }
 
+// The game's files: share/brindova beside an installed executable (bin/../share/brindova), so the game
+// starts from the menu, from any folder and from a prefix that was moved; for the executable of a build
+// folder, the checkout's own assets/. The executable is found through /proc/self/exe, past any link to it.
+// Anywhere else nothing is guessed: --assets must say where they are. Empty when they are not found.
+std::string findAssets() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const fs::path installed = (exe.parent_path() / BRINDOVA_ASSETS_FROM_BIN).lexically_normal();
+    if (fs::is_directory(installed / "library", ec)) return installed.string();
+    if (fs::equivalent(exe.parent_path(), BRINDOVA_BUILD_DIR, ec)) return BRINDOVA_ASSETS;
+    return {};
+}
+
 int run(const CommandLine& options) {
     const bool scripted = !options.script.empty();
     std::vector<ScriptStep> steps;
@@ -208,7 +223,7 @@ int run(const CommandLine& options) {
 int main(int argc, char** argv) {
     using namespace brindova;
     CommandLine defaults;
-    defaults.assetsDir = BRINDOVA_ASSETS;
+    defaults.assetsDir = findAssets();
     const GameSettings builtIn;
     defaults.promoServer = builtIn.promoServer;
     defaults.privacyUrl = builtIn.privacyUrl;
@@ -227,6 +242,11 @@ int main(int argc, char** argv) {
     if (options.version) {
         std::cout << "brindova " << BRINDOVA_VERSION << "\n";
         return 0;
+    }
+    if (options.assetsDir.empty()) {
+        std::cerr << "brindova: cannot find the game's files in " BRINDOVA_ASSETS_FROM_BIN
+                     " beside the executable; give their folder with --assets DIR\n";
+        return 1;
     }
     try {
         return run(options);
