@@ -85,6 +85,7 @@ public:
     [[nodiscard]] Stage& stage() const { return *stage_; }
     [[nodiscard]] Driver& driver() const { return *driver_; }
     [[nodiscard]] int presented() const { return renderer_.presented(); }
+    [[nodiscard]] const SdlRenderer::Counts& counts() const { return renderer_.counts(); }
     [[nodiscard]] std::string rendererName() const {
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(&window_.renderer(), &info);
@@ -115,8 +116,8 @@ private:
     std::unique_ptr<Driver> driver_;
 };
 
-// What one frame asks of the renderer: a masked clip is a layer of its own, drawn off screen and read
-// back to be cut out by its mask, so their count and size tell much of a frame's cost.
+// What one frame asks of the renderer: a masked clip is a layer of its own, composed off screen unless its
+// mask is a clip rectangle, so their count and size tell much of a frame's cost.
 struct FrameLoad {
     int items = 0;
     int maskedLayers = 0;
@@ -151,7 +152,15 @@ double processCpuMs() {
 }
 
 void reportFrames(benchmark::State& state, const GameOnScreen& game, int presentedBefore, double cpuBefore,
-                  std::uint32_t seen) {
+                  std::uint32_t seen, const SdlRenderer::Counts& before) {
+    // Where the masked layers went, and how much was uploaded, per frame.
+    const SdlRenderer::Counts& now = game.counts();
+    auto perFrame = [](long n) { return benchmark::Counter(static_cast<double>(n), benchmark::Counter::kAvgIterations); };
+    state.counters["clipped_layers"] = perFrame(now.clippedLayers - before.clippedLayers);
+    state.counters["composed_layers"] = perFrame(now.composedLayers - before.composedLayers);
+    state.counters["reused_layers"] = perFrame(now.reusedLayers - before.reusedLayers);
+    state.counters["uploaded_kpx"] = perFrame((now.uploadedPixels - before.uploadedPixels) / 1000);
+    state.counters["rasterised"] = perFrame(now.rasterised - before.rasterised);
     state.counters["process_cpu_ms"] = benchmark::Counter(processCpuMs() - cpuBefore, benchmark::Counter::kAvgIterations);
     state.SetLabel(game.rendererName());
     FrameLoad load;
@@ -188,6 +197,7 @@ void BM_FingerPaintFrame(benchmark::State& state) {
     }
     const int before = game.presented();
     const double cpuBefore = processCpuMs();
+    const SdlRenderer::Counts countsBefore = game.counts();
     std::uint32_t seen = 0;
     for (auto _ : state) {
         const Point here = around(step++);
@@ -197,7 +207,7 @@ void BM_FingerPaintFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(seen);
     }
     game.stage().pointerUp(around(step));
-    reportFrames(state, game, before, cpuBefore, seen);
+    reportFrames(state, game, before, cpuBefore, seen, countsBefore);
 }
 BENCHMARK(BM_FingerPaintFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
@@ -242,6 +252,7 @@ void BM_ScrollingPanelFrame(benchmark::State& state) {
     }
     const int before = game.presented();
     const double cpuBefore = processCpuMs();
+    const SdlRenderer::Counts countsBefore = game.counts();
     std::uint32_t seen = 0;
     for (auto _ : state) {
         keepScrolling();
@@ -249,7 +260,7 @@ void BM_ScrollingPanelFrame(benchmark::State& state) {
         seen = game.readPixel(probe);
         benchmark::DoNotOptimize(seen);
     }
-    reportFrames(state, game, before, cpuBefore, seen);
+    reportFrames(state, game, before, cpuBefore, seen, countsBefore);
     state.counters["items"] = static_cast<double>(holder.children().size());
 }
 // Long enough to take in a good many moves, each a quarter of a second.

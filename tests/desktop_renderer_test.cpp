@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 
 #include "platform/library.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/window.h"
+#include "temp_folder.h"
 
 namespace brindova {
 namespace {
@@ -91,6 +94,266 @@ TEST_F(Drawing, GraphicsAreRenderedFromTheirSvgAndTheScreenCanBeCaptured) {
     ASSERT_EQ(shot->width, 120);
     EXPECT_EQ(shot->pixels[static_cast<std::size_t>(50 * 120 + 60)] >> 24, 0xFFu);
     expectPixel(*shot, 2, 2, 0xFF000000, 0, "the window's background is opaque black");
+}
+
+DrawItem graphicAt(const GraphicDef& g, Affine world, double alpha = 1) {
+    DrawItem item;
+    item.graphic = &g;
+    item.box = g.box;
+    item.world = world;
+    item.alpha = alpha;
+    return item;
+}
+
+DrawItem maskedBy(std::vector<DrawItem> content, std::vector<DrawItem> mask, const void* source = nullptr) {
+    auto group = std::make_shared<MaskedDraw>();
+    group->content = std::move(content);
+    group->mask = std::move(mask);
+    group->source = source;
+    DrawItem item;
+    item.masked = group;
+    return item;
+}
+
+// The largest difference of any channel of any pixel, and where.
+struct Difference {
+    int most = 0;
+    int x = 0, y = 0;
+};
+Difference compare(const Picture& a, const Picture& b) {
+    Difference d;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const std::uint32_t p = a.pixels[static_cast<std::size_t>(y * a.width + x)];
+            const std::uint32_t q = b.pixels[static_cast<std::size_t>(y * a.width + x)];
+            for (int shift : {24, 16, 8, 0}) {
+                const int diff = std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF));
+                if (diff > d.most) d = Difference{diff, x, y};
+            }
+        }
+    return d;
+}
+
+// A gradient from transparent at the left to opaque at the right, in premultiplied red: a soft stroke.
+PicturePtr softPaint(int w, int h) {
+    auto p = std::make_shared<Picture>(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto a = static_cast<std::uint32_t>(255 * x / (w - 1));
+            p->pixels[static_cast<std::size_t>(y * w + x)] = (a << 24) | (a << 16);
+        }
+    return p;
+}
+
+// Art of the masks' tests: a plain rectangle, and the rounded square of the runtime fixture.
+class MaskArt {
+public:
+    MaskArt() {
+        std::ofstream(folder / "window.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 60"><rect width="40" height="60" fill="#123456"/></svg>)";
+    }
+    testing::TempFolder folder;
+    const GraphicDef window{"window", (folder / "window.svg").string(), Rect{0, 0, 40, 60}};
+    const GraphicDef rounded{"rounded", std::string(BRINDOVA_SOURCE_DIR) + "/tests/fixtures/runtime/art/square.svg",
+                             Rect{0, 0, 100, 100}};
+};
+
+class Masks : public Drawing {
+protected:
+    MaskArt art;
+    SdlRenderer readBack{window.renderer(), MaskPath::ReadBack};
+    const PicturePtr green = solid(40, 40, 0xFF00FF00);
+    const PicturePtr halfBlue = solid(30, 30, 0x80000080);
+    const PicturePtr paint = softPaint(50, 40);
+};
+
+TEST_F(Masks, LayersComposedOnTheGpuMatchThoseReadBackAndMultiplied) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(&window.renderer(), &info);
+    if (std::string(info.name) != "software") {
+        EXPECT_EQ(renderer.maskPath(), MaskPath::Gpu) << info.name;
+    }
+    EXPECT_EQ(readBack.maskPath(), MaskPath::ReadBack);
+
+    struct Case {
+        const char* what;
+        std::vector<DrawItem> items;
+    };
+    const std::vector<Case> cases{
+        {"soft paint over a picture", {maskedBy({pictureAt(green, {1, 0, 0, 1, 10, 10})}, {pictureAt(paint, {1, 0, 0, 1, 5, 5})})}},
+        {"content at half opacity over other art",
+         {pictureAt(halfBlue, {2, 0, 0, 2, 0, 0}),
+          maskedBy({pictureAt(green, {1, 0, 0, 1, 10, 10}, 0.5), pictureAt(halfBlue, {1, 0, 0, 1, 30, 20})},
+                   {pictureAt(paint, {1, 0, 0, 1, 5, 5})})}},
+        {"a rotated mask at a fractional place",
+         {maskedBy({pictureAt(green, {2, 0, 0, 2, 20, 10})}, {pictureAt(paint, Affine::placement(60.3, 20.7, 1, 1, 30))})}},
+        {"a mask of two overlapping strokes, their opacity joined",
+         {maskedBy({pictureAt(green, {2, 0, 0, 2, 0, 0})},
+                   {pictureAt(paint, {1, 0, 0, 1, 0, 0}, 0.5), pictureAt(paint, {1, 0, 0, 1, 20, 10}, 0.5)})}},
+        {"a masked clip inside a masked clip",
+         {maskedBy({pictureAt(halfBlue, {3, 0, 0, 3, 0, 0}),
+                    maskedBy({pictureAt(green, {1, 0, 0, 1, 20, 20})}, {pictureAt(paint, {1, 0, 0, 1, 15, 15})})},
+                   {pictureAt(paint, {2, 0, 0, 2, 0, 0})})}},
+        {"a rounded window with content in its corners",
+         {maskedBy({pictureAt(green, {2, 0, 0, 2, 10, 10})}, {graphicAt(art.rounded, {0.5, 0, 0, 0.5, 10, 10})})}},
+    };
+    for (const Case& c : cases) {
+        const PicturePtr gpu = renderer.render(c.items, 120, 100);
+        const PicturePtr cpu = readBack.render(c.items, 120, 100);
+        ASSERT_TRUE(gpu && cpu) << c.what;
+        const Difference d = compare(*gpu, *cpu);
+        EXPECT_LE(d.most, 2) << c.what << ": at " << d.x << ", " << d.y;
+    }
+}
+
+TEST_F(Masks, TheSoftwareRendererTakesNoCustomBlendModesAndReadsBack) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 60, 30, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(software, nullptr);
+    {
+        SdlRenderer onSoftware(*software);
+        EXPECT_EQ(onSoftware.maskPath(), MaskPath::ReadBack);
+        const PicturePtr out = onSoftware.render({maskedBy({pictureAt(green, {})}, {pictureAt(paint, {})})}, 60, 30);
+        ASSERT_TRUE(out);
+        expectPixel(*out, 0, 5, 0, 0, "under no paint, nothing");
+        expectPixel(*out, 20, 5, 0x68006800, 3, "under 104/255 of paint, as much shows");
+        expectPixel(*out, 39, 5, 0xCB00CB00, 3, "under 203/255");
+        expectPixel(*out, 45, 5, 0, 0, "paint beyond the content shows nothing");
+    }
+    SDL_DestroyRenderer(software);
+    SDL_FreeSurface(surface);
+}
+
+TEST_F(Masks, ARectangularMaskIsAClipRectangleAndARoundedOneOnlyWhileItsCornersStayClear) {
+    struct Case {
+        const char* what;
+        DrawItem mask;
+        Affine content;
+        bool clipped;
+    };
+    const std::vector<Case> cases{
+        {"an opaque rectangle", graphicAt(art.window, {1, 0, 0, 1, 20, 10}), {2, 0, 0, 2, 0, 0}, true},
+        {"a rectangle scaled", graphicAt(art.window, {1.5, 0, 0, 0.5, 20, 10}), {2, 0, 0, 2, 0, 0}, true},
+        {"a rectangle at half opacity", graphicAt(art.window, {1, 0, 0, 1, 20, 10}, 0.5), {2, 0, 0, 2, 0, 0}, false},
+        {"a rectangle turned", graphicAt(art.window, Affine::placement(40, 10, 1, 1, 20)), {2, 0, 0, 2, 0, 0}, false},
+        {"a rounded square, content clear of its corners", graphicAt(art.rounded, {0.6, 0, 0, 0.6, 20, 10}),
+         {0.5, 0, 0, 1, 30, 10}, true},
+        {"a rounded square, content in its corners", graphicAt(art.rounded, {0.6, 0, 0, 0.6, 20, 10}),
+         {2, 0, 0, 2, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<DrawItem> items{pictureAt(halfBlue, {4, 0, 0, 4, 0, 0}),
+                                          maskedBy({pictureAt(green, c.content)}, {c.mask})};
+        const long clippedBefore = renderer.counts().clippedLayers;
+        const PicturePtr gpu = renderer.render(items, 120, 100);
+        const PicturePtr cpu = readBack.render(items, 120, 100);
+        ASSERT_TRUE(gpu && cpu) << c.what;
+        EXPECT_EQ(renderer.counts().clippedLayers > clippedBefore, c.clipped) << c.what;
+        const Difference d = compare(*gpu, *cpu);
+        EXPECT_LE(d.most, 2) << c.what << ": at " << d.x << ", " << d.y;
+    }
+    // Drawn through the clip rectangle, the window's edges fall on whole pixels.
+    const PicturePtr out = renderer.render({maskedBy({pictureAt(green, {2, 0, 0, 2, 0, 0})},
+                                                     {graphicAt(art.window, {1, 0, 0, 1, 20, 10})})},
+                                           120, 100);
+    expectPixel(*out, 20, 10, 0xFF00FF00, 0, "the window's first pixel");
+    expectPixel(*out, 59, 69, 0xFF00FF00, 0, "its last");
+    expectPixel(*out, 19, 30, 0, 0, "left of it");
+    expectPixel(*out, 60, 30, 0, 0, "right of it");
+    expectPixel(*out, 30, 70, 0, 0, "below it");
+}
+
+TEST_F(Masks, AComposedLayerIsReusedUntilItsContentOrItsMaskChanges) {
+    int dummy = 0;  // the masked clip
+    auto paintLayer = softPaint(50, 40);
+    Affine contentAt{1, 0, 0, 1, 10, 10};
+    auto frame = [&] {
+        return std::vector<DrawItem>{maskedBy({pictureAt(green, contentAt)}, {pictureAt(paintLayer, {})}, &dummy)};
+    };
+    auto shows = [&](int x, int y) {
+        renderer.present(frame());
+        const PicturePtr shot = renderer.capture();
+        return shot->pixels[static_cast<std::size_t>(y * shot->width + x)];
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool composed;
+        int x, y;
+        std::uint32_t expected;
+    };
+    const std::vector<Step> steps{
+        {"first drawn", [] {}, true, 45, 20, 0xFF00EA00},
+        {"nothing changed", [] {}, false, 45, 20, 0xFF00EA00},
+        {"the content moved", [&] { contentAt.tx = 5; }, true, 7, 20, 0xFF002400},
+        {"the mask painted where the content is",
+         [&] {
+             std::fill(paintLayer->pixels.begin(), paintLayer->pixels.begin() + 50 * 20, 0xFFFF0000u);
+             paintLayer->touch(Rect{0, 0, 50, 20});
+         },
+         true, 7, 15, 0xFF00FF00},
+        {"the same again", [] {}, false, 7, 15, 0xFF00FF00},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        const long composed = renderer.counts().composedLayers;
+        const std::uint32_t seen = shows(step.x, step.y);
+        EXPECT_EQ(renderer.counts().composedLayers > composed, step.composed) << step.what;
+        for (int shift : {16, 8, 0})
+            EXPECT_NEAR(static_cast<int>((seen >> shift) & 0xFF), static_cast<int>((step.expected >> shift) & 0xFF), 3)
+                << step.what << std::hex << ": " << seen;
+    }
+}
+
+TEST_F(Drawing, APaintedPictureSendsOnlyThePixelsItsStrokesTouched) {
+    const PicturePtr canvas = solid(100, 80, 0);
+    auto shot = [&] {
+        renderer.present({pictureAt(canvas, {})});
+        return renderer.capture();
+    };
+    auto paintRect = [&](int x0, int y0, int x1, int y1, std::uint32_t colour) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) canvas->pixels[static_cast<std::size_t>(y * 100 + x)] = colour;
+        canvas->touch(Rect{static_cast<double>(x0), static_cast<double>(y0), static_cast<double>(x1), static_cast<double>(y1)});
+    };
+    shot();
+    struct Case {
+        const char* what;
+        std::function<void()> paint;
+        long uploaded;
+    };
+    const std::vector<Case> cases{
+        {"one stroke", [&] { paintRect(10, 10, 20, 15, 0xFFFF0000); }, 10 * 5},
+        {"two strokes between frames: the box holding both", [&] {
+             paintRect(10, 10, 20, 20, 0xFF00FF00);
+             paintRect(30, 30, 40, 40, 0xFF0000FF);
+         }, 30 * 30},
+        {"a stroke partly outside the picture", [&] {
+             paintRect(90, 70, 100, 80, 0xFFFFFFFF);
+             canvas->touch(Rect{95, 75, 130, 120});
+         }, 10 * 10},
+        {"more strokes than are remembered: all of it", [&] {
+             for (int i = 0; i < 12; ++i) paintRect(i, 0, i + 1, 1, 0xFFFFFFFF);
+         }, 100 * 80},
+        {"cleared", [&] {
+             std::fill(canvas->pixels.begin(), canvas->pixels.end(), 0u);
+             canvas->touch();
+         }, 100 * 80},
+    };
+    for (const Case& c : cases) {
+        const long before = renderer.counts().uploadedPixels;
+        const std::vector<std::uint32_t> expected = canvas->pixels;
+        c.paint();
+        const PicturePtr seen = shot();
+        EXPECT_EQ(renderer.counts().uploadedPixels - before, c.uploaded) << c.what;
+        // What shows is the whole picture as it is now: nothing touched was missed.
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const std::uint32_t want = canvas->pixels[static_cast<std::size_t>(y * 100 + x)] | 0xFF000000u;
+                ASSERT_EQ(seen->pixels[static_cast<std::size_t>(y * 120 + x)], want) << c.what << " at " << x << ", " << y;
+            }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/paint_surface.h"
 #include "runtime_fixture.h"
 
@@ -83,6 +85,28 @@ TEST_F(PaintAndMask, AMaskedLayerWhollyOffTheScreenIsNotComposed) {
         window.setX(x);
         // The box is 100 wide about its centre: at 820 it still reaches onto the screen.
         EXPECT_EQ(h.stage().drawList(root).size(), x < 1000 ? 1U : 0U) << x;
+    }
+}
+
+TEST_F(PaintAndMask, AMaskOfPaintNotYetPaintedShowsNothingAndIsNotComposed) {
+    Clip& face = root.addChild(h.stage().build("Box"));
+    Clip& clay = root.addChild(h.stage().buildEmpty());
+    PaintSurface strokes(clay, face.bounds(), 1);
+    face.setMask(&clay);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::size_t layers;
+    };
+    const std::vector<Step> steps{
+        {"never painted", [] {}, 0},
+        {"a stroke", [&] { strokes.line({-10, 0}, {10, 0}, 4, Paint{0xFF0000, 1}); }, 1},
+        {"wiped clean", [&] { strokes.clear(); }, 0},
+        {"a fill", [&] { strokes.fillRect(Rect{-5, -5, 5, 5}, Paint{0xFF0000, 0.5}); }, 1},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(h.stage().drawList(root).size(), step.layers) << step.what;
     }
 }
 

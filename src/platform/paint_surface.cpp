@@ -11,6 +11,7 @@ PaintSurface::PaintSurface(Clip& holder, Rect box, double pixelsPerUnit)
       picture_(std::make_shared<Picture>(std::max(1, static_cast<int>(std::ceil(box.width() * pixelsPerUnit))),
                                          std::max(1, static_cast<int>(std::ceil(box.height() * pixelsPerUnit))))),
       toPixels_{pixelsPerUnit, 0, 0, pixelsPerUnit, -box.x0 * pixelsPerUnit, -box.y0 * pixelsPerUnit} {
+    picture_->blank = true;
     holder_.setPicture(picture_, box);
 }
 

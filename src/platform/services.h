@@ -37,6 +37,8 @@ struct DrawItem {
 struct MaskedDraw {
     std::vector<DrawItem> content;
     std::vector<DrawItem> mask;
+    // The masked clip, so a backend can keep the layer it composed and reuse it while neither list changes.
+    const void* source = nullptr;
 };
 
 class Renderer {

@@ -402,6 +402,11 @@ void Stage::collectDraw(const Clip& clip, const Affine& parent, double alpha, st
         auto group = std::make_shared<MaskedDraw>();
         collectContent(clip, m, a, group->content);
         collectContent(*mask, mask->worldTransform(), mask->alpha(), group->mask);
+        // A paint layer not painted yet (the spa's masks before the first stroke) lets nothing through.
+        if (std::all_of(group->mask.begin(), group->mask.end(),
+                        [](const DrawItem& i) { return i.picture != nullptr && i.picture->blank; }))
+            return;
+        group->source = &clip;
         DrawItem item;
         item.masked = std::move(group);
         out.push_back(std::move(item));

@@ -177,7 +177,7 @@ void SoftwarePainter::line(Picture& picture, const Affine& toPixels, Point from,
         const double coverage = std::clamp(r - dist + 0.5, 0.0, 1.0);
         if (coverage > 0) px = over(px, paint, coverage);
     });
-    picture.touch();
+    picture.touch(Rect{area.x0 - 1, area.y0 - 1, area.x1 + 1, area.y1 + 1});
 }
 
 void SoftwarePainter::fillRect(Picture& picture, const Affine& toPixels, const Rect& rect, Paint paint) {
@@ -185,12 +185,13 @@ void SoftwarePainter::fillRect(Picture& picture, const Affine& toPixels, const R
     forPixels(picture, area, [&](std::uint32_t& px, Point p) {
         if (area.contains(p)) px = over(px, paint, 1);
     });
-    picture.touch();
+    picture.touch(Rect{area.x0 - 1, area.y0 - 1, area.x1 + 1, area.y1 + 1});
 }
 
 void SoftwarePainter::clear(Picture& picture) {
     std::fill(picture.pixels.begin(), picture.pixels.end(), 0u);
     picture.touch();
+    picture.blank = true;
 }
 
 }  // namespace brindova

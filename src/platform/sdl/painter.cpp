@@ -3,14 +3,27 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace brindova {
 
 namespace {
 
-// Runs `draw` on a cairo context over the picture's pixels, in the coordinates `toPixels` maps from.
-void paintOn(Picture& picture, const Affine& toPixels, Paint paint, const std::function<void(cairo_t*)>& draw) {
+// The pixels a stroke of `width` along from..to can reach, its round ends and soft edge included.
+Rect strokeArea(const Affine& toPixels, Point from, Point to, double width) {
+    const double scale = std::max(std::hypot(toPixels.a, toPixels.b), std::hypot(toPixels.c, toPixels.d));
+    const double r = width * scale / 2 + 2;
+    Rect area;
+    area.join(toPixels.apply(from));
+    area.join(toPixels.apply(to));
+    return Rect{area.x0 - r, area.y0 - r, area.x1 + r, area.y1 + r};
+}
+
+// Runs `draw` on a cairo context over the picture's pixels, in the coordinates `toPixels` maps from;
+// `area` holds every pixel it may touch.
+void paintOn(Picture& picture, const Affine& toPixels, Paint paint, const Rect& area,
+             const std::function<void(cairo_t*)>& draw) {
     if (picture.width <= 0 || picture.height <= 0) return;
     cairo_surface_t* surface =
         cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(picture.pixels.data()), CAIRO_FORMAT_ARGB32,
@@ -24,13 +37,13 @@ void paintOn(Picture& picture, const Affine& toPixels, Paint paint, const std::f
     cairo_destroy(cr);
     cairo_surface_finish(surface);
     cairo_surface_destroy(surface);
-    picture.touch();
+    picture.touch(area);
 }
 
 }  // namespace
 
 void CairoPainter::line(Picture& picture, const Affine& toPixels, Point from, Point to, double width, Paint paint) {
-    paintOn(picture, toPixels, paint, [&](cairo_t* cr) {
+    paintOn(picture, toPixels, paint, strokeArea(toPixels, from, to, width), [&](cairo_t* cr) {
         cairo_set_line_width(cr, width);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -42,7 +55,8 @@ void CairoPainter::line(Picture& picture, const Affine& toPixels, Point from, Po
 
 void CairoPainter::fillRect(Picture& picture, const Affine& toPixels, const Rect& rect, Paint paint) {
     if (rect.empty()) return;
-    paintOn(picture, toPixels, paint, [&](cairo_t* cr) {
+    const Rect area = toPixels.apply(rect);
+    paintOn(picture, toPixels, paint, Rect{area.x0 - 1, area.y0 - 1, area.x1 + 1, area.y1 + 1}, [&](cairo_t* cr) {
         cairo_rectangle(cr, rect.x0, rect.y0, rect.width(), rect.height());
         cairo_fill(cr);
     });
@@ -51,6 +65,7 @@ void CairoPainter::fillRect(Picture& picture, const Affine& toPixels, const Rect
 void CairoPainter::clear(Picture& picture) {
     std::fill(picture.pixels.begin(), picture.pixels.end(), 0u);
     picture.touch();
+    picture.blank = true;
 }
 
 }  // namespace brindova

@@ -68,15 +68,105 @@ Rect screenBox(const std::vector<DrawItem>& items) {
     return out;
 }
 
+using Drawn = SdlRenderer::Drawn;
+
+void describe(const std::vector<DrawItem>& items, std::vector<Drawn>& out) {
+    for (const auto& item : items) {
+        if (item.masked) {
+            auto mark = [&](int nesting) {
+                Drawn d;
+                d.nesting = nesting;
+                out.push_back(std::move(d));
+            };
+            mark(1);
+            describe(item.masked->content, out);
+            mark(2);
+            describe(item.masked->mask, out);
+            mark(-1);
+            continue;
+        }
+        Drawn d;
+        d.graphic = item.graphic;
+        d.picture = item.picture;
+        d.ref = item.pictureRef;
+        d.version = item.picture != nullptr ? item.picture->version : 0;
+        d.box = {item.box.x0, item.box.y0, item.box.x1, item.box.y1};
+        d.world = {item.world.a, item.world.b, item.world.c, item.world.d, item.world.tx, item.world.ty};
+        d.alpha = item.alpha;
+        out.push_back(std::move(d));
+    }
+}
+
+std::vector<Drawn> describe(const std::vector<DrawItem>& items) {
+    std::vector<Drawn> out;
+    describe(items, out);
+    return out;
+}
+
+// How far into its corners a rendered graphic is not opaque: every pixel with any transparency lies within
+// that many pixels of two edges that meet. -1 where that is half the picture or more: no rectangle.
+int cornerInsetOf(const Picture& p) {
+    const int limit = (std::min(p.width, p.height) + 1) / 2;
+    int inset = 0;
+    for (int y = 0; y < p.height; ++y) {
+        const int dy = std::min(y, p.height - 1 - y) + 1;
+        for (int x = 0; x < p.width; ++x) {
+            if ((p.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)] >> 24) == 255)
+                continue;
+            inset = std::max(inset, std::max(dy, std::min(x, p.width - 1 - x) + 1));
+            if (inset >= limit) return -1;
+        }
+    }
+    return inset;
+}
+
+bool overlaps(const SDL_Rect& a, const Rect& b) {
+    return !b.empty() && b.x1 > a.x && b.x0 < a.x + a.w && b.y1 > a.y && b.y0 < a.y + a.h;
+}
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out{};
+    if (SDL_IntersectRect(&a, &b, &out) == SDL_FALSE) return SDL_Rect{0, 0, 0, 0};
+    return out;
+}
+
+SDL_Rect shifted(SDL_Rect r, Point offset) {
+    r.x += static_cast<int>(offset.x);
+    r.y += static_cast<int>(offset.y);
+    return r;
+}
+
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer& renderer) : sdl_(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer& renderer, MaskPath masks) : sdl_(renderer), maskPath_(masks) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(&sdl_, &info) == 0 && info.max_texture_width > 0)
         maxTextureSize_ = std::min(info.max_texture_width, info.max_texture_height);
+    // Cairo's pixels and target textures are premultiplied: a layer goes over what is under it as such.
+    premultipliedOver_ =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                   SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    // Every channel of the layer under it takes the opacity of the mask drawn over it.
+    timesSourceAlpha_ =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                   SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    if (maskPath_ == MaskPath::Gpu) {
+        // SDL's software renderer, for one, takes no blend mode of its own making.
+        const TexturePtr probe = makeTarget(1, 1);
+        if (!probe || SDL_SetTextureBlendMode(probe.get(), premultipliedOver_) != 0 ||
+            SDL_SetTextureBlendMode(probe.get(), timesSourceAlpha_) != 0)
+            maskPath_ = MaskPath::ReadBack;
+    }
 }
 
-bool SdlRenderer::upload(Texture& texture, const Picture& picture) {
+TexturePtr SdlRenderer::makeTarget(int w, int h) {
+    if (SDL_RenderTargetSupported(&sdl_) == SDL_FALSE) return nullptr;
+    TexturePtr target(SDL_CreateTexture(&sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+    if (target) SDL_SetTextureScaleMode(target.get(), SDL_ScaleModeNearest);
+    return target;
+}
+
+bool SdlRenderer::upload(Texture& texture, const Picture& picture, std::optional<Rect> area) {
     if (picture.width <= 0 || picture.height <= 0) return false;
     if (!texture.texture || texture.width != picture.width || texture.height != picture.height) {
         texture.texture.reset(SDL_CreateTexture(&sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
@@ -86,10 +176,20 @@ bool SdlRenderer::upload(Texture& texture, const Picture& picture) {
         SDL_SetTextureScaleMode(texture.texture.get(), SDL_ScaleModeLinear);
         texture.width = picture.width;
         texture.height = picture.height;
+        area.reset();
     }
-    std::vector<std::uint32_t> straight(picture.pixels.size());
-    std::transform(picture.pixels.begin(), picture.pixels.end(), straight.begin(), unpremultiply);
-    return SDL_UpdateTexture(texture.texture.get(), nullptr, straight.data(), picture.width * 4) == 0;
+    const Rect whole{0, 0, static_cast<double>(picture.width), static_cast<double>(picture.height)};
+    const Rect a = area.value_or(whole);
+    const SDL_Rect r{static_cast<int>(a.x0), static_cast<int>(a.y0), static_cast<int>(a.x1 - a.x0),
+                     static_cast<int>(a.y1 - a.y0)};
+    if (r.w <= 0 || r.h <= 0) return true;
+    scratch_.resize(static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h));
+    for (int y = 0; y < r.h; ++y) {
+        const auto from = picture.pixels.begin() + static_cast<std::ptrdiff_t>(y + r.y) * picture.width + r.x;
+        std::transform(from, from + r.w, scratch_.begin() + static_cast<std::ptrdiff_t>(y) * r.w, unpremultiply);
+    }
+    counts_.uploadedPixels += static_cast<long>(r.w) * r.h;
+    return SDL_UpdateTexture(texture.texture.get(), &r, scratch_.data(), r.w * 4) == 0;
 }
 
 SdlRenderer::Texture* SdlRenderer::graphicTexture(const GraphicDef& graphic, double scaleX, double scaleY) {
@@ -105,8 +205,13 @@ SdlRenderer::Texture* SdlRenderer::graphicTexture(const GraphicDef& graphic, dou
         const int h = std::max(1, static_cast<int>(std::ceil(graphic.box.height() * stepScale(stepY))));
         Texture texture;
         const PicturePtr pixels = rasterise(graphic, w, h);
-        if (pixels) upload(texture, *pixels);
-        else unreadable_.insert(&graphic);
+        ++counts_.rasterised;
+        if (pixels) {
+            upload(texture, *pixels);
+            texture.cornerInset = cornerInsetOf(*pixels);
+        } else {
+            unreadable_.insert(&graphic);
+        }
         it = graphics_.emplace(key, std::move(texture)).first;
     }
     it->second.lastUsed = frame_;
@@ -117,10 +222,15 @@ SdlRenderer::Texture* SdlRenderer::pictureTexture(const DrawItem& item) {
     const Picture& picture = *item.picture;
     PictureTexture& entry = pictures_[item.picture];
     const bool same = !item.pictureRef || entry.ref.lock() == item.pictureRef;
-    if (!same || !entry.texture.texture || entry.version != picture.version) {
+    if (!same || !entry.texture.texture) {
         entry.ref = item.pictureRef;
         entry.version = picture.version;
         if (!upload(entry.texture, picture)) entry.texture.texture.reset();
+    } else if (entry.version != picture.version) {
+        // A stroke sends only the pixels it touched.
+        const std::optional<Rect> touched = picture.touchedSince(entry.version);
+        entry.version = picture.version;
+        if (!upload(entry.texture, picture, touched)) entry.texture.texture.reset();
     }
     entry.texture.lastUsed = frame_;
     return entry.texture.texture ? &entry.texture : nullptr;
@@ -147,56 +257,180 @@ void SdlRenderer::drawQuad(SDL_Texture& texture, const Affine& world, const Rect
     SDL_RenderGeometry(&sdl_, &texture, v.data(), 4, kIndices.data(), 6);
 }
 
+std::optional<SDL_Rect> SdlRenderer::clipRectOf(const MaskedDraw& masked) {
+    if (masked.mask.size() != 1) return std::nullopt;
+    const DrawItem& m = masked.mask.front();
+    const Affine& w = m.world;
+    if (m.graphic == nullptr || m.alpha < 254.5 / 255 || w.b != 0 || w.c != 0 || w.a <= 0 || w.d <= 0)
+        return std::nullopt;
+    const Texture* texture = graphicTexture(*m.graphic, w.a, w.d);
+    if (texture == nullptr || texture->cornerInset < 0) return std::nullopt;
+    const Rect box = w.apply(m.box);
+    if (texture->cornerInset > 0) {
+        // Rounded corners cut nothing away where the content keeps out of them.
+        const double cx = texture->cornerInset * box.width() / texture->width + 1;
+        const double cy = texture->cornerInset * box.height() / texture->height + 1;
+        const std::array<Rect, 4> corners{Rect{box.x0, box.y0, box.x0 + cx, box.y0 + cy},
+                                          Rect{box.x1 - cx, box.y0, box.x1, box.y0 + cy},
+                                          Rect{box.x0, box.y1 - cy, box.x0 + cx, box.y1},
+                                          Rect{box.x1 - cx, box.y1 - cy, box.x1, box.y1}};
+        for (const DrawItem& item : masked.content) {
+            const Rect drawn = item.masked ? screenBox(item.masked->mask) : item.world.apply(item.box);
+            for (const Rect& corner : corners)
+                if (drawn.x0 < corner.x1 && corner.x0 < drawn.x1 && drawn.y0 < corner.y1 && corner.y0 < drawn.y1)
+                    return std::nullopt;
+        }
+    }
+    const auto x0 = static_cast<int>(std::lround(box.x0)), y0 = static_cast<int>(std::lround(box.y0));
+    return SDL_Rect{x0, y0, static_cast<int>(std::lround(box.x1)) - x0, static_cast<int>(std::lround(box.y1)) - y0};
+}
+
 void SdlRenderer::drawItems(const std::vector<DrawItem>& items, Point offset) {
+    int targetW = 0, targetH = 0;
+    SDL_GetRendererOutputSize(&sdl_, &targetW, &targetH);
+    if (SDL_Texture* target = SDL_GetRenderTarget(&sdl_)) SDL_QueryTexture(target, nullptr, nullptr, &targetW, &targetH);
+    const SDL_Rect visible = clip_ ? *clip_ : SDL_Rect{0, 0, targetW, targetH};
+    auto outside = [&](const Rect& screen) {
+        return !overlaps(visible, Rect{screen.x0 + offset.x, screen.y0 + offset.y, screen.x1 + offset.x, screen.y1 + offset.y});
+    };
     for (const auto& item : items) {
         if (item.masked) {
             auto it = masked_.find(item.masked.get());
-            if (it == masked_.end() || !it->second.texture) continue;
-            const Rect region = screenBox(item.masked->mask);
-            drawQuad(*it->second.texture, Affine{}, Rect{std::floor(region.x0), std::floor(region.y0),
-                                                         std::floor(region.x0) + it->second.width,
-                                                         std::floor(region.y0) + it->second.height},
+            if (it == masked_.end()) continue;
+            if (it->second.clip) {
+                const SDL_Rect clip = intersect(visible, shifted(*it->second.clip, offset));
+                if (clip.w <= 0 || clip.h <= 0) continue;
+                const std::optional<SDL_Rect> outer = clip_;
+                clip_ = clip;
+                SDL_RenderSetClipRect(&sdl_, &clip);
+                drawItems(item.masked->content, offset);
+                clip_ = outer;
+                SDL_RenderSetClipRect(&sdl_, outer ? &*outer : nullptr);
+                continue;
+            }
+            const Layer* layer = it->second.layer;
+            if (layer == nullptr || !layer->result.texture) continue;
+            const SDL_Rect& r = layer->region;
+            drawQuad(*layer->result.texture, Affine{}, Rect{double(r.x), double(r.y), double(r.x + r.w), double(r.y + r.h)},
                      1, offset);
         } else if (item.graphic != nullptr) {
+            if (outside(item.world.apply(item.box))) continue;
             const double sx = std::hypot(item.world.a, item.world.b), sy = std::hypot(item.world.c, item.world.d);
             if (Texture* t = graphicTexture(*item.graphic, sx, sy)) drawQuad(*t->texture, item.world, item.box, item.alpha, offset);
         } else if (item.picture != nullptr) {
+            if (outside(item.world.apply(item.box))) continue;
             if (Texture* t = pictureTexture(item)) drawQuad(*t->texture, item.world, item.box, item.alpha, offset);
         }
     }
 }
 
-void SdlRenderer::composeMasks(const std::vector<DrawItem>& items) {
+void SdlRenderer::composeMasks(const std::vector<DrawItem>& items, const SDL_Rect& visible) {
     for (const auto& item : items) {
         if (!item.masked) continue;
-        const Rect box = screenBox(item.masked->mask);
-        if (box.empty()) continue;
-        const Rect region{std::floor(box.x0), std::floor(box.y0), std::ceil(box.x1), std::ceil(box.y1)};
-        const SDL_Color clear{0, 0, 0, 0};
-        const PicturePtr content = renderRegion(item.masked->content, region, clear);
-        const PicturePtr mask = renderRegion(item.masked->mask, region, clear);
-        if (!content || !mask) continue;
-        // Premultiplied: every channel takes the mask's opacity.
-        for (std::size_t i = 0; i < content->pixels.size(); ++i) {
-            const std::uint32_t m = mask->pixels[i] >> 24, p = content->pixels[i];
-            auto c = [&](int shift) { return ((((p >> shift) & 0xFF) * m + 127) / 255) << shift; };
-            content->pixels[i] = c(24) | c(16) | c(8) | c(0);
+        const MaskedDraw& masked = *item.masked;
+        if (const std::optional<SDL_Rect> clip = clipRectOf(masked)) {
+            ++counts_.clippedLayers;
+            masked_[&masked] = Pass{nullptr, clip};
+            composeMasks(masked.content, intersect(visible, *clip));
+            continue;
         }
-        upload(masked_[item.masked.get()], *content);
+        const Rect box = screenBox(masked.mask);
+        if (box.empty()) continue;
+        const auto x0 = static_cast<int>(std::floor(box.x0)), y0 = static_cast<int>(std::floor(box.y0));
+        const SDL_Rect region = intersect(visible, SDL_Rect{x0, y0, static_cast<int>(std::ceil(box.x1)) - x0,
+                                                            static_cast<int>(std::ceil(box.y1)) - y0});
+        if (region.w <= 0 || region.h <= 0) continue;
+        composeLayer(masked, region);
     }
+}
+
+void SdlRenderer::composeLayer(const MaskedDraw& masked, const SDL_Rect& region) {
+    Layer& layer = layers_[masked.source != nullptr ? masked.source : &masked];
+    layer.lastUsed = frame_;
+    masked_[&masked] = Pass{&layer, std::nullopt};
+    std::vector<Drawn> content = describe(masked.content), mask = describe(masked.mask);
+    const bool sameRegion = layer.result.texture && SDL_RectEquals(&layer.region, &region) == SDL_TRUE;
+    const bool maskChanged = !sameRegion || mask != layer.maskDrawn;
+    if (!maskChanged && content == layer.contentDrawn) {
+        ++counts_.reusedLayers;
+        return;
+    }
+    ++counts_.composedLayers;
+    layer.region = region;
+    layer.contentDrawn = std::move(content);
+    layer.maskDrawn = std::move(mask);
+    if (maskPath_ == MaskPath::Gpu) composeOnGpu(layer, masked, maskChanged);
+    else composeByReadBack(layer, masked);
+}
+
+void SdlRenderer::composeOnGpu(Layer& layer, const MaskedDraw& masked, bool maskChanged) {
+    const SDL_Rect& r = layer.region;
+    composeMasks(masked.content, r);
+    composeMasks(masked.mask, r);
+    if (!layer.result.texture || layer.result.width != r.w || layer.result.height != r.h || !layer.premultiplied) {
+        layer.result.texture = makeTarget(r.w, r.h);
+        layer.mask = makeTarget(r.w, r.h);
+        if (!layer.result.texture || !layer.mask) {
+            layer.result.texture.reset();
+            return;
+        }
+        layer.result.width = r.w;
+        layer.result.height = r.h;
+        layer.premultiplied = true;
+        SDL_SetTextureBlendMode(layer.result.texture.get(), premultipliedOver_);
+        SDL_SetTextureBlendMode(layer.mask.get(), timesSourceAlpha_);
+        maskChanged = true;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(&sdl_);
+    const Point offset{-static_cast<double>(r.x), -static_cast<double>(r.y)};
+    const SDL_Color clear{0, 0, 0, 0};
+    if (maskChanged) {
+        beginTarget(layer.mask.get(), clear);
+        drawItems(masked.mask, offset);
+    }
+    beginTarget(layer.result.texture.get(), clear);
+    drawItems(masked.content, offset);
+    SDL_RenderCopy(&sdl_, layer.mask.get(), nullptr, nullptr);
+    SDL_SetRenderTarget(&sdl_, previous);
+}
+
+void SdlRenderer::composeByReadBack(Layer& layer, const MaskedDraw& masked) {
+    const SDL_Rect& r = layer.region;
+    const Rect region{double(r.x), double(r.y), double(r.x + r.w), double(r.y + r.h)};
+    const SDL_Color clear{0, 0, 0, 0};
+    const PicturePtr content = renderRegion(masked.content, region, clear);
+    const PicturePtr mask = renderRegion(masked.mask, region, clear);
+    if (!content || !mask) {
+        layer.result.texture.reset();
+        return;
+    }
+    // Premultiplied: every channel takes the mask's opacity.
+    for (std::size_t i = 0; i < content->pixels.size(); ++i) {
+        const std::uint32_t m = mask->pixels[i] >> 24, p = content->pixels[i];
+        auto c = [&](int shift) { return ((((p >> shift) & 0xFF) * m + 127) / 255) << shift; };
+        content->pixels[i] = c(24) | c(16) | c(8) | c(0);
+    }
+    layer.premultiplied = false;
+    if (!upload(layer.result, *content)) layer.result.texture.reset();
+}
+
+void SdlRenderer::beginTarget(SDL_Texture* target, SDL_Color background) {
+    SDL_SetRenderTarget(&sdl_, target);
+    SDL_RenderSetClipRect(&sdl_, nullptr);
+    clip_.reset();
+    SDL_SetRenderDrawBlendMode(&sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(&sdl_, background.r, background.g, background.b, background.a);
+    SDL_RenderClear(&sdl_);
 }
 
 PicturePtr SdlRenderer::renderRegion(const std::vector<DrawItem>& items, const Rect& region, SDL_Color background) {
     const int w = static_cast<int>(region.width()), h = static_cast<int>(region.height());
     if (w <= 0 || h <= 0) return nullptr;
-    TexturePtr target(SDL_CreateTexture(&sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+    const TexturePtr target = makeTarget(w, h);
     if (!target) return nullptr;
-    composeMasks(items);
+    composeMasks(items, SDL_Rect{static_cast<int>(region.x0), static_cast<int>(region.y0), w, h});
     SDL_Texture* previous = SDL_GetRenderTarget(&sdl_);
-    SDL_SetRenderTarget(&sdl_, target.get());
-    SDL_SetRenderDrawBlendMode(&sdl_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(&sdl_, background.r, background.g, background.b, background.a);
-    SDL_RenderClear(&sdl_);
+    beginTarget(target.get(), background);
     drawItems(items, Point{-region.x0, -region.y0});
     auto picture = std::make_shared<Picture>(w, h);
     const bool ok = SDL_RenderReadPixels(&sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, picture->pixels.data(), w * 4) == 0;
@@ -207,10 +441,10 @@ PicturePtr SdlRenderer::renderRegion(const std::vector<DrawItem>& items, const R
 void SdlRenderer::present(const std::vector<DrawItem>& items) {
     ++frame_;
     masked_.clear();
-    composeMasks(items);
-    SDL_SetRenderTarget(&sdl_, nullptr);
-    SDL_SetRenderDrawColor(&sdl_, 0, 0, 0, 255);
-    SDL_RenderClear(&sdl_);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(&sdl_, &w, &h);
+    composeMasks(items, SDL_Rect{0, 0, w, h});
+    beginTarget(nullptr, SDL_Color{0, 0, 0, 255});
     drawItems(items, Point{});
     SDL_RenderPresent(&sdl_);
     last_ = items;
@@ -236,6 +470,7 @@ void SdlRenderer::forgetUnused() {
     std::erase_if(graphics_, [&](const auto& e) { return frame_ - e.second.lastUsed > kKeepFrames; });
     // A picture no longer drawn may be freed, and another made at its address.
     std::erase_if(pictures_, [&](const auto& e) { return e.second.texture.lastUsed != frame_; });
+    std::erase_if(layers_, [&](const auto& e) { return e.second.lastUsed != frame_; });
 }
 
 }  // namespace brindova

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -17,14 +19,25 @@ struct TextureDeleter {
 };
 using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 
+// How masked layers are composed.
+enum class MaskPath {
+    Gpu,       // on the renderer, with blend modes, where it accepts them (else ReadBack)
+    ReadBack,  // read back and multiplied on the CPU: for renderers without custom blend modes
+};
+
 // Draws the display list with SDL_Renderer: every item is a texture drawn through its transform with its
 // opacity (SDL_RenderGeometry). Graphics are rendered by librsvg at the scale they are seen at, rounded up
 // to a quarter octave so that a tween does not render them again each tick, and kept as textures.
 // Cairo's premultiplied pixels are turned into the straight alpha that SDL blends with; what is drawn into
 // a target texture comes back premultiplied, as a Picture holds it.
+//
+// A masked clip whose mask is an opaque rectangle (or a rounded one its content stays clear of the corners
+// of) is drawn straight to the screen through a clip rectangle. Any other is a layer of its own, composed in
+// target textures (content, then times the mask's opacity) and kept while neither its content nor its mask
+// changes.
 class SdlRenderer : public Renderer {
 public:
-    explicit SdlRenderer(SDL_Renderer& renderer);
+    explicit SdlRenderer(SDL_Renderer& renderer, MaskPath masks = MaskPath::Gpu);
 
     bool prepare(const GraphicDef& graphic, double scaleX, double scaleY) override;
     void present(const std::vector<DrawItem>& items) override;
@@ -32,6 +45,29 @@ public:
     PicturePtr render(const std::vector<DrawItem>& items, int width, int height) override;
 
     [[nodiscard]] int presented() const { return static_cast<int>(frame_); }
+    [[nodiscard]] MaskPath maskPath() const { return maskPath_; }
+    // What the drawing passes did since the renderer was made, to tell where the time goes.
+    struct Counts {
+        long clippedLayers = 0;   // masked clips drawn through a clip rectangle
+        long composedLayers = 0;  // layers composed afresh
+        long reusedLayers = 0;    // layers drawn as composed before
+        long uploadedPixels = 0;  // picture pixels sent to textures
+        long rasterised = 0;      // graphics rendered by librsvg
+    };
+    [[nodiscard]] const Counts& counts() const { return counts_; }
+
+    // Everything about an item that decides the pixels it draws, so a composed layer knows when it is stale.
+    struct Drawn {
+        const GraphicDef* graphic = nullptr;
+        const Picture* picture = nullptr;
+        std::shared_ptr<const Picture> ref;  // keeps the picture, so no other is made at its address meanwhile
+        std::uint64_t version = 0;
+        std::array<double, 4> box{};
+        std::array<double, 6> world{};
+        double alpha = 0;
+        int nesting = 0;  // +1 opens a masked clip's content, +2 its mask, -1 closes either
+        bool operator==(const Drawn&) const = default;
+    };
 
 private:
     struct Texture {
@@ -39,6 +75,9 @@ private:
         int width = 0;
         int height = 0;
         long lastUsed = 0;
+        // For a graphic: how far into its corners (in texture pixels) it is not opaque, or -1 where it is
+        // no rectangle; 0 for a rectangle opaque to its edges.
+        int cornerInset = -1;
     };
     using GraphicKey = std::tuple<const GraphicDef*, int, int>;  // graphic and its quantised scale steps
     struct PictureTexture {
@@ -46,27 +85,59 @@ private:
         std::weak_ptr<const Picture> ref;
         std::uint64_t version = 0;
     };
+    // A masked clip's layer as last composed.
+    struct Layer {
+        Texture result;  // the content times the mask's opacity, over `region` of the screen
+        TexturePtr mask;  // the mask drawn on its own (GPU path)
+        SDL_Rect region{};
+        bool premultiplied = false;
+        std::vector<Drawn> contentDrawn, maskDrawn;  // what it was composed from
+        long lastUsed = 0;
+    };
+    // What this pass does with a masked clip: draws its content through a clip rectangle, or its layer.
+    struct Pass {
+        Layer* layer = nullptr;
+        std::optional<SDL_Rect> clip;
+    };
 
     Texture* graphicTexture(const GraphicDef& graphic, double scaleX, double scaleY);
     Texture* pictureTexture(const DrawItem& item);
-    // Makes this pass's masked layers, deepest first, before anything is drawn to the current target.
-    void composeMasks(const std::vector<DrawItem>& items);
+    // Where a masked clip can be drawn through a clip rectangle: that rectangle, in screen pixels.
+    std::optional<SDL_Rect> clipRectOf(const MaskedDraw& masked);
+    // Makes this pass's masked layers, deepest first, before anything is drawn to the current target;
+    // `visible` is the part of the screen the pass draws.
+    void composeMasks(const std::vector<DrawItem>& items, const SDL_Rect& visible);
+    void composeLayer(const MaskedDraw& masked, const SDL_Rect& region);
+    void composeOnGpu(Layer& layer, const MaskedDraw& masked, bool maskChanged);
+    void composeByReadBack(Layer& layer, const MaskedDraw& masked);
     void drawItems(const std::vector<DrawItem>& items, Point offset);
     void drawQuad(SDL_Texture& texture, const Affine& world, const Rect& box, double alpha, Point offset);
+    // Sets the target and clears it; nullptr is the window.
+    void beginTarget(SDL_Texture* target, SDL_Color background);
+    TexturePtr makeTarget(int w, int h);
     // The items drawn into `region` of the screen over `background`, read back as premultiplied pixels.
     PicturePtr renderRegion(const std::vector<DrawItem>& items, const Rect& region, SDL_Color background);
-    // Puts a premultiplied picture into `texture`, made again where its size changed.
-    bool upload(Texture& texture, const Picture& picture);
+    // Puts a premultiplied picture into `texture`, made again where its size changed; only `area` of it
+    // where the texture already holds the rest.
+    bool upload(Texture& texture, const Picture& picture, std::optional<Rect> area = std::nullopt);
     void forgetUnused();
 
     SDL_Renderer& sdl_;
+    MaskPath maskPath_;
+    SDL_BlendMode premultipliedOver_{};
+    SDL_BlendMode timesSourceAlpha_{};
     int maxTextureSize_ = 4096;
     long frame_ = 0;
+    Counts counts_;
     std::map<GraphicKey, Texture> graphics_;
     std::set<const GraphicDef*> unreadable_;  // graphics librsvg could not read or draw
     std::map<const Picture*, PictureTexture> pictures_;
-    std::map<const MaskedDraw*, Texture> masked_;  // the layers of the drawing pass under way
+    std::map<const void*, Layer> layers_;  // by the masked clip
+    std::map<const MaskedDraw*, Pass> masked_;  // the masked clips of the drawing pass under way
+    // The clip rectangle in force while drawing, in the current target's pixels.
+    std::optional<SDL_Rect> clip_;
     std::vector<DrawItem> last_;
+    std::vector<std::uint32_t> scratch_;
 };
 
 }  // namespace brindova
