@@ -121,7 +121,7 @@ TEST(FingerPaint, CompleteDrawShowsTheWholeMask) {
 TEST(FingerPaint, NailColoursComeFromTheTableAndAStrokeKeepsItsColour) {
     Game g;
     g.toLevel("Nail");
-    auto& nail = g.level<Clip>().need<NailColor>("nail_3/paint");
+    auto& nail = g.level<Clip>().need<NailColor>("bodyM/nail_3/paint");
     EXPECT_EQ(NailColor::nailColorArray.size(), 6U);
     nail.setColor(2);
     const std::uint32_t third = nail.drawingC().drawColor;

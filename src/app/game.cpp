@@ -4,6 +4,7 @@
 #include "app/main_clip.h"
 #include "app/main_menu.h"
 #include "app/title_screen.h"
+#include "components/face_object.h"
 #include "components/mask_color.h"
 #include "components/nail_color.h"
 #include "components/parental_gate.h"
@@ -11,6 +12,7 @@
 #include "components/spark_effect.h"
 #include "levels/bride/dressup.h"
 #include "levels/makeup/makeup.h"
+#include "levels/manicure/nail.h"
 #include "levels/groom/wedding.h"
 #include "levels/placeholder_level.h"
 #include "promo/apps_window.h"
@@ -28,11 +30,13 @@ void registerGameClasses(ClassRegistry& classes, const GameSettings& settings) {
     ScrollPanel::registerAll(classes);
     classes.add<MaskColor>("MaskColor");
     classes.add<NailColor>("NailColor");
+    classes.add<FaceObject>("FaceObject");
     classes.add<ParentalGate>("ParentalGate");
     classes.add<Makeup>("Makeup");
     classes.add<Dressup>("Dressup");
     classes.add<Wedding>("Wedding");
-    for (const char* level : {"Facial", "Nail"}) classes.add<PlaceholderLevel>(level);
+    classes.add<Nail>("Nail");
+    classes.add<PlaceholderLevel>("Facial");
 }
 
 std::vector<Clip*> lookupRoots() {

@@ -5,7 +5,6 @@
 
 #include "audio/sounds_player.h"
 #include "components/mask_color.h"
-#include "components/nail_color.h"
 #include "components/scroll_panel.h"
 #include "platform/stage.h"
 
@@ -21,7 +20,6 @@ struct RoomKit {
 const std::map<std::string, RoomKit>& roomKits() {
     static const std::map<std::string, RoomKit> kits{
         {"Facial", {CategoryStripSettings{700, 0.5, 2, false}, {false, {"Happy"}, "Facial", false, "mcBackMeniu", false}}},
-        {"Nail", {std::nullopt, {true, {"Happy"}, "Nail", false, "home", true}}},
     };
     return kits;
 }
@@ -48,12 +46,6 @@ PlaceholderLevel::PlaceholderLevel(const ClipInit& init) : LevelScreen(init) {
         Clip& holder = c->need("holder");
         for (const auto& item : holder.children()) item->on(PointerKind::Tap, this, &PlaceholderLevel::onItem);
     }
-    if (symbol()->name == "Nail")
-        for (int i = 1; i <= 5; ++i) {
-            auto& paint = need<NailColor>("nail_" + std::to_string(i) + "/paint");
-            paint.setColor(i);
-            paint.startDraw();
-        }
 }
 
 void PlaceholderLevel::onCategory(PointerEvent& event) {
