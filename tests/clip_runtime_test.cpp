@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "runtime_fixture.h"
 
@@ -209,6 +210,53 @@ TEST_F(Runtime, TweenReachesItsValueAndANewOneTakesOver) {
     EXPECT_DOUBLE_EQ(root.y(), -800);
     h.ticks(30);
     EXPECT_DOUBLE_EQ(root.y(), 0);
+}
+
+TEST_F(Runtime, TweensOfManyClipsKeepToTheirOwnClipAndPropertyAsOthersEndAroundThem) {
+    Clip& root = h.start("Box");
+    std::vector<Clip*> clips;
+    for (int i = 0; i < 6; ++i) clips.push_back(&root.addChild(h.stage().build("Box")));
+    Stage& s = h.stage();
+    // Short ones end first and leave their places, moving the long ones' down the list.
+    for (int i = 0; i < 6; ++i) {
+        s.tweenTo(*clips[i], Prop::X, 100 + i, i % 2 == 0 ? 0.1 : 1, Ease::Linear);
+        s.tweenTo(*clips[i], Prop::Y, 50, 1, Ease::Linear);
+    }
+    h.ticks(5);
+    int chained = 0;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const std::vector<Step> steps{
+        {"the short ones ended", [] {}},
+        {"clip 1's X taken over", [&] { s.tweenTo(*clips[1], Prop::X, -40, 0.1, Ease::Linear); }},
+        {"clip 3 stopped", [&] { s.stopTweens(*clips[3]); }},
+        {"clip 5 gone", [&] { clips[5]->remove(); }},
+        {"clip 0 started again from its end, chaining another", [&] {
+             s.tweenTo(*clips[0], Prop::X, 0, 0.1, Ease::Linear, [&] {
+                 ++chained;
+                 s.tweenTo(*clips[0], Prop::X, 7, 0.1, Ease::Linear);
+             });
+         }},
+    };
+    for (const Step& step : steps) step.act();
+    EXPECT_TRUE(s.isTweening(*clips[1], Prop::X));
+    EXPECT_FALSE(s.isTweening(*clips[2], Prop::X)) << "ended";
+    EXPECT_TRUE(s.isTweening(*clips[2], Prop::Y));
+    EXPECT_FALSE(s.isTweening(*clips[3], Prop::X));
+    EXPECT_FALSE(s.isTweening(*clips[3], Prop::Y));
+    const double stoppedX = clips[3]->x(), stoppedY = clips[3]->y();
+    h.ticks(40);
+    EXPECT_DOUBLE_EQ(clips[1]->x(), -40) << "the take-over wins over the tween it replaced";
+    EXPECT_DOUBLE_EQ(clips[2]->x(), 102);
+    EXPECT_DOUBLE_EQ(clips[3]->x(), stoppedX) << "a stopped clip stays where it was";
+    EXPECT_DOUBLE_EQ(clips[3]->y(), stoppedY);
+    EXPECT_DOUBLE_EQ(clips[4]->x(), 104);
+    for (int i : {0, 1, 2, 4}) EXPECT_DOUBLE_EQ(clips[i]->y(), 50) << i;
+    EXPECT_EQ(chained, 1);
+    EXPECT_DOUBLE_EQ(clips[0]->x(), 7) << "a tween started from a finished one's call runs";
+    for (int i : {0, 1, 2, 4}) EXPECT_FALSE(s.isTweening(*clips[i], Prop::X)) << i;
 }
 
 TEST_F(Runtime, SwipeDirectionsGoToWhereTheyBeganAndItsHolders) {

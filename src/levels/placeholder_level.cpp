@@ -4,7 +4,7 @@
 #include <string>
 
 #include "audio/sounds_player.h"
-#include "components/mask_color.h"
+#include "components/nail_color.h"
 #include "components/scroll_panel.h"
 #include "platform/stage.h"
 
@@ -19,13 +19,10 @@ struct RoomKit {
 // Each level's row and ending, as the levels will have them.
 const std::map<std::string, RoomKit>& roomKits() {
     static const std::map<std::string, RoomKit> kits{
-        {"Facial", {CategoryStripSettings{700, 0.5, 2, false}, {false, {"Happy"}, "Facial", false, "mcBackMeniu", false}}},
+        {"Nail", {std::nullopt, {true, {"Happy"}, "Nail", false, "home", true}}},
     };
     return kits;
 }
-
-// The spa's mask categories and the masks they spread.
-const std::map<int, std::string> kMaskOfCategory{{1, "Mask_cat_1"}, {2, "Mask_cat_2"}, {4, "Mask_cat_4"}};
 
 }  // namespace
 
@@ -46,12 +43,17 @@ PlaceholderLevel::PlaceholderLevel(const ClipInit& init) : LevelScreen(init) {
         Clip& holder = c->need("holder");
         for (const auto& item : holder.children()) item->on(PointerKind::Tap, this, &PlaceholderLevel::onItem);
     }
+    if (symbol()->name == "Nail")
+        for (int i = 1; i <= 5; ++i) {
+            auto& paint = need<NailColor>("nail_" + std::to_string(i) + "/paint");
+            paint.setColor(i);
+            paint.startDraw();
+        }
 }
 
 void PlaceholderLevel::onCategory(PointerEvent& event) {
     const int category = event.current->nameNumber();
     SoundsPlayer::singleton().play("Click");
-    startPainting(category);
     const int index = category - 1;
     if (index < 0 || index >= static_cast<int>(panels_.size())) return;
     if (openPanel_ == index) {
@@ -70,15 +72,6 @@ void PlaceholderLevel::slideIn(const Panel& panel) {
 
 void PlaceholderLevel::slideOut(const Panel& panel) {
     stage().tweenFromTo(*panel.clip, Prop::X, panel.homeX, kPanelOutX, kPanelSlideSeconds, Ease::BackInOut);
-}
-
-void PlaceholderLevel::startPainting(int category) {
-    for (const auto& [cat, name] : kMaskOfCategory) {
-        auto* mask = dynamic_cast<MaskColor*>(find(name));
-        if (mask == nullptr) continue;
-        if (cat == category) mask->startDraw();
-        else mask->stopDraw();
-    }
 }
 
 void PlaceholderLevel::onItem(PointerEvent& event) {

@@ -9,7 +9,7 @@ namespace brindova {
 // A level whose rules are still to come: its room with the character waiting and the level kit at work
 // as the level will use it. The category row pages; each category slides the room's panel of the same
 // place in or out; an item sparkles; the photo button, the flash and the congratulations popup end
-// the visit. In the spa the three mask categories let the finger spread their masks.
+// the visit. In the salon the nails take polish.
 class PlaceholderLevel : public LevelScreen {
 public:
     explicit PlaceholderLevel(const ClipInit& init);
@@ -26,7 +26,6 @@ private:
     void onItem(PointerEvent& event);
     void slideIn(const Panel& panel);
     void slideOut(const Panel& panel);
-    void startPainting(int category);
 
     std::vector<Panel> panels_;
     int openPanel_ = -1;

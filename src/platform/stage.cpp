@@ -130,8 +130,11 @@ void Stage::removeTick(const HandlerKey& key) {
 }
 
 void Stage::tweenTo(Clip& target, Prop prop, double to, double seconds, Ease ease, std::function<void()> done) {
-    for (auto& t : tweens_)
-        if (t.target == &target && t.prop == prop) t.removed = true;
+    auto [at, fresh] = tweenAt_.try_emplace(TweenKey{&target, prop}, tweens_.size());
+    if (!fresh) {
+        tweens_[at->second].removed = true;  // taken over from where it is
+        at->second = tweens_.size();
+    }
     tweens_.push_back(Tween{&target, target.life(), prop, target.get(prop), to, ticksIn(seconds), 0, ease, std::move(done)});
 }
 
@@ -142,14 +145,19 @@ void Stage::tweenFromTo(Clip& target, Prop prop, double from, double to, double 
 }
 
 bool Stage::isTweening(const Clip& target, Prop prop) const {
-    return std::any_of(tweens_.begin(), tweens_.end(), [&](const Tween& t) {
-        return !t.removed && !t.life.expired() && t.target == &target && t.prop == prop;
-    });
+    const auto at = tweenAt_.find(TweenKey{&target, prop});
+    if (at == tweenAt_.end()) return false;
+    const Tween& t = tweens_[at->second];
+    return !t.removed && !t.life.expired();
 }
 
 void Stage::stopTweens(const Clip& target) {
-    for (auto& t : tweens_)
-        if (t.target == &target) t.removed = true;
+    for (const Prop prop : {Prop::X, Prop::Y, Prop::ScaleX, Prop::ScaleY, Prop::Rotation, Prop::Alpha}) {
+        const auto at = tweenAt_.find(TweenKey{&target, prop});
+        if (at == tweenAt_.end()) continue;
+        tweens_[at->second].removed = true;
+        tweenAt_.erase(at);
+    }
 }
 
 void Stage::moveTweens() {
@@ -167,7 +175,23 @@ void Stage::moveTweens() {
             if (t.done) finished.emplace_back(t.life, std::move(t.done));
         }
     }
-    std::erase_if(tweens_, [](const Tween& t) { return t.removed || t.life.expired(); });
+    // Drop the ended ones, keeping the look-up in step with where the others move to. A clip freed may
+    // have left its address to a new one with tweens of its own: only an entry pointing here goes.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < tweens_.size(); ++i) {
+        Tween& t = tweens_[i];
+        const auto at = tweenAt_.find(TweenKey{t.target, t.prop});
+        if (t.removed || t.life.expired()) {
+            if (at != tweenAt_.end() && at->second == i) tweenAt_.erase(at);
+            continue;
+        }
+        if (kept != i) {
+            tweens_[kept] = std::move(t);
+            if (at != tweenAt_.end()) at->second = kept;
+        }
+        ++kept;
+    }
+    tweens_.resize(kept);
     for (auto& [life, fn] : finished)
         if (!life.expired()) fn();
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/clip.h"
@@ -177,6 +178,17 @@ private:
         std::function<void()> done;
         bool removed = false;
     };
+    // A tween's place in `tweens_` by its clip and property: starting one is a look-up however many run.
+    struct TweenKey {
+        const Clip* clip;
+        Prop prop;
+        bool operator==(const TweenKey&) const = default;
+    };
+    struct TweenKeyHash {
+        std::size_t operator()(const TweenKey& k) const {
+            return std::hash<const void*>()(k.clip) * 8 + static_cast<std::size_t>(k.prop);
+        }
+    };
     struct Delayed {
         Owner owner;
         int remaining;
@@ -227,6 +239,7 @@ private:
     bool dirty_ = true;
     std::vector<TickHandler> tickHandlers_;
     std::vector<Tween> tweens_;
+    std::unordered_map<TweenKey, std::size_t, TweenKeyHash> tweenAt_;
     std::vector<Delayed> delayed_;
     std::vector<StagePointer> stagePointer_;
     std::vector<KeyHandler> keyDown_;

@@ -8,8 +8,8 @@ from . import bride as BR
 from . import characters as C
 from . import groom as G
 from . import makeup as MK
-from . import manicure as MN
 from . import pieces as PC
+from . import spa as SPA
 from .library import place
 
 GROUP = "levels"
@@ -25,9 +25,9 @@ ROOMS = {
 
 # Screen -> the character layers it shows.
 CHARACTERS = {
-    "Facial": lambda: C.face_layers("spa", PC.MASK_SLOTS),
+    "Facial": lambda: C.face_layers("spa", dict(PC.MASK_SLOTS, **SPA.FACE_FILL), hidden=SPA.HIDDEN_AT_START),
     "Makeup": lambda: C.face_layers("makeup", MK.FACE_FILL, hidden=MK.HIDDEN_AT_START),
-    "Nail": MN.screen_layers,
+    "Nail": lambda: C.hand_layers(),
     "Dressup": lambda: C.bride_figure_layers(BR.FILL),
     "Wedding": lambda: C.groom_figure_layers(G.FILL),
 }
@@ -96,6 +96,6 @@ def finish_pieces():
 def build(lib):
     for screen, (bg_name, draw) in ROOMS.items():
         g = lib.graphic("bg_" + bg_name, draw())
-        extra = MK.screen_pieces() if screen == "Makeup" else []
+        extra = {"Makeup": MK.screen_pieces, "Facial": SPA.screen_pieces}.get(screen, list)()
         lib.symbol(screen, [place("background", graphic=g)] + CHARACTERS[screen]() + category_row(screen)
                    + panels(screen) + extra + corner_buttons(screen) + finish_pieces(), cls=screen)

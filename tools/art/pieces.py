@@ -10,6 +10,7 @@ from . import itemart as A
 from . import makeup as MK
 from . import palette as P
 from . import shapes as S
+from . import spa as SPA
 from .kit import category_frame_svg, item_slot_svg, two_state_button
 from .library import place
 from .svg import Svg, path, rect, ellipse, circle, f
@@ -115,9 +116,12 @@ BELT_PANEL_H = PANEL_H
 
 # The rows of categories: screen -> (page width, buttons a page, [(symbol stem, icon)]) in cat_1.. order.
 CATEGORIES = {
-    "Facial": (700, 3, [("ClayMask", A.clay_bowl), ("PeelMask", A.peel_face), ("NoseStrip", A.nose_strip),
-                        ("HoneyMask", A.honey_jar), ("SpotCream", A.cream_tube), ("Tweezers", A.tweezers),
-                        ("WaxStrip", A.wax_strip), ("Cucumber", A.cucumbers), ("Ice", A.ice_cubes)]),
+    # Facial, in the order of its treatments: pink clay mask, foam mask, black dots, strawberry mask,
+    # pimples, eyebrow hairs, moustache, cucumbers (a symbol of spa.py: it stays in the row and shows
+    # its frame 2 when done), icy face.
+    "Facial": (700, 3, [("PinkClay", SPA.pink_clay_icon), ("Foam", SPA.foam_icon), ("BlackDots", SPA.black_dots_icon),
+                        ("Strawberry", SPA.strawberry_icon), ("SpotCream", A.cream_tube), ("Tweezers", A.tweezers),
+                        ("WaxStrip", A.wax_strip), ("Cucumber", SPA.CUCUMBER_BUTTON), ("Ice", A.ice_cubes)]),
     # Makeup: brow shape, brow colour, iris, eyeshadow, mascara style, mascara colour, blush, lipstick. The
     # cleanser is a button of its own on the screen, not a category.
     "Makeup": (650, 2, [("BrowShape", A.brow_shape), ("BrowColour", lambda s: A.brow_pencil(s, P.HAIR_DARK)),
@@ -138,8 +142,8 @@ ICON_K = 0.8           # an icon on the face of a category button
 
 # The spa's masks: symbol -> (class MaskColor) picture; each picture is MASK_W x MASK_H from its top-left.
 MASK_W, MASK_H = 300, 380
-MASKS = ["MaskClay", "MaskPeel", "MaskHoney"]
-MASK_SLOTS = {"Mask_cat_1": "MaskClay", "Mask_cat_2": "MaskPeel", "Mask_cat_4": "MaskHoney"}
+MASKS = ["MaskPinkClay", "MaskFoam", "MaskStrawberry"]
+MASK_SLOTS = {"Mask_cat_1": "MaskPinkClay", "Mask_cat_2": "MaskFoam", "Mask_cat_4": "MaskStrawberry"}
 
 
 def spacing(minim, n):
@@ -210,9 +214,12 @@ def _categories(lib):
         layers = []
         for i, (stem, icon) in enumerate(cats):
             name = "Cat%s%s" % (screen, stem)
-            def face(s, icon=icon):
-                return A.tr(icon(s), 0, 0, ICON_K)
-            two_state_button(lib, name, category_frame_svg(False, face), category_frame_svg(True, face))
+            if isinstance(icon, str):
+                name = icon  # a button its level's module draws itself
+            else:
+                def face(s, icon=icon):
+                    return A.tr(icon(s), 0, 0, ICON_K)
+                two_state_button(lib, name, category_frame_svg(False, face), category_frame_svg(True, face))
             layers.append(place("cat_%d" % (i + 1), symbol=name, name="cat_%d" % (i + 1),
                                 x=category_x(i, page_w, per_page)))
         lib.symbol(screen + "CategoryRow", layers)
@@ -246,43 +253,41 @@ MASK_D = MASK_OUTLINE + " " + MASK_HOLES
 
 def _mask_svg(kind):
     s = Svg([0, 0, MASK_W, MASK_H])
-    if kind == "MaskClay":
-        fill, edge, hi, spot = s.linear([(0, P.CLAY_LIGHT), (1, P.CLAY)]), P.CLAY_DARK, P.CLAY_LIGHT, P.CLAY_DARK
-    elif kind == "MaskPeel":
-        fill = s.linear([(0, P.PEARL), (0.5, P.BLUSH_LIGHT), (1, P.BLUSH)], x2=1, y2=1)
-        edge, hi, spot = P.BLUSH_DARK, P.WHITE, P.LAVENDER
+    if kind == "MaskPinkClay":
+        fill, edge = s.linear([(0, P.BLUSH_LIGHT), (1, P.BLUSH)]), P.BLUSH_DARK
+    elif kind == "MaskFoam":
+        fill, edge = s.linear([(0, P.WHITE), (1, P.LAVENDER_LIGHT)]), P.SKY_DARK
     else:
-        fill, edge, hi, spot = s.linear([(0, P.HONEY_LIGHT), (1, P.HONEY)]), P.HONEY_DARK, P.GOLD_LIGHT, P.HONEY_DARK
+        fill, edge = s.linear([(0, P.CHEEK_POPPY), (1, P.LIP_RED)]), P.LIP_CHERRY
     s.add(path(MASK_D, fill=fill, fill_rule="evenodd", stroke=edge, stroke_width=4, stroke_linejoin="round"))
     # The nose under the mask still shows its shape.
     s.add(path("M%s %s Q%s %s %s %s" % (f(CX - 14), f(CY + 80), f(CX), f(CY + 90), f(CX + 14), f(CY + 80)),
                fill="none", stroke=edge, stroke_width=4, stroke_linecap="round", opacity=0.6))
-    if kind == "MaskClay":
-        # A matte clay: speckles and a few fine cracks as it dries.
+    if kind == "MaskPinkClay":
+        # A matte pink clay: speckles and a few fine cracks as it dries.
         for x, y, r in ((60, 80, 4), (110, 50, 3), (190, 60, 4), (240, 100, 3), (150, 110, 3), (44, 240, 4),
                         (250, 250, 4), (90, 300, 3), (210, 300, 3), (150, 360, 3), (72, 150, 3), (228, 160, 3)):
-            s.add(circle(x, y, r, fill=spot, opacity=0.45))
+            s.add(circle(x, y, r, fill=P.ROSE, opacity=0.35))
         for d in ("M40 200 l14 10 l-4 14", "M260 196 l-14 12 l6 12", "M130 40 l10 12 l14 -4"):
-            s.add(path(d, fill="none", stroke=spot, stroke_width=2.5, stroke_linecap="round", opacity=0.5))
-    elif kind == "MaskPeel":
-        # A glossy film: a broad shine and a pearly sparkle.
-        s.add(path("M52 110 Q70 40 150 30 Q90 60 70 120 Z", fill=hi, opacity=0.7))
-        s.add(ellipse(236, 270, 20, 40, fill=hi, opacity=0.45, transform="rotate(-20 236 270)"))
-        for x, y in ((200, 70), (90, 270), (240, 130)):
-            s.add(path(A.round_star_d(x, y, 9, 3.5), fill=hi, opacity=0.9))
-        s.add(path("M60 250 Q80 300 120 330", fill="none", stroke=spot, stroke_width=4, opacity=0.5,
-                   stroke_linecap="round"))
+            s.add(path(d, fill="none", stroke=P.ROSE, stroke_width=2.5, stroke_linecap="round", opacity=0.45))
+    elif kind == "MaskFoam":
+        # A bubbly foam: heaps of bubbles all over, bigger towards the edges.
+        for x, y, k in ((60, 70, 1.1), (150, 34, 1), (240, 80, 1.1), (34, 170, 0.9), (266, 170, 0.9), (80, 250, 1),
+                        (220, 250, 1), (150, 120, 0.7), (110, 340, 0.8), (190, 340, 0.8), (40, 300, 0.7),
+                        (260, 300, 0.7)):
+            s.add(SPA.foam(s, x, y, k))
     else:
-        # Runny honey: drips off the jaw and the chin (clear of the mouth) and bright, wet highlights.
-        for x, y0, h in ((CX - 107, CY + 102, 30), (CX + 107, CY + 102, 24), (CX + 46, CY + 162, 16)):
-            s.add(path("M%s %s L%s %s Q%s %s %s %s Q%s %s %s %s Z" % (
-                f(x - 8), f(y0 - 6), f(x - 6), f(y0 + h - 8), f(x), f(y0 + h + 6), f(x + 6), f(y0 + h - 8),
-                f(x + 8), f(y0 - 6), f(x - 8), f(y0 - 6)), fill=P.HONEY, stroke=edge, stroke_width=3))
-        s.add(path("M50 120 Q64 50 140 34", fill="none", stroke=hi, stroke_width=10, stroke_linecap="round",
-                   opacity=0.8))
-        s.add(ellipse(236, 250, 14, 30, fill=hi, opacity=0.7, transform="rotate(-15 236 250)"))
-        for x, y in ((120, 90), (190, 96), (70, 230)):
-            s.add(circle(x, y, 6, fill=hi, opacity=0.8))
+        # Mashed strawberry: seeds, pulp and a few slices of berry on the cheeks and the brow.
+        for i in range(40):
+            x = 30 + (i * 67) % 240
+            y = 30 + (i * 131) % 330
+            s.add(ellipse(x, y, 2, 3.2, fill=P.GOLD_LIGHT, opacity=0.9))
+        for x, y, r in ((90, 110, 10), (210, 120, 12), (60, 230, 9), (240, 230, 10), (150, 350, 8)):
+            s.add(circle(x, y, r, fill=P.CHEEK_POPPY, opacity=0.7))
+        for x, y, rot in ((70, 190, -20), (230, 190, 20), (150, 50, 0)):
+            s.add(SPA.strawberry(s, x, y, 0.8, rot))
+        s.add(path("M50 120 Q64 50 140 34", fill="none", stroke=P.WHITE, stroke_width=8, stroke_linecap="round",
+                   opacity=0.5))
     return s
 
 
