@@ -174,7 +174,7 @@ TEST_F(ScriptedGame, ReachesTheLevelSelectAndWritesACaptureOfTheWindow) {
 std::string fileText(const std::filesystem::path& path) { return testing::readWholeFile(path); }
 
 TEST_F(ScriptedGame, TheExampleScriptsRun) {
-    for (const char* example : {"to-level-select", "exit-prompt", "level-kit", "makeup", "bride", "groom", "facial"}) {
+    for (const char* example : {"to-level-select", "exit-prompt", "level-kit", "makeup", "bride", "groom", "manicure", "facial"}) {
         const auto [status, err] = play(fileText(std::string(BRINDOVA_SOURCE_DIR) + "/docs/examples/" + example + ".txt"));
         EXPECT_EQ(status, 0) << example << ": " << err;
     }
@@ -182,6 +182,7 @@ TEST_F(ScriptedGame, TheExampleScriptsRun) {
     EXPECT_TRUE(std::filesystem::exists(dir / "shots/makeup-congratulations.png"));
     EXPECT_TRUE(std::filesystem::exists(dir / "shots/bride-gold.png"));
     EXPECT_TRUE(std::filesystem::exists(dir / "shots/groom-royal.png"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "shots/manicure-painted-nails.png"));
     EXPECT_TRUE(std::filesystem::exists(dir / "shots/facial-mask.png"));
     EXPECT_TRUE(std::filesystem::exists(dir / "pictures/brindova-1.png")) << "the photo of the made-up bride";
 }

@@ -13,8 +13,8 @@
 #include "levels/bride/dressup.h"
 #include "levels/facial/face_parts.h"
 #include "levels/makeup/makeup.h"
+#include "levels/manicure/nail.h"
 #include "levels/groom/wedding.h"
-#include "levels/placeholder_level.h"
 #include "promo/apps_window.h"
 
 namespace brindova {
@@ -35,8 +35,8 @@ void registerGameClasses(ClassRegistry& classes, const GameSettings& settings) {
     classes.add<Makeup>("Makeup");
     classes.add<Dressup>("Dressup");
     classes.add<Wedding>("Wedding");
+    classes.add<Nail>("Nail");
     registerFacialClasses(classes);
-    classes.add<PlaceholderLevel>("Nail");
 }
 
 std::vector<Clip*> lookupRoots() {

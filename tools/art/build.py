@@ -9,9 +9,9 @@ import os
 import sys
 import tempfile
 
-from . import kit, shell, title, levelselect, levels, characters, pieces, bride, makeup, groom, promosample, gate, icon, spa
+from . import kit, shell, title, levelselect, levels, characters, pieces, bride, makeup, groom, promosample, gate, icon, manicure, spa
 
-MODULES = [kit, characters, pieces, bride, makeup, groom, spa, levels, shell, title, levelselect, gate]
+MODULES = [kit, characters, pieces, bride, makeup, groom, manicure, spa, levels, shell, title, levelselect, gate]
 
 # Modules that own a folder of assets/ outside the library (the sample promotion server, the desktop icon):
 # each has ROOT, the folder, and files() -> {path under assets/: bytes}. Their .xml, .png and .svg files are

@@ -8,6 +8,7 @@ from . import bride as BR
 from . import characters as C
 from . import groom as G
 from . import makeup as MK
+from . import manicure as MN
 from . import pieces as PC
 from . import spa as SPA
 from .library import place
@@ -27,7 +28,7 @@ ROOMS = {
 CHARACTERS = {
     "Facial": lambda: C.face_layers("spa", dict(PC.MASK_SLOTS, **SPA.FACE_FILL), hidden=SPA.HIDDEN_AT_START),
     "Makeup": lambda: C.face_layers("makeup", MK.FACE_FILL, hidden=MK.HIDDEN_AT_START),
-    "Nail": lambda: C.hand_layers(),
+    "Nail": MN.screen_layers,
     "Dressup": lambda: C.bride_figure_layers(BR.FILL),
     "Wedding": lambda: C.groom_figure_layers(G.FILL),
 }

@@ -335,12 +335,11 @@ def dry_skin_svg(seed):
 
 def cuticle_svg():
     """Overgrown cuticle over the base of a nail (nail coordinates): ragged skin to push back."""
-    s = Svg([-32, 12, 32, 46])
-    rag = ("M-28 42 L-27 26 L-20 20 L-15 25 L-9 17 L-3 23 L3 16 L9 23 L15 18 L20 24 L27 21 L28 42 Q0 50 -28 42 Z")
+    s = Svg([-30, 20, 30, 46])
+    rag = "M-26 42 L-25 31 L-19 27 L-14 31 L-8 25 L-3 30 L3 24 L9 30 L14 26 L19 30 L25 28 L26 42 Q0 48 -26 42 Z"
     s.add(path(rag, fill=P.SKIN_SHADE, stroke=P.PLUM, stroke_width=2.5, stroke_linejoin="round"))
-    s.add(path("M-20 30 L-12 27 L-6 31 L2 26 L9 30 L18 27", fill="none", stroke=P.BLUSH_DARK, stroke_width=2,
+    s.add(path("M-18 35 L-11 33 L-5 36 L2 32 L9 35 L17 33", fill="none", stroke=P.BLUSH_DARK, stroke_width=2,
                stroke_linecap="round", opacity=0.8))
-    s.add(path("M-13 21 l-3 -7 l6 4 Z M11 20 l2 -8 l3 8 Z", fill=P.SKIN_SHADE, stroke=P.PLUM, stroke_width=1.5))
     return s
 
 
