@@ -1,0 +1,690 @@
+// The browser's side of the web backend: the canvas, pointer and keys, WebAudio, localStorage, fetch,
+// links and photos. The C++ side (src/platform/web/*.cpp) reaches it as Module.br through EM_JS.
+// Loaded before the generated runtime (--pre-js), so it sees Module and FS only once the runtime runs.
+
+var Module = typeof Module !== 'undefined' ? Module : {};
+
+Module.br = (function () {
+  'use strict';
+  const br = {};
+  const params = new URLSearchParams(typeof location !== 'undefined' ? location.search : '');
+
+  // --- the page: a canvas at the device pixel ratio, portrait, centred with bars in a landscape window
+
+  const kCanvasW = 800, kCanvasH = 1280;
+  let canvas = null, ctx = null;
+  let fixedSize = null;  // ?size=WxH: the backing size of a scripted run, shown scaled
+  const sizeParam = /^(\d{2,4})x(\d{2,4})$/.exec(params.get('size') || '');
+  if (sizeParam) fixedSize = [Number(sizeParam[1]), Number(sizeParam[2])];
+
+  // The part of the viewport the game covers, in CSS pixels: all of a portrait viewport, a centred
+  // portrait strip of a landscape one.
+  function fitted() {
+    const vw = Math.max(1, window.innerWidth), vh = Math.max(1, window.innerHeight);
+    let w = vw, h = vh;
+    if (vw > vh * kCanvasW / kCanvasH) w = Math.round(vh * kCanvasW / kCanvasH);
+    return {left: Math.floor((vw - w) / 2), top: 0, width: w, height: h};
+  }
+
+  function place() {
+    const f = fitted();
+    canvas.style.left = f.left + 'px';
+    canvas.style.top = f.top + 'px';
+    canvas.style.width = f.width + 'px';
+    canvas.style.height = f.height + 'px';
+  }
+
+  br.setup = function () {
+    canvas = document.getElementById('game');
+    if (!canvas) {
+      canvas = document.createElement('canvas');
+      canvas.id = 'game';
+      document.body.appendChild(canvas);
+    }
+    const f = fitted();
+    const dpr = window.devicePixelRatio || 1;
+    // Laid out once, for the size it starts at; a resized window shows that picture scaled.
+    canvas.width = fixedSize ? fixedSize[0] : Math.max(1, Math.round(f.width * dpr));
+    canvas.height = fixedSize ? fixedSize[1] : Math.max(1, Math.round(f.height * dpr));
+    place();
+    window.addEventListener('resize', place);
+    ctx = canvas.getContext('2d', {alpha: false, willReadFrequently: false});
+    ctx.fillStyle = '#000';
+    ctx.fillRect(0, 0, canvas.width, canvas.height);
+    listen();
+    return [canvas.width, canvas.height];
+  };
+  br.width = () => canvas.width;
+  br.height = () => canvas.height;
+
+  // --- input: touch, pen and mouse as one pointer; keys; the back gesture; focus
+
+  const events = [];
+  br.events = events;
+  let active = null;  // the pointer that is the game's pointer, while it is down
+  let firstGesture = [];
+
+  function toCanvas(e) {
+    const r = canvas.getBoundingClientRect();
+    return [(e.clientX - r.left) * canvas.width / Math.max(1, r.width),
+            (e.clientY - r.top) * canvas.height / Math.max(1, r.height)];
+  }
+  function gesture() {
+    const waiting = firstGesture;
+    firstGesture = [];
+    for (const fn of waiting) fn();
+  }
+
+  function listen() {
+    canvas.addEventListener('pointerdown', (e) => {
+      e.preventDefault();
+      gesture();
+      if (active !== null) return;
+      if (e.pointerType === 'mouse' && e.button !== 0) return;
+      active = e.pointerId;
+      try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* a synthetic pointer */ }
+      events.push([1].concat(toCanvas(e)));
+    });
+    canvas.addEventListener('pointermove', (e) => {
+      if (active === e.pointerId || (active === null && e.pointerType === 'mouse')) events.push([2].concat(toCanvas(e)));
+    });
+    const lift = (e) => {
+      if (active !== e.pointerId) return;
+      active = null;
+      events.push([3].concat(toCanvas(e)));
+      if (e.pointerType !== 'mouse') events.push([4, 0, 0]);
+    };
+    canvas.addEventListener('pointerup', lift);
+    canvas.addEventListener('pointercancel', lift);
+    canvas.addEventListener('pointerleave', (e) => { if (active === null && e.pointerType === 'mouse') events.push([4, 0, 0]); });
+    // Neither scrolling, zooming nor the long-press menu under the game.
+    for (const type of ['touchstart', 'touchmove', 'touchend', 'gesturestart', 'dblclick', 'contextmenu'])
+      canvas.addEventListener(type, (e) => { e.preventDefault(); if (type === 'touchend') gesture(); }, {passive: false});
+    window.addEventListener('keydown', (e) => {
+      gesture();
+      if (e.repeat) return;
+      const back = e.key === 'Escape' || e.key === 'GoBack' || e.key === 'BrowserBack';
+      events.push([5, back ? 1 : 0, e.keyCode || 0]);
+    });
+    window.addEventListener('keyup', (e) => {
+      const back = e.key === 'Escape' || e.key === 'GoBack' || e.key === 'BrowserBack';
+      events.push([6, back ? 1 : 0, e.keyCode || 0]);
+    });
+    // A history entry holds the back gesture: going back from it is the back key, and it is held again.
+    if (!br.scripted()) {
+      history.pushState({brindova: true}, '');
+      window.addEventListener('popstate', () => {
+        if (br.leaving) return;
+        events.push([5, 1, 0], [6, 1, 0]);
+        history.pushState({brindova: true}, '');
+      });
+    }
+    document.addEventListener('visibilitychange', () => {
+      events.push([document.hidden ? 7 : 8, 0, 0]);
+      if (audio.ctx) { if (document.hidden) audio.ctx.suspend(); else if (audio.unlocked) audio.ctx.resume(); }
+    });
+    window.addEventListener('blur', () => events.push([7, 0, 0]));
+    window.addEventListener('focus', () => events.push([8, 0, 0]));
+  }
+
+  // One event into out[0..2]: its kind, then two numbers; 0 where none is waiting.
+  br.pull = function (out) {
+    const e = events.shift();
+    if (!e) return 0;
+    HEAPF64[(out >> 3)] = e[1];
+    HEAPF64[(out >> 3) + 1] = e[2];
+    return e[0];
+  };
+
+  // The next frame, or a short while where the page is hidden (no frames come then, but the game hears
+  // that it lost the focus and keeps time).
+  br.nextFrame = function () {
+    return new Promise((resolve) => {
+      let done = false;
+      const go = () => { if (!done) { done = true; resolve(); } };
+      requestAnimationFrame(go);
+      setTimeout(go, document.hidden ? 100 : 50);
+    });
+  };
+
+  // The game asked to close: leave the page as far as a page can.
+  br.leave = function () {
+    br.leaving = true;
+    try { window.close(); } catch (e) { /* not a window the page opened */ }
+    if (history.length > 2) history.go(-2);
+    const note = document.getElementById('ended');
+    if (note) note.hidden = false;
+  };
+
+  // --- drawing
+
+  const images = new Map();    // graphic id -> {promise, img, failed}
+  const textures = new Map();  // "id:stepX:stepY" -> {canvas, used}
+  const pictures = new Map();  // picture id -> {canvas, ctx, w, h}
+  const layers = new Map();    // masked clip -> {canvas, sig, region}
+  let frame = 0;
+  let missing = 0;             // graphics the last pass could not draw yet
+  br.wantRedraw = false;
+  br.timing = {start: performance.now(), firstFrame: 0, titleReady: 0};
+
+  function loadImage(id, path) {
+    let entry = images.get(id);
+    if (entry) return entry.promise;
+    entry = {img: null, failed: false, promise: null};
+    images.set(id, entry);
+    entry.promise = (async () => {
+      try {
+        const bytes = FS.readFile(path);
+        const url = URL.createObjectURL(new Blob([bytes], {type: 'image/svg+xml'}));
+        const img = new Image();
+        img.src = url;
+        try { await img.decode(); } finally { URL.revokeObjectURL(url); }
+        entry.img = img;
+        return true;
+      } catch (e) {
+        entry.failed = true;
+        return false;
+      }
+    })();
+    entry.promise.then(() => { br.wantRedraw = true; });
+    return entry.promise;
+  }
+  br.graphicPaths = new Map();
+  br.registerGraphic = (id, path) => { br.graphicPaths.set(id, path); loadImage(id, path); };
+
+  function texture(id, sx, sy, w, h) {
+    const key = id + ':' + sx + ':' + sy;
+    let t = textures.get(key);
+    if (!t) {
+      const entry = images.get(id);
+      if (!entry || !entry.img) {
+        if (!entry) loadImage(id, br.graphicPaths.get(id));
+        return null;
+      }
+      const c = document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      // The browser draws the SVG at this size: crisp at the scale it is seen at.
+      c.getContext('2d').drawImage(entry.img, 0, 0, w, h);
+      t = {canvas: c, used: frame};
+      textures.set(key, t);
+    }
+    t.used = frame;
+    return t.canvas;
+  }
+
+  // Renders a graphic ahead of time; false where its SVG cannot be read.
+  br.prepare = async function (id, sx, sy, w, h) {
+    const ok = await loadImage(id, br.graphicPaths.get(id));
+    if (ok) texture(id, sx, sy, w, h);
+    return ok;
+  };
+
+  // Premultiplied native-order ARGB (cairo's) into the straight RGBA a canvas takes, within a rectangle.
+  function upload(p, ptr, w, h, x0, y0, x1, y1) {
+    if (!p.canvas || p.w !== w || p.h !== h) {
+      p.canvas = document.createElement('canvas');
+      p.canvas.width = w;
+      p.canvas.height = h;
+      p.ctx = p.canvas.getContext('2d');
+      p.w = w;
+      p.h = h;
+      x0 = 0; y0 = 0; x1 = w; y1 = h;
+    }
+    const rw = x1 - x0, rh = y1 - y0;
+    if (rw <= 0 || rh <= 0) return;
+    const data = new ImageData(rw, rh);
+    const out = data.data;
+    const src = HEAPU8;
+    for (let y = 0; y < rh; ++y) {
+      let s = ptr + ((y + y0) * w + x0) * 4, d = y * rw * 4;
+      for (let x = 0; x < rw; ++x, s += 4, d += 4) {
+        const a = src[s + 3];
+        if (a === 0) { out[d] = out[d + 1] = out[d + 2] = out[d + 3] = 0; continue; }
+        if (a === 255) { out[d] = src[s + 2]; out[d + 1] = src[s + 1]; out[d + 2] = src[s]; out[d + 3] = 255; continue; }
+        out[d] = Math.min(255, Math.round(src[s + 2] * 255 / a));
+        out[d + 1] = Math.min(255, Math.round(src[s + 1] * 255 / a));
+        out[d + 2] = Math.min(255, Math.round(src[s] * 255 / a));
+        out[d + 3] = a;
+      }
+    }
+    p.ctx.putImageData(data, x0, y0);
+  }
+  br.dropPicture = (id) => pictures.delete(id);
+
+  // The list C++ sends (platform/web/renderer.cpp has the layout), read into a tree.
+  function parse(f, start, end) {
+    const items = [];
+    let i = start;
+    while (i < end) {
+      const op = f[i];
+      if (op === 1) {  // graphic: id sx sy w h | world 6 | box 4 | alpha
+        items.push({op, id: f[i + 1], sx: f[i + 2], sy: f[i + 3], w: f[i + 4], h: f[i + 5], m: f.subarray(i + 6, i + 12),
+                    box: f.subarray(i + 12, i + 16), alpha: f[i + 16]});
+        i += 17;
+      } else if (op === 2) {  // picture: id version ptr w h | upload 4 | world 6 | box 4 | alpha
+        items.push({op, id: f[i + 1], ptr: f[i + 3], w: f[i + 4], h: f[i + 5], up: f.subarray(i + 6, i + 10),
+                    m: f.subarray(i + 10, i + 16), box: f.subarray(i + 16, i + 20), alpha: f[i + 20]});
+        i += 21;
+      } else if (op === 3) {  // masked: key, content length, mask length (in numbers), content, mask
+        const key = f[i + 1], cn = f[i + 2], mn = f[i + 3];
+        const c0 = i + 4, m0 = c0 + cn;
+        items.push({op, key, sig: f.slice(c0, m0 + mn), content: parse(f, c0, m0), mask: parse(f, m0, m0 + mn)});
+        i = m0 + mn;
+      } else {
+        throw new Error('brindova: a draw list out of step at ' + i);
+      }
+    }
+    return items;
+  }
+
+  function boxOf(items, out) {
+    for (const it of items) {
+      if (it.op === 3) { boxOf(it.mask, out); continue; }
+      const m = it.m, b = it.box;
+      const corners = [b[0], b[1], b[2], b[1], b[2], b[3], b[0], b[3]];
+      for (let k = 0; k < 8; k += 2) {
+        const x = corners[k], y = corners[k + 1];
+        const sx = m[0] * x + m[2] * y + m[4], sy = m[1] * x + m[3] * y + m[5];
+        out[0] = Math.min(out[0], sx); out[1] = Math.min(out[1], sy);
+        out[2] = Math.max(out[2], sx); out[3] = Math.max(out[3], sy);
+      }
+    }
+    return out;
+  }
+
+  function sameSig(a, b) {
+    if (!a || a.length !== b.length) return false;
+    for (let i = 0; i < a.length; ++i) if (a[i] !== b[i] && !(a[i] !== a[i] && b[i] !== b[i])) return false;
+    return true;
+  }
+
+  function drawItems(g, items, ox, oy, vw, vh) {
+    for (const it of items) {
+      if (it.op === 3) {
+        const b = boxOf(it.mask, [Infinity, Infinity, -Infinity, -Infinity]);
+        const x0 = Math.max(Math.floor(b[0]), -ox), y0 = Math.max(Math.floor(b[1]), -oy);
+        const x1 = Math.min(Math.ceil(b[2]), vw - ox), y1 = Math.min(Math.ceil(b[3]), vh - oy);
+        if (!(x1 > x0 && y1 > y0)) continue;
+        let layer = layers.get(it.key);
+        const same = layer && layer.x0 === x0 && layer.y0 === y0 && layer.w === x1 - x0 && layer.h === y1 - y0 &&
+                     sameSig(layer.sig, it.sig) && !layer.missing;
+        if (!same) {
+          if (!layer || layer.w !== x1 - x0 || layer.h !== y1 - y0) {
+            layer = {canvas: document.createElement('canvas')};
+            layer.canvas.width = x1 - x0;
+            layer.canvas.height = y1 - y0;
+            layer.w = x1 - x0;
+            layer.h = y1 - y0;
+            layers.set(it.key, layer);
+          }
+          const lc = layer.canvas.getContext('2d');
+          lc.setTransform(1, 0, 0, 1, 0, 0);
+          lc.globalCompositeOperation = 'source-over';
+          lc.clearRect(0, 0, layer.w, layer.h);
+          const before = missing;
+          drawItems(lc, it.content, -x0, -y0, layer.w, layer.h);
+          // The content keeps only the opacity of the mask's paint.
+          lc.globalCompositeOperation = 'destination-in';
+          const mask = document.createElement('canvas');
+          mask.width = layer.w;
+          mask.height = layer.h;
+          drawItems(mask.getContext('2d'), it.mask, -x0, -y0, layer.w, layer.h);
+          lc.setTransform(1, 0, 0, 1, 0, 0);
+          lc.globalAlpha = 1;
+          lc.drawImage(mask, 0, 0);
+          lc.globalCompositeOperation = 'source-over';
+          layer.x0 = x0;
+          layer.y0 = y0;
+          layer.sig = it.sig;
+          layer.missing = missing !== before;
+        }
+        layer.used = frame;
+        g.setTransform(1, 0, 0, 1, 0, 0);
+        g.globalAlpha = 1;
+        g.drawImage(layer.canvas, x0 + ox, y0 + oy);
+        continue;
+      }
+      let source = null;
+      if (it.op === 1) {
+        source = texture(it.id, it.sx, it.sy, it.w, it.h);
+        if (!source) { ++missing; continue; }
+      } else {
+        let p = pictures.get(it.id);
+        if (!p) { p = {}; pictures.set(it.id, p); }
+        upload(p, it.ptr, it.w, it.h, it.up[0], it.up[1], it.up[2], it.up[3]);
+        source = p.canvas;
+        if (!source) continue;
+      }
+      const m = it.m, b = it.box;
+      g.setTransform(m[0], m[1], m[2], m[3], m[4] + ox, m[5] + oy);
+      g.globalAlpha = Math.max(0, Math.min(1, it.alpha));
+      g.drawImage(source, b[0], b[1], b[2] - b[0], b[3] - b[1]);
+    }
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    g.globalAlpha = 1;
+  }
+
+  function drawList(g, ptr, count, w, h, background) {
+    const f = HEAPF64.subarray(ptr >> 3, (ptr >> 3) + count);
+    const items = parse(f, 0, count);
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    g.globalAlpha = 1;
+    g.globalCompositeOperation = 'source-over';
+    if (background) { g.fillStyle = background; g.fillRect(0, 0, w, h); } else g.clearRect(0, 0, w, h);
+    g.imageSmoothingEnabled = true;
+    g.imageSmoothingQuality = 'medium';
+    drawItems(g, items, 0, 0, w, h);
+  }
+
+  // Draws one whole screen; the number of graphics not drawn yet because their SVG is still loading.
+  br.present = function (ptr, count) {
+    ++frame;
+    missing = 0;
+    drawList(ctx, ptr, count, canvas.width, canvas.height, '#000');
+    if (!br.timing.firstFrame && count > 0) br.timing.firstFrame = performance.now();
+    textures.forEach((t, key) => { if (frame - t.used > 900) textures.delete(key); });
+    layers.forEach((l, key) => { if (l.used !== frame) layers.delete(key); });
+    return missing;
+  };
+
+  // Every graphic the list draws, loaded: for a capture that must show all of them.
+  br.settle = async function () {
+    await Promise.all([...images.values()].map((e) => e.promise));
+  };
+
+  function readPixels(g, w, h, out) {
+    const data = g.getImageData(0, 0, w, h).data;
+    const dst = HEAPU8;
+    for (let i = 0, o = out; i < data.length; i += 4, o += 4) {
+      const a = data[i + 3];
+      dst[o] = Math.round(data[i + 2] * a / 255);
+      dst[o + 1] = Math.round(data[i + 1] * a / 255);
+      dst[o + 2] = Math.round(data[i] * a / 255);
+      dst[o + 3] = a;
+    }
+  }
+  // The screen as last presented, into premultiplied pixels at `out`.
+  br.capture = function (out) { readPixels(ctx, canvas.width, canvas.height, out); };
+  // The items drawn into a new transparent picture of w x h.
+  br.render = function (ptr, count, w, h, out) {
+    const c = document.createElement('canvas');
+    c.width = w;
+    c.height = h;
+    const g = c.getContext('2d', {willReadFrequently: true});
+    drawList(g, ptr, count, w, h, null);
+    readPixels(g, w, h, out);
+  };
+
+  // Premultiplied pixels as PNG bytes.
+  br.encodePng = async function (ptr, w, h) {
+    const c = document.createElement('canvas');
+    c.width = w;
+    c.height = h;
+    const data = new ImageData(w, h);
+    const out = data.data, src = HEAPU8.slice(ptr, ptr + w * h * 4);
+    for (let i = 0; i < out.length; i += 4) {
+      const a = src[i + 3];
+      out[i] = a ? Math.min(255, Math.round(src[i + 2] * 255 / a)) : 0;
+      out[i + 1] = a ? Math.min(255, Math.round(src[i + 1] * 255 / a)) : 0;
+      out[i + 2] = a ? Math.min(255, Math.round(src[i] * 255 / a)) : 0;
+      out[i + 3] = a;
+    }
+    c.getContext('2d').putImageData(data, 0, 0);
+    const blob = await new Promise((resolve) => c.toBlob(resolve, 'image/png'));
+    return blob ? new Uint8Array(await blob.arrayBuffer()) : null;
+  };
+
+  // --- sound: decoded ahead, played once the first touch lets the page make sound
+
+  const audio = {ctx: null, unlocked: false, buffers: new Map(), playing: new Map(), started: 0};
+  br.audio = audio;
+  let decoder = null;
+  br.audioLoad = function (asset, path) {
+    if (audio.buffers.has(asset)) return;
+    const entry = {buffer: null, promise: null};
+    audio.buffers.set(asset, entry);
+    entry.promise = (async () => {
+      try {
+        const bytes = FS.readFile(path);
+        // Decoding needs no permission to make sound: an offline context does it before the first touch.
+        decoder = decoder || new OfflineAudioContext(2, 1, 44100);
+        entry.buffer = await decoder.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength));
+      } catch (e) {
+        console.warn('brindova: the sound ' + path + ' does not decode in this browser');
+      }
+    })();
+  };
+  function unlock() {
+    if (audio.unlocked || br.scripted() || params.has('mute')) return;
+    const Ctx = window.AudioContext || window.webkitAudioContext;
+    if (!Ctx) return;
+    audio.ctx = new Ctx();
+    audio.ctx.resume();
+    audio.unlocked = true;
+    audio.justUnlocked = true;
+  }
+  firstGesture.push(unlock);
+  br.gesture = gesture;
+  br.audioUnlockedNow = function () {
+    const now = !!audio.justUnlocked;
+    audio.justUnlocked = false;
+    return now;
+  };
+  br.audioStart = function (id, asset, fromMs, volume) {
+    if (!audio.unlocked) return;
+    const entry = audio.buffers.get(asset);
+    if (!entry || !entry.buffer || fromMs / 1000 >= entry.buffer.duration) return;
+    const source = audio.ctx.createBufferSource();
+    source.buffer = entry.buffer;
+    const gain = audio.ctx.createGain();
+    gain.gain.value = Math.max(0, Math.min(1, volume));
+    source.connect(gain).connect(audio.ctx.destination);
+    source.start(0, Math.max(0, fromMs / 1000));
+    source.onended = () => { if (audio.playing.get(id) && audio.playing.get(id).source === source) audio.playing.delete(id); };
+    audio.playing.set(id, {source, gain});
+    ++audio.started;
+  };
+  br.audioStop = function (id) {
+    const p = audio.playing.get(id);
+    if (!p) return;
+    audio.playing.delete(id);
+    try { p.source.stop(); } catch (e) { /* already ended */ }
+  };
+  br.audioVolume = function (id, volume) {
+    const p = audio.playing.get(id);
+    if (p) p.gain.gain.value = Math.max(0, Math.min(1, volume));
+  };
+
+  // --- records: one localStorage entry each, written whole
+
+  br.storagePrefix = () => (br.scripted() ? 'brindova-script/' : 'brindova/');
+  br.storageRead = function (name) {
+    try { return localStorage.getItem(br.storagePrefix() + name); } catch (e) { return null; }
+  };
+  br.storageWrite = function (name, text) {
+    try { localStorage.setItem(br.storagePrefix() + name, text); return true; } catch (e) { return false; }
+  };
+
+  // --- downloads: fetch with the desktop's caps; C++ checks schemes and pictures' headers
+
+  const arrived = [];
+  br.fetchStart = function (id, url, cap, seconds) {
+    (async () => {
+      let ok = false, bytes = null;
+      const abort = new AbortController();
+      const timer = setTimeout(() => abort.abort(), seconds * 1000);
+      try {
+        const response = await fetch(url, {credentials: 'omit', redirect: 'follow', signal: abort.signal,
+                                           referrerPolicy: 'no-referrer', cache: 'no-store'});
+        // After the redirects, still the web; a status of 400 or more is a failure.
+        const to = new URL(response.url || url);
+        if ((to.protocol === 'http:' || to.protocol === 'https:') && response.status >= 200 && response.status < 400) {
+          const declared = Number(response.headers.get('content-length') || 0);
+          if (declared <= cap) {
+            const reader = response.body.getReader();
+            const parts = [];
+            let total = 0;
+            for (;;) {
+              const chunk = await reader.read();
+              if (chunk.done) break;
+              const value = chunk.value;
+              total += value.length;
+              if (total > cap) { abort.abort(); break; }
+              parts.push(value);
+            }
+            if (total <= cap) {
+              bytes = new Uint8Array(total);
+              let at = 0;
+              for (const p of parts) { bytes.set(p, at); at += p.length; }
+              ok = true;
+            }
+          }
+        }
+      } catch (e) { /* refused, unreachable, timed out, or not allowed by the server's CORS headers */ }
+      clearTimeout(timer);
+      arrived.push({id, ok, bytes});
+    })();
+  };
+  // The next finished download: its id into out[0], its length (or -1 on failure) as the result; 0 ids
+  // where none finished.
+  let current = null;
+  br.fetchNext = function (out) {
+    current = arrived.shift() || null;
+    if (!current) return -2;
+    HEAPF64[out >> 3] = current.id;
+    return current.ok ? current.bytes.length : -1;
+  };
+  br.fetchCopy = function (ptr) { HEAPU8.set(current.bytes, ptr); current = null; };
+
+  // Pictures: the header was checked in C++; the browser decodes, and the size must be the one claimed.
+  const decoded = [];
+  br.decodeStart = function (id, ptr, len, w, h) {
+    const bytes = HEAPU8.slice(ptr, ptr + len);
+    (async () => {
+      let pixels = null;
+      try {
+        const bitmap = await createImageBitmap(new Blob([bytes]), {premultiplyAlpha: 'none', colorSpaceConversion: 'none'});
+        if (bitmap.width === w && bitmap.height === h) {
+          const c = document.createElement('canvas');
+          c.width = w;
+          c.height = h;
+          const g = c.getContext('2d', {willReadFrequently: true});
+          g.drawImage(bitmap, 0, 0);
+          pixels = g.getImageData(0, 0, w, h).data;
+        }
+        bitmap.close();
+      } catch (e) { /* damaged */ }
+      decoded.push({id, pixels});
+    })();
+  };
+  br.decodeNext = function (out) {
+    current = decoded.shift() || null;
+    if (!current) return -2;
+    HEAPF64[out >> 3] = current.id;
+    return current.pixels ? 1 : -1;
+  };
+  br.decodeCopy = function (dst) {
+    const data = current.pixels, heap = HEAPU8;
+    for (let i = 0, o = dst; i < data.length; i += 4, o += 4) {
+      const a = data[i + 3];
+      heap[o] = Math.round(data[i + 2] * a / 255);
+      heap[o + 1] = Math.round(data[i + 1] * a / 255);
+      heap[o + 2] = Math.round(data[i] * a / 255);
+      heap[o + 3] = a;
+    }
+    current = null;
+  };
+
+  // --- links and photos
+
+  br.openLink = function (url) {
+    const w = window.open(url, '_blank', 'noopener,noreferrer');
+    if (w) w.opener = null;
+  };
+  br.photos = 0;
+  br.offerPhoto = async function (bytes, name) {
+    ++br.photos;
+    const file = new File([bytes], name, {type: 'image/png'});
+    try {
+      if (navigator.canShare && navigator.canShare({files: [file]})) {
+        await navigator.share({files: [file], title: 'Brindova'});
+        return;
+      }
+    } catch (e) { /* cancelled, or no share sheet after all: a download instead */ }
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(file);
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+  };
+
+  // --- promotion feeds: the document element and its children's texts, as JSON in wasm memory
+  // ([rootName, rootText, [childName, childText], ...]); 0 where the bytes are not XML.
+  br.parseXml = function (ptr, length) {
+    let text = new TextDecoder('utf-8').decode(HEAPU8.subarray(ptr, ptr + length));
+    // A DOCTYPE goes unread, internal subset and all, so no entity it declares is ever expanded.
+    const at = text.search(/<!DOCTYPE/i);
+    if (at >= 0) {
+      let depth = 0, end = -1;
+      for (let i = at + 9; i < text.length; ++i) {
+        const c = text[i];
+        if (c === '[') ++depth;
+        else if (c === ']') --depth;
+        else if (c === '>' && depth <= 0) { end = i; break; }
+      }
+      if (end < 0) return 0;
+      text = text.slice(0, at) + text.slice(end + 1);
+    }
+    let doc;
+    try { doc = new DOMParser().parseFromString(text, 'application/xml'); } catch (e) { return 0; }
+    if (!doc || !doc.documentElement || doc.getElementsByTagName('parsererror').length > 0) return 0;
+    // The first text that is not only blanks, or the first CDATA section, as pugixml's text() finds it.
+    const textOf = (node) => {
+      for (const c of node.childNodes)
+        if (c.nodeType === 4 || (c.nodeType === 3 && /\S/.test(c.data))) return c.data;
+      return '';
+    };
+    const out = [doc.documentElement.nodeName, textOf(doc.documentElement)];
+    for (const c of doc.documentElement.childNodes) if (c.nodeType === 1) out.push([c.nodeName, textOf(c)]);
+    const json = JSON.stringify(out);
+    const n = lengthBytesUTF8(json) + 1;
+    const p = _malloc(n);
+    stringToUTF8(json, p, n);
+    return p;
+  };
+
+  // --- scripted runs: window.brindovaScript (text) or ?script=ADDRESS, before the game starts
+
+  br.scriptText = null;
+  br.scripted = () => br.scriptText !== null;
+  br.result = null;  // {status, message, log} once a scripted run ends
+  br.log = [];
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(() => {
+    if (typeof window.brindovaScript === 'string') br.scriptText = window.brindovaScript;
+    else if (params.get('script')) {
+      addRunDependency('script');
+      fetch(params.get('script')).then((r) => r.ok ? r.text() : Promise.reject(new Error(r.status)))
+        .then((text) => { br.scriptText = text; }, (e) => { br.result = {status: 1, message: 'cannot read the script: ' + e, log: []}; })
+        .finally(() => removeRunDependency('script'));
+    }
+  });
+  br.scriptDone = function (status, message) {
+    br.result = {status, message, log: br.log.slice()};
+    if (status !== 0) console.error('brindova: ' + message);
+  };
+  // A shot of a scripted run, as PNG bytes (base64), for the test that reads it.
+  br.shot = function (name) {
+    try {
+      const bytes = FS.readFile('/shots/' + name + '.png');
+      let s = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      return btoa(s);
+    } catch (e) { return null; }
+  };
+
+  return br;
+})();

@@ -1,0 +1,169 @@
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/library.h"
+#include "platform/web/web.h"
+
+// The draw list goes to the page as numbers (brindova.js, parse):
+//   graphic  1 id stepX stepY texW texH  a b c d tx ty  x0 y0 x1 y1  alpha
+//   picture  2 id version pixels w h  upX0 upY0 upX1 upY1  a b c d tx ty  x0 y0 x1 y1  alpha
+//   masked   3 key contentLength maskLength  content... mask...
+// where the upload rectangle holds the picture's pixels that changed since the page last had them.
+
+EM_JS(void, br_setup, (double* size), {
+    const s = Module.br.setup();
+    HEAPF64[size >> 3] = s[0];
+    HEAPF64[(size >> 3) + 1] = s[1];
+});
+EM_JS(void, br_register_graphic, (int id, const char* path), { Module.br.registerGraphic(id, UTF8ToString(path)); });
+EM_ASYNC_JS(int, br_prepare, (int id, int sx, int sy, int w, int h), {
+    return (await Module.br.prepare(id, sx, sy, w, h)) ? 1 : 0;
+});
+EM_JS(int, br_present, (const double* list, int count), { return Module.br.present(list, count); });
+EM_ASYNC_JS(void, br_settle, (), { await Module.br.settle(); });
+EM_JS(void, br_capture, (void* out), { Module.br.capture(out); });
+EM_JS(void, br_render, (const double* list, int count, int w, int h, void* out), { Module.br.render(list, count, w, h, out); });
+EM_JS(void, br_drop_picture, (int id), { Module.br.dropPicture(id); });
+
+namespace brindova {
+
+namespace {
+
+constexpr double kStepsPerOctave = 4;
+constexpr double kSmallestScale = 1.0 / 64;
+constexpr int kMaxTexture = 4096;
+constexpr long kKeepPictureFrames = 1;
+
+int scaleStep(double scale) {
+    return static_cast<int>(std::ceil(std::log2(std::max(scale, kSmallestScale)) * kStepsPerOctave - 1e-9));
+}
+double stepScale(int step) { return std::exp2(step / kStepsPerOctave); }
+
+struct Texture {
+    int stepX, stepY, w, h;
+};
+
+// The rendered size a graphic is kept at for a scale, as on the desktop.
+Texture textureFor(const GraphicDef& graphic, double scaleX, double scaleY) {
+    int sx = scaleStep(scaleX), sy = scaleStep(scaleY);
+    while (graphic.box.width() * stepScale(sx) > kMaxTexture) --sx;
+    while (graphic.box.height() * stepScale(sy) > kMaxTexture) --sy;
+    return {sx, sy, std::max(1, static_cast<int>(std::ceil(graphic.box.width() * stepScale(sx)))),
+            std::max(1, static_cast<int>(std::ceil(graphic.box.height() * stepScale(sy))))};
+}
+
+void push(std::vector<double>& out, const Affine& m, const Rect& box, double alpha) {
+    out.insert(out.end(), {m.a, m.b, m.c, m.d, m.tx, m.ty, box.x0, box.y0, box.x1, box.y1, alpha});
+}
+
+}  // namespace
+
+WebRenderer::WebRenderer() {
+    double size[2] = {0, 0};
+    br_setup(size);
+    size_ = Point{size[0], size[1]};
+}
+
+int WebRenderer::graphicId(const GraphicDef& graphic) {
+    auto it = graphics_.find(&graphic);
+    if (it != graphics_.end()) return it->second;
+    const int id = static_cast<int>(graphics_.size()) + 1;
+    graphics_.emplace(&graphic, id);
+    br_register_graphic(id, graphic.svgPath.c_str());
+    return id;
+}
+
+bool WebRenderer::prepare(const GraphicDef& graphic, double scaleX, double scaleY) {
+    if (graphic.box.empty() || scaleX <= 0 || scaleY <= 0) return true;
+    const Texture t = textureFor(graphic, scaleX, scaleY);
+    return br_prepare(graphicId(graphic), t.stepX, t.stepY, t.w, t.h) != 0;
+}
+
+void WebRenderer::encode(const std::vector<DrawItem>& items, std::vector<double>& out) {
+    for (const DrawItem& item : items) {
+        if (item.masked) {
+            const std::size_t head = out.size();
+            // A layer is told apart by its masked clip, as the desktop keeps it.
+            const void* key = item.masked->source != nullptr ? item.masked->source : item.masked.get();
+            out.insert(out.end(), {3.0, static_cast<double>(reinterpret_cast<std::uintptr_t>(key)), 0.0, 0.0});
+            const std::size_t content = out.size();
+            encode(item.masked->content, out);
+            const std::size_t mask = out.size();
+            encode(item.masked->mask, out);
+            out[head + 2] = static_cast<double>(mask - content);
+            out[head + 3] = static_cast<double>(out.size() - mask);
+            continue;
+        }
+        if (item.graphic != nullptr) {
+            const GraphicDef& g = *item.graphic;
+            const double sx = std::hypot(item.world.a, item.world.b), sy = std::hypot(item.world.c, item.world.d);
+            if (g.box.empty() || sx <= 0 || sy <= 0) continue;
+            const Texture t = textureFor(g, sx, sy);
+            out.insert(out.end(), {1.0, static_cast<double>(graphicId(g)), double(t.stepX), double(t.stepY), double(t.w), double(t.h)});
+            push(out, item.world, item.box, item.alpha);
+        } else if (item.picture != nullptr) {
+            const Picture& p = *item.picture;
+            if (p.width <= 0 || p.height <= 0) continue;
+            PictureEntry& e = pictures_[item.picture];
+            const bool same = e.id != 0 && (!item.pictureRef || e.ref.lock() == item.pictureRef);
+            Rect up{0, 0, static_cast<double>(p.width), static_cast<double>(p.height)};
+            if (!same) {
+                if (e.id != 0) br_drop_picture(e.id);
+                e.id = nextPicture_++;
+                e.ref = item.pictureRef;
+            } else if (e.version == p.version) {
+                up = Rect{};
+            } else if (const std::optional<Rect> touched = p.touchedSince(e.version)) {
+                up = *touched;  // a stroke sends only the pixels it touched
+            }
+            e.version = p.version;
+            e.lastUsed = frame_;
+            out.insert(out.end(), {2.0, double(e.id), double(p.version), double(reinterpret_cast<std::uintptr_t>(p.pixels.data())),
+                                   double(p.width), double(p.height), up.x0, up.y0, up.x1, up.y1});
+            push(out, item.world, item.box, item.alpha);
+        }
+    }
+}
+
+void WebRenderer::present(const std::vector<DrawItem>& items) {
+    ++frame_;
+    list_.clear();
+    encode(items, list_);
+    missing_ = br_present(list_.data(), static_cast<int>(list_.size()));
+    last_ = items;
+    // A picture no longer drawn may be freed, and another made at its address.
+    std::erase_if(pictures_, [&](const auto& e) {
+        if (frame_ - e.second.lastUsed < kKeepPictureFrames) return false;
+        br_drop_picture(e.second.id);
+        return true;
+    });
+}
+
+PicturePtr WebRenderer::capture() {
+    // A capture shows every graphic: wait for the SVGs still decoding and draw again.
+    if (missing_ > 0) {
+        br_settle();
+        const std::vector<DrawItem> again = last_;
+        --frame_;
+        present(again);
+    }
+    auto picture = std::make_shared<Picture>(static_cast<int>(size_.x), static_cast<int>(size_.y));
+    br_capture(picture->pixels.data());
+    picture->touch();
+    return picture;
+}
+
+PicturePtr WebRenderer::render(const std::vector<DrawItem>& items, int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    std::vector<double> list;
+    encode(items, list);
+    br_settle();
+    auto picture = std::make_shared<Picture>(width, height);
+    br_render(list.data(), static_cast<int>(list.size()), width, height, picture->pixels.data());
+    picture->touch();
+    return picture;
+}
+
+}  // namespace brindova

@@ -1,0 +1,194 @@
+#pragma once
+
+// The web backend: the game in a browser, compiled to WebAssembly. Each service hands its work to the
+// page's side of the backend (brindova.js, reached as Module.br): a canvas 2D context at the device pixel
+// ratio with the browser rasterising the SVG art, WebAudio, localStorage, fetch, window.open and a
+// PNG download or the share sheet. Waiting (for an SVG to decode, a PNG to encode) goes through
+// Asyncify, so the game's code stays as it is on the desktop.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/event_log.h"
+#include "platform/services.h"
+
+namespace brindova {
+
+// Draws the display list on the page's canvas. Graphics are rendered by the browser at the scale they are
+// seen at, rounded up to a quarter octave as on the desktop, and kept as canvases; a masked clip is a
+// layer of its own, its content kept only where the mask has paint, and kept while neither list changes.
+class WebRenderer : public Renderer {
+public:
+    WebRenderer();
+    bool prepare(const GraphicDef& graphic, double scaleX, double scaleY) override;
+    void present(const std::vector<DrawItem>& items) override;
+    PicturePtr capture() override;
+    PicturePtr render(const std::vector<DrawItem>& items, int width, int height) override;
+
+    [[nodiscard]] Point size() const { return size_; }
+    // Graphics the last present could not draw because the browser was still decoding their SVG.
+    [[nodiscard]] int missing() const { return missing_; }
+
+private:
+    struct PictureEntry {
+        int id = 0;
+        std::weak_ptr<const Picture> ref;
+        std::uint64_t version = 0;
+        long lastUsed = 0;
+    };
+    void encode(const std::vector<DrawItem>& items, std::vector<double>& out);
+    int graphicId(const GraphicDef& graphic);
+
+    Point size_;
+    long frame_ = 0;
+    int missing_ = 0;
+    std::map<const GraphicDef*, int> graphics_;
+    std::map<const Picture*, PictureEntry> pictures_;
+    int nextPicture_ = 1;
+    std::vector<double> list_;
+    std::vector<DrawItem> last_;
+};
+
+// Finger paint in the picture's own pixels: round-ended strokes and rectangles, antialiased, painted over
+// what is there (premultiplied), as cairo paints them on the desktop.
+class WebPainter : public Painter {
+public:
+    void line(Picture& picture, const Affine& toPixels, Point from, Point to, double width, Paint paint) override;
+    void fillRect(Picture& picture, const Affine& toPixels, const Rect& rect, Paint paint) override;
+    void clear(Picture& picture) override;
+};
+
+// Sounds through WebAudio. Playbacks keep time with the game (advance, once a tick), so their positions
+// and ends fall on the same ticks as on the desktop's clocked output, whether or not the page may make
+// sound yet; the browser lets it from the first touch, and what is playing then starts where it has got to.
+class WebAudio : public AudioDevice {
+public:
+    WebAudio(std::string soundsDir, EventLog* log) : dir_(std::move(soundsDir)), log_(log) {}
+    bool load(const std::string& asset) override;
+    [[nodiscard]] std::string fileOf(const std::string& asset) const override { return dir_ + "/" + asset + ".ogg"; }
+    PlaybackId start(const std::string& asset, double fromMs, double volume) override;
+    void stop(PlaybackId id) override;
+    void setVolume(PlaybackId id, double volume) override;
+    double position(PlaybackId id) override;
+    std::vector<PlaybackId> takeEnded() override;
+    void advance(double ms);
+
+private:
+    struct Playback {
+        std::string asset;
+        double positionMs = 0;
+        double lengthMs = 0;
+        double volume = 1;
+    };
+    std::string dir_;
+    EventLog* log_;
+    std::map<std::string, double> lengths_;  // ms, by asset
+    std::map<PlaybackId, Playback> playing_;
+    std::vector<PlaybackId> ended_;
+    PlaybackId next_ = 1;
+};
+
+// The length of an Ogg Vorbis file in milliseconds, read from its identification header and its last
+// page; a negative number where the bytes are not Ogg Vorbis.
+double oggVorbisLengthMs(const std::string& bytes);
+
+// Records in localStorage, one entry a record in the desktop's text format, each written whole by one
+// call: a reload reads back the old record or the new one. Names and values as the desktop allows.
+class WebStorage : public Storage {
+public:
+    explicit WebStorage(EventLog* log) : log_(log) {}
+    Record read(const std::string& name) override;
+    bool flush(const std::string& name, const Record& record) override;
+
+private:
+    EventLog* log_;
+};
+
+// Downloads with fetch, with the desktop's caps: only http and https, an HTTP status under 400, a body
+// within its cap and its time. A picture's header is checked before the browser decodes it (PNG or
+// JPEG within the size limits and what the game may hold), and the decoded size must be the one claimed.
+class WebHttp : public Http {
+public:
+    struct Limits {
+        std::size_t maxTextBytes = 1024 * 1024;
+        std::size_t maxPictureBytes = 8 * 1024 * 1024;
+        int maxSide = 2560;
+        std::int64_t maxPixels = 2048 * 2048;
+        std::size_t maxHeldPictureBytes = 128 * 1024 * 1024;
+        int totalSeconds = 30;
+    };
+    WebHttp() = default;
+    explicit WebHttp(Limits limits) : limits_(limits) {}
+    void getText(const std::string& url, TextDone done) override;
+    void getPicture(const std::string& url, PictureDone done) override;
+    void poll() override;
+    [[nodiscard]] int pending() const override { return static_cast<int>(texts_.size() + pictures_.size() + decoding_.size()); }
+
+private:
+    struct Decoding {
+        PictureDone done;
+        int width = 0, height = 0;
+        std::size_t bytes = 0;
+    };
+    void begin(int id, const std::string& url, std::size_t cap);
+    void decode(int id, const std::string& body, PictureDone done);
+    std::size_t heldPictureBytes();
+
+    Limits limits_;
+    int next_ = 1;
+    std::map<int, TextDone> texts_;
+    std::map<int, PictureDone> pictures_;
+    std::map<int, Decoding> decoding_;
+    std::vector<int> refused_;
+    std::vector<std::weak_ptr<Picture>> handedOver_;
+};
+
+// The size a PNG's or JPEG's first bytes claim, without decoding; false for anything else.
+bool sniffPicture(const std::string& bytes, int& width, int& height);
+
+// Opens addresses in a new tab, only those isOpenableLink allows; in a scripted run, written to the log.
+class WebLinks : public Links {
+public:
+    WebLinks(bool open, EventLog* log) : open_(open), log_(log) {}
+    void open(const std::string& url) override;
+
+private:
+    bool open_;
+    EventLog* log_;
+};
+
+// Photos as PNG files: the share sheet where the browser has one, else a download. In a scripted run they
+// are written into the page's file system (/pictures) and logged, as the desktop does.
+class WebGallery : public Gallery {
+public:
+    WebGallery(bool scripted, EventLog* log) : scripted_(scripted), log_(log) {}
+    bool accepts() override { return true; }
+    std::string permissionStatus() override { return "granted"; }
+    void requestPermission() override {}
+    bool add(const Picture& picture) override;
+
+private:
+    bool scripted_;
+    EventLog* log_;
+    int count_ = 0;
+};
+
+// The page as the game's application: closing leaves the page as far as a page can.
+class WebApp : public AppHost {
+public:
+    explicit WebApp(Point size) : size_(size) {}
+    void close() override { closed_ = true; }
+    [[nodiscard]] Point fullScreenSize() const override { return size_; }
+    [[nodiscard]] bool closed() const { return closed_; }
+
+private:
+    Point size_;
+    bool closed_ = false;
+};
+
+// PNG bytes of premultiplied pixels, encoded by the browser; empty where it could not.
+std::string encodePng(const Picture& picture);
+
+}  // namespace brindova
