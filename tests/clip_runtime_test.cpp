@@ -259,6 +259,45 @@ TEST_F(Runtime, TweensOfManyClipsKeepToTheirOwnClipAndPropertyAsOthersEndAroundT
     for (int i : {0, 1, 2, 4}) EXPECT_FALSE(s.isTweening(*clips[i], Prop::X)) << i;
 }
 
+TEST_F(Runtime, WhatIsDrawnWhileItsScaleMovesSaysSoAndIsDrawnAgainOnceItRests) {
+    Clip& root = h.start("Box");
+    Clip& popup = root.addChild(h.stage().build("Box"));
+    Clip& inside = popup.addChild(h.stage().build("Box"));
+    Clip& beside = root.addChild(h.stage().build("Box"));
+    Stage& s = h.stage();
+    auto frame = [&] {
+        s.tick();
+        s.draw();
+        return h.renderer().presented();
+    };
+    auto scaling = [&](const Clip& c) {
+        for (const DrawItem& item : s.drawList(root))
+            if (item.graphic != nullptr && item.world.tx == c.worldTransform().tx && item.world.a == c.worldTransform().a)
+                return item.scaling;
+        ADD_FAILURE() << "not drawn";
+        return false;
+    };
+    popup.setX(200);
+    inside.setX(50);
+    beside.setX(-200);
+    frame();
+    s.tweenTo(popup, Prop::ScaleX, 2, 0.1, Ease::Linear);  // 3 ticks
+    for (int i = 1; i <= 3; ++i) {
+        frame();
+        EXPECT_TRUE(scaling(popup)) << "tick " << i;
+        EXPECT_TRUE(scaling(inside)) << "what it holds scales with it, tick " << i;
+        EXPECT_FALSE(scaling(beside)) << "tick " << i;
+    }
+    const int presented = h.renderer().presented();
+    EXPECT_EQ(frame(), presented + 1) << "drawn again once the scale rests, though nothing changed";
+    EXPECT_FALSE(scaling(popup));
+    EXPECT_FALSE(scaling(inside));
+    EXPECT_EQ(frame(), presented + 1) << "and then left alone";
+    popup.setScaleY(1.5);  // as a tap would, between ticks
+    EXPECT_EQ(frame(), presented + 2);
+    EXPECT_FALSE(scaling(popup)) << "a scale set once is drawn at its own size at once";
+}
+
 TEST_F(Runtime, SwipeDirectionsGoToWhereTheyBeganAndItsHolders) {
     struct Case {
         int dx, dy;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <tuple>
 
 #include "platform/library.h"
 #include "platform/sdl/renderer.h"
@@ -303,6 +304,45 @@ TEST_F(Masks, AComposedLayerIsReusedUntilItsContentOrItsMaskChanges) {
         for (int shift : {16, 8, 0})
             EXPECT_NEAR(static_cast<int>((seen >> shift) & 0xFF), static_cast<int>((step.expected >> shift) & 0xFF), 3)
                 << step.what << std::hex << ": " << seen;
+    }
+}
+
+TEST_F(Drawing, AGraphicWhoseScaleMovesIsDrawnFromARasterAlreadyMadeWithinAnOctave) {
+    const GraphicDef square{"square", std::string(BRINDOVA_SOURCE_DIR) + "/tests/fixtures/runtime/art/square.svg",
+                            Rect{-50, -50, 50, 50}};
+    ASSERT_TRUE(renderer.prepare(square, 1, 1));
+    struct Case {
+        double scale;
+        bool scaling;
+        bool rendered;
+        const char* what;
+    };
+    const std::vector<Case> cases{
+        {0.6, true, false, "growing, from the raster at 1"},
+        {1.3, true, false, "a little past it"},
+        {0.6, false, true, "at rest: its own size"},
+        {0.62, true, false, "the raster at 0.6 now the nearest"},
+        {3.0, true, true, "more than an octave past any raster made"},
+        {2.5, true, false, "from the one at 3, the larger"},
+    };
+    for (const Case& c : cases) {
+        DrawItem item;
+        item.graphic = &square;
+        item.box = square.box;
+        item.world = Affine{c.scale, 0, 0, c.scale, 60, 50};
+        item.scaling = c.scaling;
+        const long before = renderer.counts().rasterised;
+        renderer.present({item});
+        EXPECT_EQ(renderer.counts().rasterised > before, c.rendered) << c.what;
+        // Whatever raster it came from, it covers its own box.
+        const PicturePtr shot = renderer.capture();
+        const int half = static_cast<int>(50 * c.scale);
+        for (const auto& [x, y, inside] : std::vector<std::tuple<int, int, bool>>{
+                 {60, 50, true}, {60 + half - 3, 50, true}, {60 + half + 2, 50, false}, {60, 50 - half + 3, true}}) {
+            if (x >= 120 || y < 0) continue;
+            const std::uint32_t alpha = shot->pixels[static_cast<std::size_t>(y * 120 + x)] & 0xFFFFFFu;
+            EXPECT_EQ(alpha != 0, inside) << c.what << " at " << x << ", " << y;
+        }
     }
 }
 

@@ -103,6 +103,8 @@ public:
     void show() { setVisible(true); }
     void hide() { setVisible(false); }
     [[nodiscard]] double get(Prop p) const;
+    // The stage tick in which this clip's scale last changed: one changing tick after tick is animating.
+    [[nodiscard]] long scaledAt() const { return scaledAt_; }
     void set(Prop p, double v);
 
     // A clip that is not touchable takes no touches, nor do its children (a cursor under the finger).
@@ -207,6 +209,7 @@ private:
     bool touchable_ = true;
     Placement place_;
     std::uint32_t owned_ = 0;  // the properties code has taken over, one bit per Prop, bit 6 for visible
+    long scaledAt_ = -1;
     PicturePtr picture_;
     Rect pictureBox_;
     Clip* mask_ = nullptr;

@@ -26,6 +26,9 @@ struct DrawItem {
     Rect box;
     Affine world;  // local -> screen pixels
     double alpha = 1;
+    // Its scale, or a holder's, is on the move: drawn from any raster of the graphic near that size, and
+    // rendered at its own once it rests.
+    bool scaling = false;
     // Keeps `picture` alive while the item is kept, and tells a backend's cache one picture from another.
     std::shared_ptr<const Picture> pictureRef;
     // A masked clip, drawn as one layer: `masked->content` shows only where `masked->mask` has paint.

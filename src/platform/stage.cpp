@@ -414,18 +414,20 @@ void Stage::focusChanged(bool gained) {
 
 // --- drawing
 
-void Stage::collectDraw(const Clip& clip, const Affine& parent, double alpha, std::vector<DrawItem>& out) const {
+void Stage::collectDraw(const Clip& clip, const Affine& parent, double alpha, bool scaling,
+                        std::vector<DrawItem>& out) const {
     if (!clip.visible() || clip.isMask()) return;
     const double a = alpha * clip.alpha();
     if (a <= 0) return;
     const Affine m = parent * clip.localTransform();
+    scaling = scaling || clip.scaledAt() == ticks_;
     if (const Clip* mask = clip.mask()) {
         // A layer cut out wholly off the screen (a panel parked beside it) would be composed for nothing.
         if (!mask->bounds().overlaps(Rect{0, 0, screenSize_.x, screenSize_.y})) return;
         // The clip and what it holds become one layer, cut out by what the mask clip draws.
         auto group = std::make_shared<MaskedDraw>();
-        collectContent(clip, m, a, group->content);
-        collectContent(*mask, mask->worldTransform(), mask->alpha(), group->mask);
+        collectContent(clip, m, a, scaling, group->content);
+        collectContent(*mask, mask->worldTransform(), mask->alpha(), false, group->mask);
         // A paint layer not painted yet (the spa's masks before the first stroke) lets nothing through.
         if (std::all_of(group->mask.begin(), group->mask.end(),
                         [](const DrawItem& i) { return i.picture != nullptr && i.picture->blank; }))
@@ -436,13 +438,15 @@ void Stage::collectDraw(const Clip& clip, const Affine& parent, double alpha, st
         out.push_back(std::move(item));
         return;
     }
-    collectContent(clip, m, a, out);
+    collectContent(clip, m, a, scaling, out);
 }
 
-void Stage::collectContent(const Clip& clip, const Affine& m, double a, std::vector<DrawItem>& out) const {
+void Stage::collectContent(const Clip& clip, const Affine& m, double a, bool scaling, std::vector<DrawItem>& out) const {
     DrawItem item;
     item.world = m;
     item.alpha = a;
+    item.scaling = scaling;
+    drewScaling_ = drewScaling_ || scaling;
     if (const GraphicDef* g = clip.graphic()) {
         item.graphic = g;
         item.box = g->box;
@@ -455,18 +459,19 @@ void Stage::collectContent(const Clip& clip, const Affine& m, double a, std::vec
         item.box = clip.pictureBox();
         out.push_back(item);
     }
-    for (const auto& c : clip.children()) collectDraw(*c, m, a, out);
+    for (const auto& c : clip.children()) collectDraw(*c, m, a, scaling, out);
 }
 
 std::vector<DrawItem> Stage::drawList(const Clip& from) const {
     std::vector<DrawItem> out;
-    collectDraw(from, from.parent() ? from.parent()->worldTransform() : Affine{}, 1, out);
+    collectDraw(from, from.parent() ? from.parent()->worldTransform() : Affine{}, 1, false, out);
     return out;
 }
 
 void Stage::draw() {
-    if (!dirty_) return;
+    if (!dirty_ && !drewScaling_) return;
     dirty_ = false;
+    drewScaling_ = false;
     services_.renderer.present(root_ ? drawList(*root_) : std::vector<DrawItem>{});
 }
 

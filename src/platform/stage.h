@@ -226,9 +226,9 @@ private:
     void pressButtonLook(Clip* target);
     void releaseButtonLook();
     [[nodiscard]] std::vector<Life> chainOf(Clip* clip) const;
-    void collectDraw(const Clip& clip, const Affine& parent, double alpha, std::vector<DrawItem>& out) const;
+    void collectDraw(const Clip& clip, const Affine& parent, double alpha, bool scaling, std::vector<DrawItem>& out) const;
     // A clip's own graphic and picture, then its children, as already placed at `m` with opacity `a`.
-    void collectContent(const Clip& clip, const Affine& m, double a, std::vector<DrawItem>& out) const;
+    void collectContent(const Clip& clip, const Affine& m, double a, bool scaling, std::vector<DrawItem>& out) const;
 
     Services& services_;
     const Library& library_;
@@ -237,6 +237,8 @@ private:
     std::unique_ptr<Clip> root_;
     long ticks_ = 0;
     bool dirty_ = true;
+    // The last frame drew something whose scale was on the move: drawn again once it rests.
+    mutable bool drewScaling_ = false;
     std::vector<TickHandler> tickHandlers_;
     std::vector<Tween> tweens_;
     std::unordered_map<TweenKey, std::size_t, TweenKeyHash> tweenAt_;

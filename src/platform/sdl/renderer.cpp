@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 
 #include "platform/library.h"
@@ -93,6 +94,7 @@ void describe(const std::vector<DrawItem>& items, std::vector<Drawn>& out) {
         d.box = {item.box.x0, item.box.y0, item.box.x1, item.box.y1};
         d.world = {item.world.a, item.world.b, item.world.c, item.world.d, item.world.tx, item.world.ty};
         d.alpha = item.alpha;
+        d.scaling = item.scaling;
         out.push_back(std::move(d));
     }
 }
@@ -192,7 +194,7 @@ bool SdlRenderer::upload(Texture& texture, const Picture& picture, std::optional
     return SDL_UpdateTexture(texture.texture.get(), &r, scratch_.data(), r.w * 4) == 0;
 }
 
-SdlRenderer::Texture* SdlRenderer::graphicTexture(const GraphicDef& graphic, double scaleX, double scaleY) {
+SdlRenderer::Texture* SdlRenderer::graphicTexture(const GraphicDef& graphic, double scaleX, double scaleY, bool scaling) {
     if (graphic.box.empty() || scaleX <= 0 || scaleY <= 0) return nullptr;
     int stepX = scaleStep(scaleX), stepY = scaleStep(scaleY);
     // Too large for one texture: drawn from the largest that fits.
@@ -200,6 +202,24 @@ SdlRenderer::Texture* SdlRenderer::graphicTexture(const GraphicDef& graphic, dou
     while (graphic.box.height() * stepScale(stepY) > maxTextureSize_) --stepY;
     const GraphicKey key{&graphic, stepX, stepY};
     auto it = graphics_.find(key);
+    if (it == graphics_.end() && scaling) {
+        // A popup growing, a bar filling: the nearest raster made, the larger on a tie, as long as it is
+        // no more than an octave too small to look sharp enough for the moment.
+        constexpr int kOctave = static_cast<int>(kStepsPerOctave);
+        auto best = graphics_.end();
+        int bestDistance = 0;
+        for (auto at = graphics_.lower_bound(GraphicKey{&graphic, INT_MIN, INT_MIN});
+             at != graphics_.end() && std::get<0>(at->first) == &graphic; ++at) {
+            const int dx = std::get<1>(at->first) - stepX, dy = std::get<2>(at->first) - stepY;
+            if (!at->second.texture || dx < -kOctave || dy < -kOctave) continue;
+            const int distance = 2 * (std::abs(dx) + std::abs(dy)) - (dx + dy > 0 ? 1 : 0);
+            if (best == graphics_.end() || distance < bestDistance) {
+                best = at;
+                bestDistance = distance;
+            }
+        }
+        it = best;
+    }
     if (it == graphics_.end()) {
         const int w = std::max(1, static_cast<int>(std::ceil(graphic.box.width() * stepScale(stepX))));
         const int h = std::max(1, static_cast<int>(std::ceil(graphic.box.height() * stepScale(stepY))));
@@ -316,7 +336,7 @@ void SdlRenderer::drawItems(const std::vector<DrawItem>& items, Point offset) {
         } else if (item.graphic != nullptr) {
             if (outside(item.world.apply(item.box))) continue;
             const double sx = std::hypot(item.world.a, item.world.b), sy = std::hypot(item.world.c, item.world.d);
-            if (Texture* t = graphicTexture(*item.graphic, sx, sy)) drawQuad(*t->texture, item.world, item.box, item.alpha, offset);
+            if (Texture* t = graphicTexture(*item.graphic, sx, sy, item.scaling)) drawQuad(*t->texture, item.world, item.box, item.alpha, offset);
         } else if (item.picture != nullptr) {
             if (outside(item.world.apply(item.box))) continue;
             if (Texture* t = pictureTexture(item)) drawQuad(*t->texture, item.world, item.box, item.alpha, offset);

@@ -65,6 +65,7 @@ public:
         std::array<double, 4> box{};
         std::array<double, 6> world{};
         double alpha = 0;
+        bool scaling = false;
         int nesting = 0;  // +1 opens a masked clip's content, +2 its mask, -1 closes either
         bool operator==(const Drawn&) const = default;
     };
@@ -100,7 +101,8 @@ private:
         std::optional<SDL_Rect> clip;
     };
 
-    Texture* graphicTexture(const GraphicDef& graphic, double scaleX, double scaleY);
+    // The graphic rendered for this scale; while `scaling`, any raster already made near it instead.
+    Texture* graphicTexture(const GraphicDef& graphic, double scaleX, double scaleY, bool scaling = false);
     Texture* pictureTexture(const DrawItem& item);
     // Where a masked clip can be drawn through a clip rectangle: that rectangle, in screen pixels.
     std::optional<SDL_Rect> clipRectOf(const MaskedDraw& masked);
