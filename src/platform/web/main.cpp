@@ -44,6 +44,7 @@ EM_JS(void, br_log, (long tick, const char* kind, const char* text), {
 EM_JS(void, br_script_done, (int status, const char* message), { Module.br.scriptDone(status, UTF8ToString(message)); });
 EM_JS(void, br_title_ready, (), { if (!Module.br.timing.titleReady) Module.br.timing.titleReady = performance.now(); });
 EM_JS(void, br_leave, (), { Module.br.leave(); });
+EM_JS(void, br_screen, (const char* label), { Module.br.screen = UTF8ToString(label); });
 EM_JS(void, br_fatal, (const char* message), {
     console.error('brindova: ' + UTF8ToString(message));
     const note = document.getElementById('broken');
@@ -91,6 +92,7 @@ void handleEvents(Stage& stage, WebApp& app) {
 void play(Stage& stage, WebApp& app, WebAudio& audio, WebRenderer& renderer) {
     const double step = 1000.0 / kTicksPerSecond;
     double next = emscripten_get_now();
+    std::string shown;
     while (!app.closed()) {
         handleEvents(stage, app);
         // After a stall (a hidden tab, a slow start) the game moves on, not catches up.
@@ -103,7 +105,9 @@ void play(Stage& stage, WebApp& app, WebAudio& audio, WebRenderer& renderer) {
         // An SVG the browser finished decoding can now be drawn.
         if (br_want_redraw() != 0) stage.markDirty();
         stage.draw();
-        if (currentScreenLabel() == "TitleScreen" && renderer.missing() == 0) br_title_ready();
+        const std::string screen = currentScreenLabel();
+        if (screen != shown) br_screen((shown = screen).c_str());
+        if (screen == "TitleScreen" && renderer.missing() == 0) br_title_ready();
         br_next_frame();
     }
     br_leave();

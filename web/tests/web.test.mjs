@@ -1,0 +1,208 @@
+// The web build in Debian's chromium, headless, in a phone's viewport (390 x 844 at 3 device pixels a
+// point, touch): the page loads cleanly, a touch on the title's start button reaches the level select and
+// starts the sound, a reload keeps a saved record, and every example script of docs/examples passes in
+// the page with captures that are not blank.
+//
+// Needs the site (tools/build-web). Run: tools/test-web (or: cd web/tests && npm ci && node --test).
+
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { join, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+const SITE = process.env.BRINDOVA_SITE || join(ROOT, 'build-web', 'site');
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+
+let server, base, browser, scratch;
+
+before(async () => {
+  scratch = mkdtempSync(join(tmpdir(), 'brindova-web-'));
+  server = spawn('/usr/bin/python3', [join(ROOT, 'tools', 'serve-web'), '--port', '0', SITE], { stdio: ['ignore', 'pipe', 'inherit'] });
+  base = await new Promise((resolve, reject) => {
+    let out = '';
+    server.stdout.on('data', (d) => {
+      out += d;
+      const m = /at (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
+      if (m) resolve(m[1]);
+    });
+    server.on('exit', (code) => reject(new Error('tools/serve-web ended with ' + code)));
+  });
+  browser = await chromium.launch({
+    executablePath: CHROMIUM,
+    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
+           '--autoplay-policy=user-gesture-required'],
+  });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.kill();
+  if (scratch) rmSync(scratch, { recursive: true, force: true });
+});
+
+// A page of its own (its own storage), with every console error and page error collected. Failed loads
+// from other hosts (the built-in promotion server, which does not exist here) are the network's, not the
+// game's.
+async function openPage(init) {
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('console', (m) => {
+    if (m.type() !== 'error') return;
+    const where = m.location().url || '';
+    if (/Failed to load resource/.test(m.text()) && !where.startsWith(base)) return;
+    errors.push(m.text());
+  });
+  page.on('pageerror', (e) => errors.push(e.message));
+  if (init) await page.addInitScript(init.fn, init.arg);
+  return { context, page, errors };
+}
+
+const screenOf = (page) => page.evaluate(() => (window.Module && Module.br && Module.br.screen) || '');
+
+async function untilScreen(page, label, timeout = 30000) {
+  await page.waitForFunction((l) => window.Module && Module.br && Module.br.screen === l, label, { timeout });
+}
+
+// A real touch at a point of the design canvas (800 x 1280), in the page's CSS pixels.
+async function touchCanvas(page, x, y) {
+  const box = await page.locator('#game').boundingBox();
+  await page.touchscreen.tap(box.x + x * box.width / 800, box.y + y * box.height / 1280);
+}
+
+// How many distinct colours a PNG (base64) shows, counted in the page on a grid of samples.
+function colourCount(page, png) {
+  return page.evaluate(async (data) => {
+    const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + data)).blob());
+    const c = document.createElement('canvas');
+    c.width = bitmap.width;
+    c.height = bitmap.height;
+    const g = c.getContext('2d');
+    g.drawImage(bitmap, 0, 0);
+    const pixels = g.getImageData(0, 0, c.width, c.height).data;
+    const seen = new Set();
+    for (let y = 0; y < c.height; y += 7) for (let x = 0; x < c.width; x += 7) {
+      const i = (y * c.width + x) * 4;
+      seen.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
+    }
+    return seen.size;
+  }, png);
+}
+
+test('the page loads with no error, draws its splash at the device pixel ratio and shows the title', async () => {
+  const { context, page, errors } = await openPage();
+  await page.goto(base);
+  await page.waitForFunction(() => window.Module && Module.br && Module.br.timing.firstFrame > 0, null, { timeout: 20000 });
+  assert.deepEqual(await page.evaluate(() => [Module.br.width(), Module.br.height()]), [1170, 2532]);
+  await untilScreen(page, 'TitleScreen');
+  await page.waitForFunction(() => Module.br.timing.titleReady > 0, null, { timeout: 20000 });
+  // The page neither scrolls nor zooms under the game.
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('game')).touchAction), 'none');
+  const shot = (await page.locator('#game').screenshot()).toString('base64');
+  assert.ok(await colourCount(page, shot) > 50, 'the title screen is drawn');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a touch on the start button reaches the level select, and sound starts after the first touch', async () => {
+  const { context, page, errors } = await openPage();
+  await page.goto(base);
+  await untilScreen(page, 'TitleScreen');
+  assert.equal(await page.evaluate(() => Module.br.audio.unlocked), false, 'no sound before a touch');
+  await touchCanvas(page, 400, 640);  // screen/btnStart
+  await untilScreen(page, 'LevelSelect', 10000);
+  const audio = await page.evaluate(() => ({ unlocked: Module.br.audio.unlocked, state: Module.br.audio.ctx && Module.br.audio.ctx.state,
+                                             started: Module.br.audio.started }));
+  assert.equal(audio.unlocked, true);
+  assert.ok(audio.started > 0, 'the music and the click are played through WebAudio');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a reload keeps a saved record, and the game reads it back', async () => {
+  const { context, page, errors } = await openPage();
+  await page.goto(base);
+  await untilScreen(page, 'TitleScreen');
+  await touchCanvas(page, 400, 640);
+  await untilScreen(page, 'LevelSelect', 10000);
+  const key = await page.evaluate(() => Object.keys(localStorage).find((k) => k.startsWith('brindova/unlockedArray')));
+  assert.ok(key, 'the level select writes its record');
+  // A score from an earlier visit, written whole as the game writes it.
+  const saved = 'brindova record 1\nscore 3\n';
+  await page.evaluate(([k, v]) => localStorage.setItem(k, v), [key, saved]);
+  await page.reload();
+  await untilScreen(page, 'TitleScreen');
+  await touchCanvas(page, 400, 640);
+  await untilScreen(page, 'LevelSelect', 10000);
+  const after = await page.evaluate((k) => localStorage.getItem(k), key);
+  assert.match(after, /^brindova record 1\n/);
+  assert.match(after, /\nscore 3\n/, 'the score from before the reload is kept');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// The sample promotion server on its own port, as its feeds name it, answering with CORS headers; null
+// where that port is taken.
+function promoSample() {
+  const dir = join(ROOT, 'assets', 'promo-sample');
+  const types = { '.xml': 'application/xml', '.png': 'image/png', '.jpg': 'image/jpeg' };
+  const s = createServer((req, res) => {
+    // The game asks for SERVER + "//xml/...": the path as sent, its leading slashes dropped.
+    const path = decodeURIComponent(req.url.split('?')[0]).replace(/^\/+/, '');
+    if (path.split('/').includes('..')) { res.writeHead(404); res.end(); return; }
+    try {
+      const body = readFileSync(join(dir, path));
+      const ext = path.slice(path.lastIndexOf('.'));
+      res.writeHead(200, { 'Content-Type': types[ext] || 'application/octet-stream', 'Access-Control-Allow-Origin': '*' });
+      res.end(body);
+    } catch (e) {
+      res.writeHead(404, { 'Access-Control-Allow-Origin': '*' });
+      res.end();
+    }
+  });
+  return new Promise((resolve) => {
+    s.once('error', () => resolve(null));
+    s.listen(8765, '127.0.0.1', () => resolve(s));
+  });
+}
+
+const examplesDir = join(ROOT, 'docs', 'examples');
+const examples = readdirSync(examplesDir).filter((f) => f.endsWith('.txt')).sort();
+
+for (const example of examples) {
+  test(`the example ${example} passes in the page, its captures drawn`, { timeout: 600000 }, async (t) => {
+    const text = readFileSync(join(examplesDir, example), 'utf8');
+    let query = '?size=450x720&script=' + encodeURIComponent(example);
+    let promo = null;
+    if (/promo-server/.test(text)) {
+      promo = await promoSample();
+      if (!promo) { t.skip('port 8765 is taken: the sample promotion server cannot start'); return; }
+      query += '&promo-server=' + encodeURIComponent('http://127.0.0.1:8765');
+    }
+    const { context, page, errors } = await openPage({ fn: (s) => { window.brindovaScript = s; }, arg: text });
+    try {
+      await page.goto(base + query);
+      await page.waitForFunction(() => window.Module && Module.br && Module.br.result, null, { timeout: 540000, polling: 500 });
+      const result = await page.evaluate(() => Module.br.result);
+      writeFileSync(join(scratch, example + '.log'), result.log.join('\n') + '\n');
+      assert.equal(result.message, '', `${example}: ${result.message}`);
+      assert.equal(result.status, 0);
+      for (const m of text.matchAll(/^\s*shot\s+(\S+)/gm)) {
+        const png = await page.evaluate((name) => Module.br.shot(name), m[1]);
+        assert.ok(png, `the shot ${m[1]} was written`);
+        assert.ok(await colourCount(page, png) > 20, `the shot ${m[1]} is not blank`);
+      }
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+      if (promo) promo.close();
+    }
+  });
+}
