@@ -52,6 +52,12 @@ Module.br = (function () {
     ctx.fillStyle = '#000';
     ctx.fillRect(0, 0, canvas.width, canvas.height);
     listen();
+    // A scripted run starts from no records, as one with a fresh --data-dir does.
+    if (br.scripted()) {
+      try {
+        for (const key of Object.keys(localStorage)) if (key.startsWith('brindova-script/')) localStorage.removeItem(key);
+      } catch (e) { /* no storage: the run writes none either */ }
+    }
     return [canvas.width, canvas.height];
   };
   br.width = () => canvas.width;
