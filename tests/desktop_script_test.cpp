@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <map>
@@ -9,10 +6,10 @@
 
 #include "platform/sdl/script.h"
 #include "runtime_fixture.h"
+#include "game_binary.h"
 #include "temp_folder.h"
 #include "tiny_server.h"
 
-extern char** environ;
 
 namespace brindova {
 namespace {
@@ -121,35 +118,8 @@ protected:
 
     // Runs the binary with the script; returns its exit status and what it wrote to stderr.
     std::pair<int, std::string> play(const std::string& script, std::vector<std::string> extra = {}) {
-        testing::writeWholeFile(dir / "run.txt", script);
-        std::vector<std::string> args{std::string(BRINDOVA_BINARY_DIR) + "/brindova", "--script", (dir / "run.txt").string(),
-                                      "--shots", (dir / "shots").string(), "--log", (dir / "log.txt").string(),
-                                      "--data-dir", (dir / "data").string(), "--pictures-dir", (dir / "pictures").string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env;
-        for (char** e = environ; *e != nullptr; ++e) {
-            const std::string v = *e;
-            if (v.rfind("DISPLAY=", 0) != 0 && v.rfind("WAYLAND_DISPLAY=", 0) != 0) env.push_back(v);
-        }
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, (dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << argv[0];
-            return {-1, ""};
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testing::readWholeFile(dir / "stderr.txt")};
+        extra.insert(extra.begin(), {"--shots", (dir / "shots").string()});
+        return testing::runGameScript(dir, script, std::move(extra));
     }
 };
 

@@ -16,10 +16,15 @@ extern char** environ;
 
 namespace brindova::testing {
 
-// Runs the real game binary with `args`, with no display (SDL draws off screen), its stderr in
-// `dir`/stderr.txt. Returns the exit status (-1 where it did not exit) and what it wrote to stderr.
-inline std::pair<int, std::string> runGameBinary(const std::filesystem::path& dir, std::vector<std::string> args) {
-    args.insert(args.begin(), std::string(BRINDOVA_BINARY_DIR) + "/brindova");
+// What a program run by a test did.
+struct Ran {
+    int status = -1;  // -1 where it did not exit
+    std::string out, err;
+};
+
+// Runs `args` (the program first) in the folder `cwd` with no display (SDL draws off screen), its
+// output kept in `scratch`/stdout.txt and stderr.txt.
+inline Ran runProgram(std::vector<std::string> args, const std::filesystem::path& cwd, const std::filesystem::path& scratch) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -31,20 +36,29 @@ inline std::pair<int, std::string> runGameBinary(const std::filesystem::path& di
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    const std::filesystem::path errFile = dir / "stderr.txt";
+    const std::filesystem::path outFile = scratch / "stdout.txt", errFile = scratch / "stderr.txt";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         ADD_FAILURE() << "cannot start " << argv[0];
-        return {-1, ""};
+        return {};
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readWholeFile(errFile)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readWholeFile(outFile), readWholeFile(errFile)};
+}
+
+// Runs the real game binary with `args` in `dir`. Returns its exit status and what it wrote to stderr.
+inline std::pair<int, std::string> runGameBinary(const std::filesystem::path& dir, std::vector<std::string> args) {
+    args.insert(args.begin(), std::string(BRINDOVA_BINARY_DIR) + "/brindova");
+    Ran ran = runProgram(std::move(args), dir, dir);
+    return {ran.status, ran.err};
 }
 
 // A scripted run of the game in `dir`: the script, the log and the records all there.

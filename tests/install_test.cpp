@@ -3,9 +3,6 @@
 // validators a distribution runs.
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,19 +11,16 @@
 #include <sstream>
 
 #include "platform/sdl/command_line.h"
+#include "game_binary.h"
 #include "temp_folder.h"
 
-extern char** environ;
 
 namespace brindova {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Ran;
 
-struct Ran {
-    int status = -1;
-    std::string out, err;
-};
 
 // A program found on PATH, or empty where it is not installed.
 std::string tool(const std::string& name) {
@@ -42,35 +36,7 @@ std::string tool(const std::string& name) {
 // Runs args in the folder cwd with no display (a scripted run draws off screen), its output kept in files
 // of the test's folder.
 Ran run(const std::vector<std::string>& args, const fs::path& cwd, const fs::path& scratch) {
-    std::vector<std::string> all(args);
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string v = *e;
-        if (v.rfind("DISPLAY=", 0) != 0 && v.rfind("WAYLAND_DISPLAY=", 0) != 0) env.push_back(v);
-    }
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    const fs::path outFile = scratch / "stdout.txt", errFile = scratch / "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << argv[0];
-        return {};
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testing::readWholeFile(outFile),
-            testing::readWholeFile(errFile)};
+    return testing::runProgram(args, cwd, scratch);
 }
 
 // Big-endian width and height from a PNG's header, and its colour type.
