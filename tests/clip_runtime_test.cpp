@@ -3,6 +3,8 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/paint_surface.h"
+#include "platform/redraw.h"
 #include "runtime_fixture.h"
 
 namespace brindova::testing {
@@ -296,6 +298,88 @@ TEST_F(Runtime, WhatIsDrawnWhileItsScaleMovesSaysSoAndIsDrawnAgainOnceItRests) {
     popup.setScaleY(1.5);  // as a tap would, between ticks
     EXPECT_EQ(frame(), presented + 2);
     EXPECT_FALSE(scaling(popup)) << "a scale set once is drawn at its own size at once";
+}
+
+TEST_F(Runtime, TheAreasAFrameChangesAreWhereThingsWereAndAreNowAndNoMore) {
+    Clip& root = h.start("Box");  // 100 x 100 about its centre, at the origin
+    Clip& a = root.addChild(h.stage().build("Box"));
+    Clip& b = root.addChild(h.stage().build("Box"));
+    Clip& c = root.addChild(h.stage().build("Box"));
+    a.setPosition(300, 300);
+    b.setPosition(600, 300);
+    c.setPosition(300, 700);
+    Clip& canvas = root.addChild(h.stage().buildEmpty());
+    canvas.setPosition(500, 900);
+    PaintSurface paint(canvas, Rect{0, 0, 200, 100}, 2);
+    const Rect aBox{250, 250, 350, 350}, bBox{550, 250, 650, 350}, cBox{250, 650, 350, 750};
+    std::unique_ptr<Clip> extra;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<Rect> expected;
+    };
+    const std::vector<Case> cases{
+        {"nothing", [] {}, {}},
+        {"moved", [&] { a.setX(320); }, {aBox, Rect{270, 250, 370, 350}}},
+        {"faded", [&] { b.setAlpha(0.5); }, {bBox, bBox}},
+        {"hidden", [&] { c.hide(); }, {cBox}},
+        {"shown again", [&] { c.show(); }, {cBox}},
+        {"gone", [&] { b.remove(); }, {bBox}},
+        {"a stroke on the paint: the part it touched",
+         [&] { paint.fillRect(Rect{10, 10, 20, 30}, Paint{0xFF0000, 1}); }, {Rect{509.5, 909.5, 520.5, 930.5}}},
+        {"a change off the screen", [&] { a.setY(-500); }, {Rect{270, 250, 370, 350}, Rect{270, -550, 370, -450}}},
+    };
+    std::vector<DrawnItem> before = snapshot(h.stage().drawList(root));
+    for (const Case& step : cases) {
+        step.change();
+        h.stage().freeRemoved();
+        const std::vector<DrawItem> now = h.stage().drawList(root);
+        std::vector<Rect> got = changedAreas(before, now);
+        before = snapshot(now);
+        ASSERT_EQ(got.size(), step.expected.size()) << step.what;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i].x0, step.expected[i].x0, 1e-9) << step.what << " " << i;
+            EXPECT_NEAR(got[i].y0, step.expected[i].y0, 1e-9) << step.what << " " << i;
+            EXPECT_NEAR(got[i].x1, step.expected[i].x1, 1e-9) << step.what << " " << i;
+            EXPECT_NEAR(got[i].y1, step.expected[i].y1, 1e-9) << step.what << " " << i;
+        }
+    }
+}
+
+TEST_F(Runtime, ChangedAreasMergeIntoAFewWholePixelRegionsOnTheScreen) {
+    const Point screen{800, 1280};
+    struct Case {
+        const char* what;
+        std::vector<Rect> areas;
+        std::vector<Rect> expected;
+    };
+    const std::vector<Case> cases{
+        {"one, to whole pixels with one to spare", {Rect{10.5, 20.2, 30.7, 40}}, {Rect{9, 19, 32, 41}}},
+        {"overlapping ones become one", {Rect{10, 10, 50, 50}, Rect{20, 20, 60, 60}}, {Rect{9, 9, 61, 61}}},
+        {"far apart ones stay apart", {Rect{10, 10, 20, 20}, Rect{500, 900, 520, 920}},
+         {Rect{9, 9, 21, 21}, Rect{499, 899, 521, 921}}},
+        {"cut to the screen", {Rect{-100, -100, 10, 10}, Rect{790, 1270, 900, 1300}}, {Rect{0, 0, 11, 11}, Rect{789, 1269, 800, 1280}}},
+        {"wholly off it", {Rect{-100, -100, -10, -10}}, {}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Rect> got = mergeAreas(c.areas, screen);
+        ASSERT_EQ(got.size(), c.expected.size()) << c.what;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].x0, c.expected[i].x0) << c.what;
+            EXPECT_EQ(got[i].y0, c.expected[i].y0) << c.what;
+            EXPECT_EQ(got[i].x1, c.expected[i].x1) << c.what;
+            EXPECT_EQ(got[i].y1, c.expected[i].y1) << c.what;
+        }
+    }
+    // Many small ones, scattered: a few regions that hold them all.
+    std::vector<Rect> scattered;
+    for (int i = 0; i < 40; ++i) scattered.push_back(Rect{i * 19.0, (i * 37) % 1200 * 1.0, i * 19.0 + 8, (i * 37) % 1200 + 8.0});
+    const std::vector<Rect> few = mergeAreas(scattered, screen, 6);
+    EXPECT_LE(few.size(), 6u);
+    for (const Rect& r : scattered)
+        EXPECT_TRUE(std::any_of(few.begin(), few.end(), [&](const Rect& f) {
+            return f.x0 <= r.x0 && f.y0 <= r.y0 && f.x1 >= r.x1 && f.y1 >= r.y1;
+        }));
 }
 
 TEST_F(Runtime, SwipeDirectionsGoToWhereTheyBeganAndItsHolders) {

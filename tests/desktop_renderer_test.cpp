@@ -5,7 +5,16 @@
 #include <functional>
 #include <tuple>
 
+#include "app/game.h"
+#include "app/main_clip.h"
+#include "app/main_menu.h"
+#include "components/mask_color.h"
+#include "components/scroll_panel.h"
+#include "platform/driver.h"
+#include "platform/headless/headless.h"
 #include "platform/library.h"
+#include "platform/sdl/painter.h"
+#include "platform/stage.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/window.h"
 #include "temp_folder.h"
@@ -394,6 +403,142 @@ TEST_F(Drawing, APaintedPictureSendsOnlyThePixelsItsStrokesTouched) {
                 ASSERT_EQ(seen->pixels[static_cast<std::size_t>(y * 120 + x)], want) << c.what << " at " << x << ", " << y;
             }
     }
+}
+
+// Hands every frame to two renderers on one window: one draws it whole, the other only where the stage
+// says it changed. Captures come from the second.
+class BothWays : public Renderer {
+public:
+    explicit BothWays(SDL_Renderer& sdl) : whole(sdl), changed(sdl) {}
+    bool prepare(const GraphicDef& g, double sx, double sy) override {
+        whole.prepare(g, sx, sy);
+        return changed.prepare(g, sx, sy);
+    }
+    void present(const std::vector<DrawItem>& items) override {
+        whole.present(items);
+        changed.present(items);
+    }
+    void presentChanged(const std::vector<DrawItem>& items, const std::vector<Rect>& regions) override {
+        whole.present(items);
+        changed.presentChanged(items, regions);
+        ++partial;
+    }
+    PicturePtr capture() override { return changed.capture(); }
+    PicturePtr render(const std::vector<DrawItem>& items, int w, int h) override { return changed.render(items, w, h); }
+    SdlRenderer whole, changed;
+    int partial = 0;
+};
+
+// The real game on a small screen, drawn both ways after every tick.
+class GameBothWays {
+public:
+    static constexpr Point kScreen{360, 640};
+    GameBothWays() {
+        registerGameClasses(classes, settings);
+        const std::string assets = BRINDOVA_ASSETS;
+        library = std::make_unique<Library>(Library::load(assets + "/library", assets + "/art", classes));
+        services = std::make_unique<Services>(Services{renderer, audio, storage, http, links, gallery, app, painter});
+        stage = std::make_unique<Stage>(*services, *library, classes, kScreen);
+        driver = std::make_unique<Driver>(*stage, [] { return lookupRoots(); });
+        driver->setAfterTick([this] {
+            audio.advance(1000.0 / kTicksPerSecond);
+            stage->draw();
+            compare();
+        });
+        stage->setRoot(stage->build(kRootSymbol));
+    }
+    ~GameBothWays() {
+        driver.reset();
+        stage.reset();
+    }
+    GameBothWays(const GameBothWays&) = delete;
+    GameBothWays& operator=(const GameBothWays&) = delete;
+
+    void compare() {
+        ++frames;
+        if (mismatches >= 3) return;
+        const PicturePtr a = renderer.whole.capture(), b = renderer.changed.capture();
+        ASSERT_TRUE(a && b);
+        for (std::size_t i = 0; i < a->pixels.size(); ++i)
+            if (a->pixels[i] != b->pixels[i]) {
+                ADD_FAILURE() << where << ", frame " << frames << ": first differs at " << i % a->width << ", "
+                              << i / a->width << std::hex << ": " << a->pixels[i] << " drawn whole, " << b->pixels[i];
+                ++mismatches;
+                return;
+            }
+    }
+    void openLevel(const std::string& label) {
+        where = label;
+        ASSERT_NE(MainMenu::singleton(), nullptr);
+        MainMenu::singleton()->enterLevel(label);
+        driver->seconds(1);
+    }
+
+    std::string where = "splash";
+    int frames = 0;
+    int mismatches = 0;
+    GameSettings settings;
+    ClassRegistry classes;
+    std::unique_ptr<Library> library;
+    SdlWindow window{WindowOptions{static_cast<int>(kScreen.x), static_cast<int>(kScreen.y), false}};
+    BothWays renderer{window.renderer()};
+    EventLog log;
+    HeadlessAudio audio{std::string(BRINDOVA_ASSETS) + "/sounds", log};
+    MemoryStorage storage{log};
+    OfflineHttp http;
+    RecordingLinks links{log};
+    RecordingGallery gallery{log};
+    HeadlessApp app{kScreen};
+    CairoPainter painter;
+    std::unique_ptr<Services> services;
+    std::unique_ptr<Stage> stage;
+    std::unique_ptr<Driver> driver;
+};
+
+TEST(DrawingOnlyWhatChanged, TheGameDrawnRegionByRegionMatchesItDrawnWholePixelForPixel) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    GameBothWays game;
+    game.driver->seconds(Main::kSplashSeconds + 1);
+    game.where = "title and level select";
+    game.driver->seconds(3);
+
+    // The makeup level as a player reaches it: items picked, a category's column sliding in, columns
+    // scrolled down and back.
+    game.where = "makeup";
+    game.driver->tap("screen/btnStart");
+    game.driver->ticks(30);
+    game.driver->tap("btnMakeup");
+    game.driver->ticks(50);
+    game.driver->tap("mcPanelModelSparence/holder/item_3");
+    game.driver->ticks(10);
+    game.driver->tap("buttons/cat_2");
+    game.driver->ticks(20);
+    game.driver->tap("mcPanelCuloriSparence/holder/item_4");
+    game.driver->ticks(10);
+    auto& column = dynamic_cast<ScrollPanel&>(game.driver->need("mcPanelCuloriSparence"));
+    for (int i = 0; i < 3; ++i) {
+        column.onArrowDown();
+        game.driver->ticks(10);
+    }
+    column.onArrowUp();
+    game.driver->ticks(10);
+
+    // Finger paint going on and off a masked face.
+    game.openLevel("Facial");
+    if (auto* mask = dynamic_cast<MaskColor*>(game.driver->find("Mask_cat_1"))) {
+        mask->startDraw();
+        game.driver->pressAt(Point{330, 520});
+        for (int i = 0; i < 40; ++i) {
+            game.driver->moveAt(Point{330 + 3.0 * i, 520 + (i % 10) * 8.0});
+            game.driver->ticks(1);
+        }
+        game.driver->releaseAt(Point{450, 600});
+        game.driver->seconds(0.5);
+    }
+    EXPECT_EQ(game.mismatches, 0);
+    EXPECT_GT(game.renderer.partial, game.frames / 2) << "most frames drew only what changed";
+    EXPECT_LT(game.renderer.changed.counts().redrawnPixels, game.renderer.whole.counts().redrawnPixels / 3)
+        << "and that was a small part of the screen";
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ struct DrawItem {
     Rect box;
     Affine world;  // local -> screen pixels
     double alpha = 1;
+    // The clip that draws it, to tell one item from another between frames.
+    const void* source = nullptr;
     // Its scale, or a holder's, is on the move: drawn from any raster of the graphic near that size, and
     // rendered at its own once it rests.
     bool scaling = false;
@@ -51,6 +53,12 @@ public:
     virtual bool prepare(const GraphicDef& graphic, double scaleX, double scaleY) = 0;
     // Draws one whole screen, bottom item first, and shows it.
     virtual void present(const std::vector<DrawItem>& items) = 0;
+    // The same screen drawn again only within `regions` (whole screen pixels), the rest kept as last
+    // presented, and shown; no regions: nothing on it changed. A backend that keeps no frame draws it all.
+    virtual void presentChanged(const std::vector<DrawItem>& items, const std::vector<Rect>& regions) {
+        (void)regions;
+        present(items);
+    }
     // The screen as last presented, or nothing where the backend does not draw.
     virtual PicturePtr capture() = 0;
     // Draws the items into a new picture of the given size (screen pixels from the origin).

@@ -46,7 +46,7 @@ std::unique_ptr<Clip> Stage::buildEmpty() { return construct(ClipInit{*this, nul
 Clip& Stage::setRoot(std::unique_ptr<Clip> root) {
     if (root_) bury(std::move(root_));
     root_ = std::move(root);
-    markDirty();
+    redrawAll();
     root_->finishBuilding();
     freeRemoved();
     return *root_;
@@ -54,7 +54,7 @@ Clip& Stage::setRoot(std::unique_ptr<Clip> root) {
 
 void Stage::setScreenSize(Point size) {
     screenSize_ = size;
-    markDirty();
+    redrawAll();
 }
 
 void Stage::bury(std::unique_ptr<Clip> clip) { removed_.push_back(std::move(clip)); }
@@ -446,6 +446,7 @@ void Stage::collectContent(const Clip& clip, const Affine& m, double a, bool sca
     item.world = m;
     item.alpha = a;
     item.scaling = scaling;
+    item.source = &clip;
     drewScaling_ = drewScaling_ || scaling;
     if (const GraphicDef* g = clip.graphic()) {
         item.graphic = g;
@@ -469,10 +470,22 @@ std::vector<DrawItem> Stage::drawList(const Clip& from) const {
 }
 
 void Stage::draw() {
+    // Beyond this share of the screen, one pass over all of it costs less than clipped passes.
+    constexpr double kWholeScreenShare = 0.6;
     if (!dirty_ && !drewScaling_) return;
     dirty_ = false;
     drewScaling_ = false;
-    services_.renderer.present(root_ ? drawList(*root_) : std::vector<DrawItem>{});
+    std::vector<DrawItem> items = root_ ? drawList(*root_) : std::vector<DrawItem>{};
+    std::vector<Rect> regions;
+    double covered = 0;
+    if (!redrawAll_) {
+        regions = mergeAreas(changedAreas(lastDrawn_, items), screenSize_);
+        for (const Rect& r : regions) covered += r.width() * r.height();
+    }
+    if (redrawAll_ || covered > kWholeScreenShare * screenSize_.x * screenSize_.y) services_.renderer.present(items);
+    else services_.renderer.presentChanged(items, regions);
+    redrawAll_ = false;
+    lastDrawn_ = snapshot(items);
 }
 
 }  // namespace brindova

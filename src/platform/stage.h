@@ -10,6 +10,7 @@
 #include "platform/clip.h"
 #include "platform/events.h"
 #include "platform/library.h"
+#include "platform/redraw.h"
 #include "platform/services.h"
 #include "platform/tween.h"
 
@@ -139,8 +140,14 @@ public:
     // --- drawing
     void markDirty() { dirty_ = true; }
     [[nodiscard]] bool dirty() const { return dirty_; }
-    // Presents the screen where something on it changed since the last time.
+    // Presents the screen where something on it changed since the last time, drawing again only the
+    // regions that changed, or all of it where they cover most of it.
     void draw();
+    // The next draw draws the whole screen (the backend lost what it showed).
+    void redrawAll() {
+        redrawAll_ = true;
+        dirty_ = true;
+    }
     // What `from` and everything it holds draws, bottom first.
     [[nodiscard]] std::vector<DrawItem> drawList(const Clip& from) const;
 
@@ -239,6 +246,9 @@ private:
     bool dirty_ = true;
     // The last frame drew something whose scale was on the move: drawn again once it rests.
     mutable bool drewScaling_ = false;
+    // What the last frame drew, to tell the next one where it differs; all of it while `redrawAll_`.
+    std::vector<DrawnItem> lastDrawn_;
+    bool redrawAll_ = true;
     std::vector<TickHandler> tickHandlers_;
     std::vector<Tween> tweens_;
     std::unordered_map<TweenKey, std::size_t, TweenKeyHash> tweenAt_;

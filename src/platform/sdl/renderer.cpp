@@ -194,13 +194,28 @@ bool SdlRenderer::upload(Texture& texture, const Picture& picture, std::optional
     return SDL_UpdateTexture(texture.texture.get(), &r, scratch_.data(), r.w * 4) == 0;
 }
 
-SdlRenderer::Texture* SdlRenderer::graphicTexture(const GraphicDef& graphic, double scaleX, double scaleY, bool scaling) {
-    if (graphic.box.empty() || scaleX <= 0 || scaleY <= 0) return nullptr;
+SdlRenderer::GraphicKey SdlRenderer::keyOf(const GraphicDef& graphic, double scaleX, double scaleY) const {
     int stepX = scaleStep(scaleX), stepY = scaleStep(scaleY);
     // Too large for one texture: drawn from the largest that fits.
     while (graphic.box.width() * stepScale(stepX) > maxTextureSize_) --stepX;
     while (graphic.box.height() * stepScale(stepY) > maxTextureSize_) --stepY;
-    const GraphicKey key{&graphic, stepX, stepY};
+    return GraphicKey{&graphic, stepX, stepY};
+}
+
+void SdlRenderer::keepTexture(const DrawItem& item) {
+    if (item.graphic != nullptr) {
+        const double sx = std::hypot(item.world.a, item.world.b), sy = std::hypot(item.world.c, item.world.d);
+        if (item.graphic->box.empty() || sx <= 0 || sy <= 0) return;
+        if (auto it = graphics_.find(keyOf(*item.graphic, sx, sy)); it != graphics_.end()) it->second.lastUsed = frame_;
+    } else if (item.picture != nullptr) {
+        if (auto it = pictures_.find(item.picture); it != pictures_.end()) it->second.texture.lastUsed = frame_;
+    }
+}
+
+SdlRenderer::Texture* SdlRenderer::graphicTexture(const GraphicDef& graphic, double scaleX, double scaleY, bool scaling) {
+    if (graphic.box.empty() || scaleX <= 0 || scaleY <= 0) return nullptr;
+    const GraphicKey key = keyOf(graphic, scaleX, scaleY);
+    const int stepX = std::get<1>(key), stepY = std::get<2>(key);
     auto it = graphics_.find(key);
     if (it == graphics_.end() && scaling) {
         // A popup growing, a bar filling: the nearest raster made, the larger on a tie, as long as it is
@@ -334,11 +349,17 @@ void SdlRenderer::drawItems(const std::vector<DrawItem>& items, Point offset) {
             drawQuad(*layer->result.texture, Affine{}, Rect{double(r.x), double(r.y), double(r.x + r.w), double(r.y + r.h)},
                      1, offset);
         } else if (item.graphic != nullptr) {
-            if (outside(item.world.apply(item.box))) continue;
+            if (outside(item.world.apply(item.box))) {
+                keepTexture(item);
+                continue;
+            }
             const double sx = std::hypot(item.world.a, item.world.b), sy = std::hypot(item.world.c, item.world.d);
             if (Texture* t = graphicTexture(*item.graphic, sx, sy, item.scaling)) drawQuad(*t->texture, item.world, item.box, item.alpha, offset);
         } else if (item.picture != nullptr) {
-            if (outside(item.world.apply(item.box))) continue;
+            if (outside(item.world.apply(item.box))) {
+                keepTexture(item);
+                continue;
+            }
             if (Texture* t = pictureTexture(item)) drawQuad(*t->texture, item.world, item.box, item.alpha, offset);
         }
     }
@@ -434,10 +455,11 @@ void SdlRenderer::composeByReadBack(Layer& layer, const MaskedDraw& masked) {
     if (!upload(layer.result, *content)) layer.result.texture.reset();
 }
 
-void SdlRenderer::beginTarget(SDL_Texture* target, SDL_Color background) {
+void SdlRenderer::beginTarget(SDL_Texture* target, SDL_Color background, bool keep) {
     SDL_SetRenderTarget(&sdl_, target);
     SDL_RenderSetClipRect(&sdl_, nullptr);
     clip_.reset();
+    if (keep) return;
     SDL_SetRenderDrawBlendMode(&sdl_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(&sdl_, background.r, background.g, background.b, background.a);
     SDL_RenderClear(&sdl_);
@@ -458,24 +480,116 @@ PicturePtr SdlRenderer::renderRegion(const std::vector<DrawItem>& items, const R
     return ok ? picture : nullptr;
 }
 
+SDL_Rect SdlRenderer::screenRect() const {
+    int w = 0, h = 0;
+    SDL_RenderGetLogicalSize(&sdl_, &w, &h);
+    if (w <= 0 || h <= 0) SDL_GetRendererOutputSize(&sdl_, &w, &h);
+    return SDL_Rect{0, 0, w, h};
+}
+
+bool SdlRenderer::drawFrame(const std::vector<DrawItem>& items, const std::vector<SDL_Rect>* regions) {
+    const SDL_Rect screen = screenRect();
+    if (screen.w <= 0 || screen.h <= 0) return false;
+    if (!frameTexture_ || frameWidth_ != screen.w || frameHeight_ != screen.h) {
+        if (regions != nullptr) return false;  // nothing kept to draw over
+        frameTexture_ = makeTarget(screen.w, screen.h);
+        if (!frameTexture_) return false;
+        SDL_SetTextureBlendMode(frameTexture_.get(), SDL_BLENDMODE_NONE);
+        frameWidth_ = screen.w;
+        frameHeight_ = screen.h;
+    }
+    composeMasks(items, screen);
+    beginTarget(frameTexture_.get(), SDL_Color{0, 0, 0, 255}, regions != nullptr);
+    if (regions == nullptr) {
+        drawItems(items, Point{});
+        counts_.redrawnPixels += static_cast<long>(screen.w) * screen.h;
+        return true;
+    }
+    for (const SDL_Rect& r : *regions) {
+        // The region, cleared to the window's black and drawn again through a clip rectangle: each pixel
+        // in it takes the same draws, in the same order, as in a whole frame.
+        clip_ = r;
+        SDL_RenderSetClipRect(&sdl_, &r);
+        SDL_SetRenderDrawBlendMode(&sdl_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(&sdl_, 0, 0, 0, 255);
+        SDL_RenderFillRect(&sdl_, &r);
+        drawItems(items, Point{});
+        counts_.redrawnPixels += static_cast<long>(r.w) * r.h;
+    }
+    clip_.reset();
+    SDL_RenderSetClipRect(&sdl_, nullptr);
+    return true;
+}
+
+void SdlRenderer::show() {
+    SDL_SetRenderTarget(&sdl_, nullptr);
+    SDL_RenderSetClipRect(&sdl_, nullptr);
+    SDL_SetRenderDrawColor(&sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(&sdl_);
+    SDL_RenderCopy(&sdl_, frameTexture_.get(), nullptr, nullptr);
+    SDL_RenderPresent(&sdl_);
+}
+
 void SdlRenderer::present(const std::vector<DrawItem>& items) {
     ++frame_;
     masked_.clear();
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(&sdl_, &w, &h);
-    composeMasks(items, SDL_Rect{0, 0, w, h});
-    beginTarget(nullptr, SDL_Color{0, 0, 0, 255});
-    drawItems(items, Point{});
-    SDL_RenderPresent(&sdl_);
+    if (drawFrame(items, nullptr)) {
+        show();
+    } else {
+        // No target textures: straight to the window, all of it, every time.
+        frameTexture_.reset();
+        const SDL_Rect screen = screenRect();
+        composeMasks(items, screen);
+        beginTarget(nullptr, SDL_Color{0, 0, 0, 255});
+        drawItems(items, Point{});
+        counts_.redrawnPixels += static_cast<long>(screen.w) * screen.h;
+        SDL_RenderPresent(&sdl_);
+    }
+    last_ = items;
+    masked_.clear();
+    forgetUnused();
+}
+
+void SdlRenderer::presentChanged(const std::vector<DrawItem>& items, const std::vector<Rect>& regions) {
+    std::vector<SDL_Rect> pixels;
+    for (const Rect& r : regions) {
+        const auto x0 = static_cast<int>(std::floor(r.x0)), y0 = static_cast<int>(std::floor(r.y0));
+        pixels.push_back(SDL_Rect{x0, y0, static_cast<int>(std::ceil(r.x1)) - x0, static_cast<int>(std::ceil(r.y1)) - y0});
+    }
+    const SDL_Rect screen = screenRect();
+    if (!frameTexture_ || frameWidth_ != screen.w || frameHeight_ != screen.h) {
+        present(items);
+        return;
+    }
+    ++frame_;
+    masked_.clear();
+    if (!pixels.empty()) {
+        drawFrame(items, &pixels);
+        show();
+    } else {
+        // Nothing on the screen changed: what it shows stands, and so do the textures it uses.
+        for (const DrawItem& item : items) keepTexture(item);
+        composeMasks(items, screen);
+    }
     last_ = items;
     masked_.clear();
     forgetUnused();
 }
 
 PicturePtr SdlRenderer::capture() {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(&sdl_, &w, &h);
-    PicturePtr out = renderRegion(last_, Rect{0, 0, static_cast<double>(w), static_cast<double>(h)}, SDL_Color{0, 0, 0, 255});
+    if (frameTexture_) {
+        // What the window shows, as it was drawn.
+        SDL_Texture* previous = SDL_GetRenderTarget(&sdl_);
+        SDL_SetRenderTarget(&sdl_, frameTexture_.get());
+        auto picture = std::make_shared<Picture>(frameWidth_, frameHeight_);
+        const bool ok =
+            SDL_RenderReadPixels(&sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, picture->pixels.data(), frameWidth_ * 4) == 0;
+        SDL_SetRenderTarget(&sdl_, previous);
+        if (ok) return picture;
+    }
+    const SDL_Rect screen = screenRect();
+    PicturePtr out = renderRegion(last_, Rect{0, 0, static_cast<double>(screen.w), static_cast<double>(screen.h)},
+                                  SDL_Color{0, 0, 0, 255});
     masked_.clear();
     return out;
 }

@@ -41,6 +41,7 @@ public:
 
     bool prepare(const GraphicDef& graphic, double scaleX, double scaleY) override;
     void present(const std::vector<DrawItem>& items) override;
+    void presentChanged(const std::vector<DrawItem>& items, const std::vector<Rect>& regions) override;
     PicturePtr capture() override;
     PicturePtr render(const std::vector<DrawItem>& items, int width, int height) override;
 
@@ -53,6 +54,7 @@ public:
         long reusedLayers = 0;    // layers drawn as composed before
         long uploadedPixels = 0;  // picture pixels sent to textures
         long rasterised = 0;      // graphics rendered by librsvg
+        long redrawnPixels = 0;   // screen pixels drawn again by presents
     };
     [[nodiscard]] const Counts& counts() const { return counts_; }
 
@@ -114,8 +116,8 @@ private:
     void composeByReadBack(Layer& layer, const MaskedDraw& masked);
     void drawItems(const std::vector<DrawItem>& items, Point offset);
     void drawQuad(SDL_Texture& texture, const Affine& world, const Rect& box, double alpha, Point offset);
-    // Sets the target and clears it; nullptr is the window.
-    void beginTarget(SDL_Texture* target, SDL_Color background);
+    // Sets the target and clears it, unless `keep`; nullptr is the window.
+    void beginTarget(SDL_Texture* target, SDL_Color background, bool keep = false);
     TexturePtr makeTarget(int w, int h);
     // The items drawn into `region` of the screen over `background`, read back as premultiplied pixels.
     PicturePtr renderRegion(const std::vector<DrawItem>& items, const Rect& region, SDL_Color background);
@@ -123,6 +125,15 @@ private:
     // where the texture already holds the rest.
     bool upload(Texture& texture, const Picture& picture, std::optional<Rect> area = std::nullopt);
     void forgetUnused();
+    // Keeps the texture of an item this pass does not draw (it lies outside the regions drawn again).
+    void keepTexture(const DrawItem& item);
+    [[nodiscard]] GraphicKey keyOf(const GraphicDef& graphic, double scaleX, double scaleY) const;
+    // The screen the game draws, in pixels: the window's, or the size the window shows scaled.
+    [[nodiscard]] SDL_Rect screenRect() const;
+    // Draws `items` over the kept frame within `regions`, or all of it; false where there is no kept frame.
+    bool drawFrame(const std::vector<DrawItem>& items, const std::vector<SDL_Rect>* regions);
+    // Shows the kept frame in the window.
+    void show();
 
     SDL_Renderer& sdl_;
     MaskPath maskPath_;
@@ -140,6 +151,9 @@ private:
     std::optional<SDL_Rect> clip_;
     std::vector<DrawItem> last_;
     std::vector<std::uint32_t> scratch_;
+    // The screen as last presented: drawn into, region by region, and copied to the window.
+    TexturePtr frameTexture_;
+    int frameWidth_ = 0, frameHeight_ = 0;
 };
 
 }  // namespace brindova
