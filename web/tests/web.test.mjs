@@ -73,7 +73,9 @@ async function untilScreen(page, label, timeout = 30000) {
 
 // A real touch at a point of the design canvas (800 x 1280), in the page's CSS pixels.
 async function touchCanvas(page, x, y) {
-  const box = await page.locator('#game').boundingBox();
+  const box = await page.locator('#game').boundingBox({ timeout: 10000 }).catch((e) => {
+    throw new Error(`no game canvas on ${page.url()} (${e.message.split('\n')[0]})`);
+  });
   await page.touchscreen.tap(box.x + x * box.width / 800, box.y + y * box.height / 1280);
 }
 
