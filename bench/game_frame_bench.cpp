@@ -161,6 +161,7 @@ void reportFrames(benchmark::State& state, const GameOnScreen& game, int present
     state.counters["reused_layers"] = perFrame(now.reusedLayers - before.reusedLayers);
     state.counters["uploaded_kpx"] = perFrame((now.uploadedPixels - before.uploadedPixels) / 1000);
     state.counters["rasterised"] = perFrame(now.rasterised - before.rasterised);
+    state.counters["redrawn_kpx"] = perFrame((now.redrawnPixels - before.redrawnPixels) / 1000);
     state.counters["process_cpu_ms"] = benchmark::Counter(processCpuMs() - cpuBefore, benchmark::Counter::kAvgIterations);
     state.SetLabel(game.rendererName());
     FrameLoad load;
@@ -265,6 +266,37 @@ void BM_ScrollingPanelFrame(benchmark::State& state) {
 }
 // Long enough to take in a good many moves, each a quarter of a second.
 BENCHMARK(BM_ScrollingPanelFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+// A small change on a level room: its music button flips between its two looks every frame, the rest
+// of the makeup room standing still.
+void BM_SmallChangeFrame(benchmark::State& state) {
+    GameOnScreen game;
+    game.openLevel("Makeup");
+    Clip& button = game.driver().need("music_button");
+    const Point probe = button.bounds().centre();
+    int look = 0;
+    auto flip = [&] {
+        look = 1 - look;
+        if (button.totalFrames() > 1) button.gotoAndStop(look + 1);
+        else button.setAlpha(look == 0 ? 1 : 0.5);
+    };
+    for (int i = 0; i < 4; ++i) {
+        flip();
+        game.frame();
+    }
+    const int before = game.presented();
+    const double cpuBefore = processCpuMs();
+    const SdlRenderer::Counts countsBefore = game.counts();
+    std::uint32_t seen = 0;
+    for (auto _ : state) {
+        flip();
+        game.frame();
+        seen = game.readPixel(probe);
+        benchmark::DoNotOptimize(seen);
+    }
+    reportFrames(state, game, before, cpuBefore, seen, countsBefore);
+}
+BENCHMARK(BM_SmallChangeFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 }  // namespace
 }  // namespace brindova

@@ -405,6 +405,43 @@ TEST_F(Drawing, APaintedPictureSendsOnlyThePixelsItsStrokesTouched) {
     }
 }
 
+TEST_F(Drawing, AFrameDrawnByRegionsShowsInTheWindowAsItWasDrawn) {
+    const PicturePtr red = solid(20, 20, 0xFFFF0000), blue = solid(30, 10, 0xFF0000FF);
+    auto shownInWindow = [&] {
+        auto p = std::make_shared<Picture>(120, 100);
+        SDL_SetRenderTarget(&this->window.renderer(), nullptr);
+        EXPECT_EQ(SDL_RenderReadPixels(&this->window.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, p->pixels.data(), 480), 0);
+        return p;
+    };
+    struct Step {
+        const char* what;
+        std::vector<DrawItem> items;
+        std::vector<Rect> regions;  // none: drawn whole
+    };
+    const std::vector<Step> steps{
+        {"whole", {pictureAt(red, {1, 0, 0, 1, 10, 10}), pictureAt(blue, {1, 0, 0, 1, 60, 60})}, {}},
+        {"the red moved", {pictureAt(red, {1, 0, 0, 1, 30, 10}), pictureAt(blue, {1, 0, 0, 1, 60, 60})}, {Rect{10, 10, 50, 30}}},
+        {"the blue moved", {pictureAt(red, {1, 0, 0, 1, 30, 10}), pictureAt(blue, {1, 0, 0, 1, 70, 80})}, {Rect{60, 60, 100, 90}}},
+        {"nothing", {pictureAt(red, {1, 0, 0, 1, 30, 10}), pictureAt(blue, {1, 0, 0, 1, 70, 80})}, {}},
+        {"both, in two regions",
+         {pictureAt(red, {1, 0, 0, 1, 0, 0}), pictureAt(blue, {1, 0, 0, 1, 80, 80})},
+         {Rect{0, 0, 50, 30}, Rect{70, 80, 110, 90}}},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Step& step = steps[i];
+        if (i == 0) renderer.present(step.items);
+        else renderer.presentChanged(step.items, step.regions);
+        const PicturePtr kept = renderer.capture(), shown = shownInWindow();
+        const Difference d = compare(*kept, *shown);
+        EXPECT_EQ(d.most, 0) << step.what << ": at " << d.x << ", " << d.y;
+    }
+    const PicturePtr last = renderer.capture();
+    expectPixel(*last, 5, 5, 0xFFFF0000, 0, "the red where it went");
+    expectPixel(*last, 35, 15, 0xFF000000, 0, "and not where it was");
+    expectPixel(*last, 85, 85, 0xFF0000FF, 0, "the blue where it went");
+    expectPixel(*last, 75, 82, 0xFF000000, 0, "and not where it was");
+}
+
 // Hands every frame to two renderers on one window: one draws it whole, the other only where the stage
 // says it changed. Captures come from the second.
 class BothWays : public Renderer {

@@ -521,20 +521,59 @@ bool SdlRenderer::drawFrame(const std::vector<DrawItem>& items, const std::vecto
     return true;
 }
 
-void SdlRenderer::show() {
+void SdlRenderer::findBackBufferAge() {
+    // Two presents of known colours, then a look at what the back buffer holds.
+    backBufferAge_ = 0;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(&sdl_, &w, &h);
+    if (w != frameWidth_ || h != frameHeight_) return;  // shown scaled: copied whole
     SDL_SetRenderTarget(&sdl_, nullptr);
     SDL_RenderSetClipRect(&sdl_, nullptr);
-    SDL_SetRenderDrawColor(&sdl_, 0, 0, 0, 255);
-    SDL_RenderClear(&sdl_);
-    SDL_RenderCopy(&sdl_, frameTexture_.get(), nullptr, nullptr);
+    // All but black, so the start shows nothing.
+    const std::array<SDL_Color, 2> colours{SDL_Color{1, 2, 3, 255}, SDL_Color{4, 5, 6, 255}};
+    for (const SDL_Color& c : colours) {
+        SDL_SetRenderDrawColor(&sdl_, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(&sdl_);
+        SDL_RenderPresent(&sdl_);
+    }
+    std::uint32_t seen = 0;
+    const SDL_Rect corner{0, 0, 1, 1};
+    if (SDL_RenderReadPixels(&sdl_, &corner, SDL_PIXELFORMAT_ARGB8888, &seen, 4) != 0) return;
+    auto is = [&](const SDL_Color& c) { return (seen & 0xFFFFFFu) == ((Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b); };
+    backBufferAge_ = is(colours[1]) ? 1 : is(colours[0]) ? 2 : 0;
+}
+
+void SdlRenderer::show(const std::vector<SDL_Rect>* regions) {
+    if (backBufferAge_ < 0) findBackBufferAge();
+    SDL_SetRenderTarget(&sdl_, nullptr);
+    SDL_RenderSetClipRect(&sdl_, nullptr);
+    // Where the window keeps its pixels, copying the regions drawn again is enough; where two buffers
+    // take turns, the other one also lacks the regions of the present before.
+    const bool whole = regions == nullptr || backBufferAge_ == 0 || (backBufferAge_ == 2 && lastWasWhole_);
+    if (whole) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(&sdl_, &w, &h);
+        if (w != frameWidth_ || h != frameHeight_) {
+            // A window shown scaled: the bars beside the picture are black.
+            SDL_SetRenderDrawColor(&sdl_, 0, 0, 0, 255);
+            SDL_RenderClear(&sdl_);
+        }
+        SDL_RenderCopy(&sdl_, frameTexture_.get(), nullptr, nullptr);
+    } else {
+        for (const SDL_Rect& r : *regions) SDL_RenderCopy(&sdl_, frameTexture_.get(), &r, &r);
+        if (backBufferAge_ == 2)
+            for (const SDL_Rect& r : lastChanged_) SDL_RenderCopy(&sdl_, frameTexture_.get(), &r, &r);
+    }
     SDL_RenderPresent(&sdl_);
+    lastWasWhole_ = regions == nullptr;
+    lastChanged_ = regions != nullptr ? *regions : std::vector<SDL_Rect>{};
 }
 
 void SdlRenderer::present(const std::vector<DrawItem>& items) {
     ++frame_;
     masked_.clear();
     if (drawFrame(items, nullptr)) {
-        show();
+        show(nullptr);
     } else {
         // No target textures: straight to the window, all of it, every time.
         frameTexture_.reset();
@@ -565,7 +604,7 @@ void SdlRenderer::presentChanged(const std::vector<DrawItem>& items, const std::
     masked_.clear();
     if (!pixels.empty()) {
         drawFrame(items, &pixels);
-        show();
+        show(&pixels);
     } else {
         // Nothing on the screen changed: what it shows stands, and so do the textures it uses.
         for (const DrawItem& item : items) keepTexture(item);

@@ -132,8 +132,11 @@ private:
     [[nodiscard]] SDL_Rect screenRect() const;
     // Draws `items` over the kept frame within `regions`, or all of it; false where there is no kept frame.
     bool drawFrame(const std::vector<DrawItem>& items, const std::vector<SDL_Rect>* regions);
-    // Shows the kept frame in the window.
-    void show();
+    // Shows the kept frame in the window: all of it, or only `regions` where the window keeps what it
+    // showed before.
+    void show(const std::vector<SDL_Rect>* regions);
+    // Finds how many presents ago the window's back buffer was drawn (see backBufferAge_).
+    void findBackBufferAge();
 
     SDL_Renderer& sdl_;
     MaskPath maskPath_;
@@ -154,6 +157,13 @@ private:
     // The screen as last presented: drawn into, region by region, and copied to the window.
     TexturePtr frameTexture_;
     int frameWidth_ = 0, frameHeight_ = 0;
+    // What the window's back buffer holds when a frame begins: the frame presented last (1: one buffer,
+    // or a swap that copies), the one before (2: two buffers taking turns), or nothing known (0), when
+    // each present copies the whole kept frame. Found once, when the kept frame is first made.
+    int backBufferAge_ = -1;
+    // What the last present changed in the kept frame: all of it, or these regions.
+    bool lastWasWhole_ = true;
+    std::vector<SDL_Rect> lastChanged_;
 };
 
 }  // namespace brindova
