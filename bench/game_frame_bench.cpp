@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -86,6 +87,7 @@ public:
     [[nodiscard]] Driver& driver() const { return *driver_; }
     [[nodiscard]] int presented() const { return renderer_.presented(); }
     [[nodiscard]] const SdlRenderer::Counts& counts() const { return renderer_.counts(); }
+    [[nodiscard]] std::size_t graphicBytes() const { return renderer_.graphicBytes(); }
     [[nodiscard]] std::string rendererName() const {
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(&window_.renderer(), &info);
@@ -162,6 +164,10 @@ void reportFrames(benchmark::State& state, const GameOnScreen& game, int present
     state.counters["uploaded_kpx"] = perFrame((now.uploadedPixels - before.uploadedPixels) / 1000);
     state.counters["rasterised"] = perFrame(now.rasterised - before.rasterised);
     state.counters["redrawn_kpx"] = perFrame((now.redrawnPixels - before.redrawnPixels) / 1000);
+    state.counters["graphics_mb"] = static_cast<double>(game.graphicBytes()) / (1 << 20);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024;
     state.counters["process_cpu_ms"] = benchmark::Counter(processCpuMs() - cpuBefore, benchmark::Counter::kAvgIterations);
     state.SetLabel(game.rendererName());
     FrameLoad load;

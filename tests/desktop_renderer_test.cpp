@@ -355,6 +355,44 @@ TEST_F(Drawing, AGraphicWhoseScaleMovesIsDrawnFromARasterAlreadyMadeWithinAnOcta
     }
 }
 
+TEST(GraphicsKept, WithinTheirBudgetTheLeastRecentlyDrawnGoFirstAndThoseOnScreenStay) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SdlWindow window{WindowOptions{120, 100, false}};
+    // Room for three 50 x 50 rasters: the square at scale 0.5 is 50 x 50 pixels.
+    SdlRenderer renderer{window.renderer(), MaskPath::Gpu, 3 * 50 * 50 * 4};
+    std::vector<GraphicDef> art;
+    for (const char* name : {"a", "b", "c", "d"})
+        art.push_back(GraphicDef{name, std::string(BRINDOVA_SOURCE_DIR) + "/tests/fixtures/runtime/art/square.svg",
+                                 Rect{0, 0, 100, 100}});
+    auto draw = [&](const std::vector<int>& which) {
+        std::vector<DrawItem> items;
+        for (int i : which) items.push_back(graphicAt(art[static_cast<std::size_t>(i)], {0.5, 0, 0, 0.5, 0, 0}));
+        const long before = renderer.counts().rasterised;
+        renderer.present(items);
+        return renderer.counts().rasterised - before;
+    };
+    struct Step {
+        const char* what;
+        std::vector<int> drawn;
+        long rendered;
+    };
+    const std::vector<Step> steps{
+        {"three screens' worth", {0, 1, 2}, 3},
+        {"a and b again", {0, 1}, 0},
+        {"d comes: c, drawn longest ago, goes", {3}, 1},
+        {"a and b are still there", {0, 1}, 0},
+        {"c is rendered again", {2}, 1},
+        {"more than the budget on one screen: all drawn, all kept for it", {0, 1, 2, 3}, 1},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(draw(step.drawn), step.rendered) << step.what;
+        if (step.drawn.size() <= 3) {
+            EXPECT_LE(renderer.graphicBytes(), std::size_t{3 * 50 * 50 * 4}) << step.what;
+        }
+    }
+    EXPECT_EQ(renderer.graphicBytes(), std::size_t{4 * 50 * 50 * 4});
+}
+
 TEST_F(Drawing, APaintedPictureSendsOnlyThePixelsItsStrokesTouched) {
     const PicturePtr canvas = solid(100, 80, 0);
     auto shot = [&] {

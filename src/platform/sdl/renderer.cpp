@@ -122,6 +122,10 @@ int cornerInsetOf(const Picture& p) {
     return inset;
 }
 
+std::size_t bytesOf(const SdlRenderer::Texture& t) {
+    return t.texture ? static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4 : 0;
+}
+
 bool overlaps(const SDL_Rect& a, const Rect& b) {
     return !b.empty() && b.x1 > a.x && b.x0 < a.x + a.w && b.y1 > a.y && b.y0 < a.y + a.h;
 }
@@ -140,7 +144,8 @@ SDL_Rect shifted(SDL_Rect r, Point offset) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer& renderer, MaskPath masks) : sdl_(renderer), maskPath_(masks) {
+SdlRenderer::SdlRenderer(SDL_Renderer& renderer, MaskPath masks, std::size_t graphicBudget)
+    : sdl_(renderer), maskPath_(masks), graphicBudget_(graphicBudget) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(&sdl_, &info) == 0 && info.max_texture_width > 0)
         maxTextureSize_ = std::min(info.max_texture_width, info.max_texture_height);
@@ -247,6 +252,7 @@ SdlRenderer::Texture* SdlRenderer::graphicTexture(const GraphicDef& graphic, dou
         } else {
             unreadable_.insert(&graphic);
         }
+        graphicBytes_ += bytesOf(texture);
         it = graphics_.emplace(key, std::move(texture)).first;
     }
     it->second.lastUsed = frame_;
@@ -640,7 +646,19 @@ PicturePtr SdlRenderer::render(const std::vector<DrawItem>& items, int width, in
 }
 
 void SdlRenderer::forgetUnused() {
-    std::erase_if(graphics_, [&](const auto& e) { return frame_ - e.second.lastUsed > kKeepFrames; });
+    // Graphics of screens left long ago go; beyond the budget, those drawn longest ago go first. Those
+    // this frame drew stay, whatever they take.
+    std::vector<std::pair<long, GraphicKey>> byAge;
+    for (const auto& [key, texture] : graphics_)
+        if (frame_ - texture.lastUsed > kKeepFrames) byAge.emplace_back(LONG_MIN, key);
+        else if (graphicBytes_ > graphicBudget_ && texture.lastUsed != frame_) byAge.emplace_back(texture.lastUsed, key);
+    std::sort(byAge.begin(), byAge.end());
+    for (const auto& [lastUsed, key] : byAge) {
+        if (lastUsed != LONG_MIN && graphicBytes_ <= graphicBudget_) break;
+        const auto it = graphics_.find(key);
+        graphicBytes_ -= bytesOf(it->second);
+        graphics_.erase(it);
+    }
     // A picture no longer drawn may be freed, and another made at its address.
     std::erase_if(pictures_, [&](const auto& e) { return e.second.texture.lastUsed != frame_; });
     std::erase_if(layers_, [&](const auto& e) { return e.second.lastUsed != frame_; });

@@ -37,7 +37,10 @@ enum class MaskPath {
 // changes.
 class SdlRenderer : public Renderer {
 public:
-    explicit SdlRenderer(SDL_Renderer& renderer, MaskPath masks = MaskPath::Gpu);
+    // Rendered graphics are kept within `graphicBudget` bytes where the screen allows.
+    static constexpr std::size_t kGraphicBudget = std::size_t{256} << 20;
+    explicit SdlRenderer(SDL_Renderer& renderer, MaskPath masks = MaskPath::Gpu,
+                         std::size_t graphicBudget = kGraphicBudget);
 
     bool prepare(const GraphicDef& graphic, double scaleX, double scaleY) override;
     void present(const std::vector<DrawItem>& items) override;
@@ -57,6 +60,19 @@ public:
         long redrawnPixels = 0;   // screen pixels drawn again by presents
     };
     [[nodiscard]] const Counts& counts() const { return counts_; }
+    // The pixels of the rendered graphics kept, in bytes.
+    [[nodiscard]] std::size_t graphicBytes() const { return graphicBytes_; }
+
+    // A texture kept, and the present it was last drawn in.
+    struct Texture {
+        TexturePtr texture;
+        int width = 0;
+        int height = 0;
+        long lastUsed = 0;
+        // For a graphic: how far into its corners (in texture pixels) it is not opaque, or -1 where it is
+        // no rectangle; 0 for a rectangle opaque to its edges.
+        int cornerInset = -1;
+    };
 
     // Everything about an item that decides the pixels it draws, so a composed layer knows when it is stale.
     struct Drawn {
@@ -73,15 +89,6 @@ public:
     };
 
 private:
-    struct Texture {
-        TexturePtr texture;
-        int width = 0;
-        int height = 0;
-        long lastUsed = 0;
-        // For a graphic: how far into its corners (in texture pixels) it is not opaque, or -1 where it is
-        // no rectangle; 0 for a rectangle opaque to its edges.
-        int cornerInset = -1;
-    };
     using GraphicKey = std::tuple<const GraphicDef*, int, int>;  // graphic and its quantised scale steps
     struct PictureTexture {
         Texture texture;
@@ -140,6 +147,8 @@ private:
 
     SDL_Renderer& sdl_;
     MaskPath maskPath_;
+    std::size_t graphicBudget_;
+    std::size_t graphicBytes_ = 0;
     SDL_BlendMode premultipliedOver_{};
     SDL_BlendMode timesSourceAlpha_{};
     int maxTextureSize_ = 4096;
