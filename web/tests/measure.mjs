@@ -1,4 +1,4 @@
-// Figures for benchmarks/measurements/web.md (not a test): the site's size gzip-compressed, and the time
+// Figures for bench/measurements/web.md (not a test): the site's size gzip-compressed, and the time
 // from navigation to the first splash frame and to the title screen's art drawn, in headless chromium in a
 // phone's viewport. Needs the site (tools/build-web).   node web/tests/measure.mjs [RUNS]
 import { spawn } from 'node:child_process';
