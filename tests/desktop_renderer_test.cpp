@@ -13,6 +13,7 @@
 #include "platform/driver.h"
 #include "platform/headless/headless.h"
 #include "platform/library.h"
+#include "platform/redraw.h"
 #include "platform/sdl/painter.h"
 #include "platform/stage.h"
 #include "platform/sdl/renderer.h"
@@ -478,6 +479,36 @@ TEST_F(Drawing, AFrameDrawnByRegionsShowsInTheWindowAsItWasDrawn) {
     expectPixel(*last, 35, 15, 0xFF000000, 0, "and not where it was");
     expectPixel(*last, 85, 85, 0xFF0000FF, 0, "the blue where it went");
     expectPixel(*last, 75, 82, 0xFF000000, 0, "and not where it was");
+}
+
+TEST_F(Masks, AWindowWhoseContentReachesIntoItsRoundedCornersDrawnByRegionsMatchesItDrawnWhole) {
+    SdlRenderer byRegions{window.renderer()};
+    int column = 0;  // the masked clip
+    const PicturePtr item = solid(44, 20, 0xFF00FF00);
+    const DrawItem windowMask = graphicAt(art.rounded, {0.55, 0, 0, 0.55, 20.3, 10.6});
+    auto frame = [&](double y) {
+        DrawItem background = pictureAt(halfBlue, {4, 0, 0, 4, 0, 0});
+        background.source = &column + 1;
+        // A bar across the window, wider than it, holding still; an item going down past the corners.
+        DrawItem bar = pictureAt(item, {2, 0, 0, 0.5, 5, 30.5});
+        bar.source = &column + 2;
+        DrawItem moving = pictureAt(item, {1, 0, 0, 1, 26, y});
+        moving.source = &column + 3;
+        return std::vector<DrawItem>{background, maskedBy({bar, moving}, {windowMask}, &column)};
+    };
+    std::vector<DrawItem> items = frame(42);
+    renderer.present(items);
+    byRegions.present(items);
+    for (double y = 43; y < 75; y += 3.5) {
+        const std::vector<DrawnItem> before = snapshot(items);
+        items = frame(y);
+        renderer.present(items);
+        byRegions.presentChanged(items, mergeAreas(changedAreas(before, items), Point{120, 100}));
+        const Difference d = compare(*renderer.capture(), *byRegions.capture());
+        EXPECT_EQ(d.most, 0) << "item at " << y << ": at " << d.x << ", " << d.y;
+    }
+    EXPECT_GT(renderer.counts().clippedLayers, 0);
+    EXPECT_GT(renderer.counts().composedLayers, 0);
 }
 
 // Hands every frame to two renderers on one window: one draws it whole, the other only where the stage

@@ -375,7 +375,18 @@ void SdlRenderer::composeMasks(const std::vector<DrawItem>& items, const SDL_Rec
     for (const auto& item : items) {
         if (!item.masked) continue;
         const MaskedDraw& masked = *item.masked;
-        if (const std::optional<SDL_Rect> clip = clipRectOf(masked)) {
+        const std::optional<SDL_Rect> clip = clipRectOf(masked);
+        if (masked.source != nullptr && presenting_) {
+            const auto [was, fresh] = clippedLayers_.try_emplace(masked.source, clip.has_value(), frame_);
+            if (!fresh && was->second.first != clip.has_value()) {
+                const Rect box = screenBox(masked.mask);
+                const auto x0 = static_cast<int>(std::floor(box.x0)) - 1, y0 = static_cast<int>(std::floor(box.y0)) - 1;
+                switchedLayers_.push_back(intersect(visible, SDL_Rect{x0, y0, static_cast<int>(std::ceil(box.x1)) + 1 - x0,
+                                                                      static_cast<int>(std::ceil(box.y1)) + 1 - y0}));
+            }
+            was->second = {clip.has_value(), frame_};
+        }
+        if (clip) {
             ++counts_.clippedLayers;
             masked_[&masked] = Pass{nullptr, clip};
             composeMasks(masked.content, intersect(visible, *clip));
@@ -493,7 +504,7 @@ SDL_Rect SdlRenderer::screenRect() const {
     return SDL_Rect{0, 0, w, h};
 }
 
-bool SdlRenderer::drawFrame(const std::vector<DrawItem>& items, const std::vector<SDL_Rect>* regions) {
+bool SdlRenderer::drawFrame(const std::vector<DrawItem>& items, std::vector<SDL_Rect>* regions) {
     const SDL_Rect screen = screenRect();
     if (screen.w <= 0 || screen.h <= 0) return false;
     if (!frameTexture_ || frameWidth_ != screen.w || frameHeight_ != screen.h) {
@@ -504,7 +515,12 @@ bool SdlRenderer::drawFrame(const std::vector<DrawItem>& items, const std::vecto
         frameWidth_ = screen.w;
         frameHeight_ = screen.h;
     }
+    presenting_ = true;
     composeMasks(items, screen);
+    presenting_ = false;
+    // A masked clip gone from its clip rectangle to a composed layer, or back, differs along the edges
+    // of its mask though nothing in it moved there.
+    if (regions != nullptr) regions->insert(regions->end(), switchedLayers_.begin(), switchedLayers_.end());
     beginTarget(frameTexture_.get(), SDL_Color{0, 0, 0, 255}, regions != nullptr);
     if (regions == nullptr) {
         drawItems(items, Point{});
@@ -578,6 +594,7 @@ void SdlRenderer::show(const std::vector<SDL_Rect>* regions) {
 void SdlRenderer::present(const std::vector<DrawItem>& items) {
     ++frame_;
     masked_.clear();
+    switchedLayers_.clear();
     if (drawFrame(items, nullptr)) {
         show(nullptr);
     } else {
@@ -608,6 +625,7 @@ void SdlRenderer::presentChanged(const std::vector<DrawItem>& items, const std::
     }
     ++frame_;
     masked_.clear();
+    switchedLayers_.clear();
     if (!pixels.empty()) {
         drawFrame(items, &pixels);
         show(&pixels);
@@ -662,6 +680,7 @@ void SdlRenderer::forgetUnused() {
     // A picture no longer drawn may be freed, and another made at its address.
     std::erase_if(pictures_, [&](const auto& e) { return e.second.texture.lastUsed != frame_; });
     std::erase_if(layers_, [&](const auto& e) { return e.second.lastUsed != frame_; });
+    std::erase_if(clippedLayers_, [&](const auto& e) { return e.second.second != frame_; });
 }
 
 }  // namespace brindova

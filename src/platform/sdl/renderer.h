@@ -138,7 +138,8 @@ private:
     // The screen the game draws, in pixels: the window's, or the size the window shows scaled.
     [[nodiscard]] SDL_Rect screenRect() const;
     // Draws `items` over the kept frame within `regions`, or all of it; false where there is no kept frame.
-    bool drawFrame(const std::vector<DrawItem>& items, const std::vector<SDL_Rect>* regions);
+    // Regions may grow by the layers that need drawing again whole.
+    bool drawFrame(const std::vector<DrawItem>& items, std::vector<SDL_Rect>* regions);
     // Shows the kept frame in the window: all of it, or only `regions` where the window keeps what it
     // showed before.
     void show(const std::vector<SDL_Rect>* regions);
@@ -159,6 +160,10 @@ private:
     std::map<const Picture*, PictureTexture> pictures_;
     std::map<const void*, Layer> layers_;  // by the masked clip
     std::map<const MaskedDraw*, Pass> masked_;  // the masked clips of the drawing pass under way
+    // By masked clip: whether it was last drawn through a clip rectangle, and in which present.
+    std::map<const void*, std::pair<bool, long>> clippedLayers_;
+    std::vector<SDL_Rect> switchedLayers_;  // this present's masked clips that changed how they are drawn
+    bool presenting_ = false;               // composing for a present, not a capture or a render
     // The clip rectangle in force while drawing, in the current target's pixels.
     std::optional<SDL_Rect> clip_;
     std::vector<DrawItem> last_;
