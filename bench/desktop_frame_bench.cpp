@@ -46,7 +46,14 @@ void BM_BusyFrame(benchmark::State& state) {
     BusyScreen screen;
     const auto items = screen.items();
     screen.renderer.present(items);  // the textures are made once, as on a real screen
-    for (auto _ : state) screen.renderer.present(items);
+    // A pixel read back after each present, so the frame is really drawn: GL queues the work otherwise.
+    const SDL_Rect probe{540, 960, 1, 1};
+    std::uint32_t seen = 0;
+    for (auto _ : state) {
+        screen.renderer.present(items);
+        SDL_RenderReadPixels(&screen.window.renderer(), &probe, SDL_PIXELFORMAT_ARGB8888, &seen, 4);
+        benchmark::DoNotOptimize(seen);
+    }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(&screen.window.renderer(), &info);
     state.SetLabel(info.name);

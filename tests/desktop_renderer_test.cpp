@@ -444,12 +444,14 @@ TEST_F(Drawing, APaintedPictureSendsOnlyThePixelsItsStrokesTouched) {
     }
 }
 
-TEST_F(Drawing, AFrameDrawnByRegionsShowsInTheWindowAsItWasDrawn) {
+TEST_F(Drawing, AFrameDrawnByRegionsShowsInTheWindowAsOneDrawnWhole) {
     const PicturePtr red = solid(20, 20, 0xFFFF0000), blue = solid(30, 10, 0xFF0000FF);
-    auto shownInWindow = [&] {
+    SdlWindow other{WindowOptions{120, 100, false}};
+    SdlRenderer whole{other.renderer()};
+    auto shownIn = [](SDL_Renderer& sdl) {
         auto p = std::make_shared<Picture>(120, 100);
-        SDL_SetRenderTarget(&this->window.renderer(), nullptr);
-        EXPECT_EQ(SDL_RenderReadPixels(&this->window.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, p->pixels.data(), 480), 0);
+        SDL_SetRenderTarget(&sdl, nullptr);
+        EXPECT_EQ(SDL_RenderReadPixels(&sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, p->pixels.data(), 480), 0);
         return p;
     };
     struct Step {
@@ -470,9 +472,10 @@ TEST_F(Drawing, AFrameDrawnByRegionsShowsInTheWindowAsItWasDrawn) {
         const Step& step = steps[i];
         if (i == 0) renderer.present(step.items);
         else renderer.presentChanged(step.items, step.regions);
-        const PicturePtr kept = renderer.capture(), shown = shownInWindow();
-        const Difference d = compare(*kept, *shown);
+        whole.present(step.items);
+        const Difference d = compare(*shownIn(other.renderer()), *shownIn(window.renderer()));
         EXPECT_EQ(d.most, 0) << step.what << ": at " << d.x << ", " << d.y;
+        EXPECT_EQ(compare(*renderer.capture(), *shownIn(window.renderer())).most, 0) << step.what << ": captured as shown";
     }
     const PicturePtr last = renderer.capture();
     expectPixel(*last, 5, 5, 0xFFFF0000, 0, "the red where it went");
@@ -482,7 +485,8 @@ TEST_F(Drawing, AFrameDrawnByRegionsShowsInTheWindowAsItWasDrawn) {
 }
 
 TEST_F(Masks, AWindowWhoseContentReachesIntoItsRoundedCornersDrawnByRegionsMatchesItDrawnWhole) {
-    SdlRenderer byRegions{window.renderer()};
+    SdlWindow other{WindowOptions{120, 100, false}};
+    SdlRenderer byRegions{other.renderer()};
     int column = 0;  // the masked clip
     const PicturePtr item = solid(44, 20, 0xFF00FF00);
     const DrawItem windowMask = graphicAt(art.rounded, {0.55, 0, 0, 0.55, 20.3, 10.6});
@@ -515,7 +519,7 @@ TEST_F(Masks, AWindowWhoseContentReachesIntoItsRoundedCornersDrawnByRegionsMatch
 // says it changed. Captures come from the second.
 class BothWays : public Renderer {
 public:
-    explicit BothWays(SDL_Renderer& sdl) : whole(sdl), changed(sdl) {}
+    explicit BothWays(const WindowOptions& size) : wholeWindow(size), changedWindow(size) {}
     bool prepare(const GraphicDef& g, double sx, double sy) override {
         whole.prepare(g, sx, sy);
         return changed.prepare(g, sx, sy);
@@ -531,7 +535,8 @@ public:
     }
     PicturePtr capture() override { return changed.capture(); }
     PicturePtr render(const std::vector<DrawItem>& items, int w, int h) override { return changed.render(items, w, h); }
-    SdlRenderer whole, changed;
+    SdlWindow wholeWindow, changedWindow;
+    SdlRenderer whole{wholeWindow.renderer()}, changed{changedWindow.renderer()};
     int partial = 0;
 };
 
@@ -586,8 +591,7 @@ public:
     GameSettings settings;
     ClassRegistry classes;
     std::unique_ptr<Library> library;
-    SdlWindow window{WindowOptions{static_cast<int>(kScreen.x), static_cast<int>(kScreen.y), false}};
-    BothWays renderer{window.renderer()};
+    BothWays renderer{WindowOptions{static_cast<int>(kScreen.x), static_cast<int>(kScreen.y), false}};
     EventLog log;
     HeadlessAudio audio{std::string(BRINDOVA_ASSETS) + "/sounds", log};
     MemoryStorage storage{log};

@@ -504,54 +504,46 @@ SDL_Rect SdlRenderer::screenRect() const {
     return SDL_Rect{0, 0, w, h};
 }
 
-bool SdlRenderer::drawFrame(const std::vector<DrawItem>& items, std::vector<SDL_Rect>* regions) {
+void SdlRenderer::drawWindow(const std::vector<DrawItem>& items, std::vector<SDL_Rect>* regions) {
     const SDL_Rect screen = screenRect();
-    if (screen.w <= 0 || screen.h <= 0) return false;
-    if (!frameTexture_ || frameWidth_ != screen.w || frameHeight_ != screen.h) {
-        if (regions != nullptr) return false;  // nothing kept to draw over
-        frameTexture_ = makeTarget(screen.w, screen.h);
-        if (!frameTexture_) return false;
-        SDL_SetTextureBlendMode(frameTexture_.get(), SDL_BLENDMODE_NONE);
-        frameWidth_ = screen.w;
-        frameHeight_ = screen.h;
-    }
     presenting_ = true;
     composeMasks(items, screen);
     presenting_ = false;
     // A masked clip gone from its clip rectangle to a composed layer, or back, differs along the edges
     // of its mask though nothing in it moved there.
     if (regions != nullptr) regions->insert(regions->end(), switchedLayers_.begin(), switchedLayers_.end());
-    beginTarget(frameTexture_.get(), SDL_Color{0, 0, 0, 255}, regions != nullptr);
+    beginTarget(nullptr, SDL_Color{0, 0, 0, 255}, regions != nullptr);
     if (regions == nullptr) {
         drawItems(items, Point{});
         counts_.redrawnPixels += static_cast<long>(screen.w) * screen.h;
-        return true;
+    } else {
+        for (const SDL_Rect& r : *regions) {
+            // The region, cleared to black and drawn again through a clip rectangle: each pixel in it
+            // takes the same draws, in the same order, as in a whole frame.
+            clip_ = r;
+            SDL_RenderSetClipRect(&sdl_, &r);
+            SDL_SetRenderDrawBlendMode(&sdl_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(&sdl_, 0, 0, 0, 255);
+            SDL_RenderFillRect(&sdl_, &r);
+            drawItems(items, Point{});
+            counts_.redrawnPixels += static_cast<long>(r.w) * r.h;
+        }
+        clip_.reset();
+        SDL_RenderSetClipRect(&sdl_, nullptr);
     }
-    for (const SDL_Rect& r : *regions) {
-        // The region, cleared to the window's black and drawn again through a clip rectangle: each pixel
-        // in it takes the same draws, in the same order, as in a whole frame.
-        clip_ = r;
-        SDL_RenderSetClipRect(&sdl_, &r);
-        SDL_SetRenderDrawBlendMode(&sdl_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(&sdl_, 0, 0, 0, 255);
-        SDL_RenderFillRect(&sdl_, &r);
-        drawItems(items, Point{});
-        counts_.redrawnPixels += static_cast<long>(r.w) * r.h;
-    }
-    clip_.reset();
-    SDL_RenderSetClipRect(&sdl_, nullptr);
-    return true;
+    SDL_RenderPresent(&sdl_);
 }
 
 void SdlRenderer::findBackBufferAge() {
-    // Two presents of known colours, then a look at what the back buffer holds.
+    // Two presents of known colours, all but black so the start shows nothing, then a look at what the
+    // back buffer holds.
     backBufferAge_ = 0;
+    const SDL_Rect screen = screenRect();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(&sdl_, &w, &h);
-    if (w != frameWidth_ || h != frameHeight_) return;  // shown scaled: copied whole
+    if (w != screen.w || h != screen.h) return;  // shown scaled: drawn whole
     SDL_SetRenderTarget(&sdl_, nullptr);
     SDL_RenderSetClipRect(&sdl_, nullptr);
-    // All but black, so the start shows nothing.
     const std::array<SDL_Color, 2> colours{SDL_Color{1, 2, 3, 255}, SDL_Color{4, 5, 6, 255}};
     for (const SDL_Color& c : colours) {
         SDL_SetRenderDrawColor(&sdl_, c.r, c.g, c.b, c.a);
@@ -565,74 +557,51 @@ void SdlRenderer::findBackBufferAge() {
     backBufferAge_ = is(colours[1]) ? 1 : is(colours[0]) ? 2 : 0;
 }
 
-void SdlRenderer::show(const std::vector<SDL_Rect>* regions) {
-    if (backBufferAge_ < 0) findBackBufferAge();
-    SDL_SetRenderTarget(&sdl_, nullptr);
-    SDL_RenderSetClipRect(&sdl_, nullptr);
-    // Where the window keeps its pixels, copying the regions drawn again is enough; where two buffers
-    // take turns, the other one also lacks the regions of the present before.
-    const bool whole = regions == nullptr || backBufferAge_ == 0 || (backBufferAge_ == 2 && lastWasWhole_);
-    if (whole) {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(&sdl_, &w, &h);
-        if (w != frameWidth_ || h != frameHeight_) {
-            // A window shown scaled: the bars beside the picture are black.
-            SDL_SetRenderDrawColor(&sdl_, 0, 0, 0, 255);
-            SDL_RenderClear(&sdl_);
-        }
-        SDL_RenderCopy(&sdl_, frameTexture_.get(), nullptr, nullptr);
-    } else {
-        for (const SDL_Rect& r : *regions) SDL_RenderCopy(&sdl_, frameTexture_.get(), &r, &r);
-        if (backBufferAge_ == 2)
-            for (const SDL_Rect& r : lastChanged_) SDL_RenderCopy(&sdl_, frameTexture_.get(), &r, &r);
-    }
-    SDL_RenderPresent(&sdl_);
-    lastWasWhole_ = regions == nullptr;
-    lastChanged_ = regions != nullptr ? *regions : std::vector<SDL_Rect>{};
-}
-
 void SdlRenderer::present(const std::vector<DrawItem>& items) {
+    if (backBufferAge_ < 0) findBackBufferAge();
     ++frame_;
     masked_.clear();
     switchedLayers_.clear();
-    if (drawFrame(items, nullptr)) {
-        show(nullptr);
-    } else {
-        // No target textures: straight to the window, all of it, every time.
-        frameTexture_.reset();
-        const SDL_Rect screen = screenRect();
-        composeMasks(items, screen);
-        beginTarget(nullptr, SDL_Color{0, 0, 0, 255});
-        drawItems(items, Point{});
-        counts_.redrawnPixels += static_cast<long>(screen.w) * screen.h;
-        SDL_RenderPresent(&sdl_);
-    }
+    drawWindow(items, nullptr);
+    lastWasWhole_ = true;
+    lastChanged_.clear();
+    shownSize_ = screenRect();
     last_ = items;
     masked_.clear();
     forgetUnused();
 }
 
 void SdlRenderer::presentChanged(const std::vector<DrawItem>& items, const std::vector<Rect>& regions) {
-    std::vector<SDL_Rect> pixels;
-    for (const Rect& r : regions) {
-        const auto x0 = static_cast<int>(std::floor(r.x0)), y0 = static_cast<int>(std::floor(r.y0));
-        pixels.push_back(SDL_Rect{x0, y0, static_cast<int>(std::ceil(r.x1)) - x0, static_cast<int>(std::ceil(r.y1)) - y0});
-    }
     const SDL_Rect screen = screenRect();
-    if (!frameTexture_ || frameWidth_ != screen.w || frameHeight_ != screen.h) {
+    if (backBufferAge_ <= 0 || SDL_RectEquals(&screen, &shownSize_) == SDL_FALSE) {
         present(items);
         return;
+    }
+    std::vector<SDL_Rect> changed;
+    for (const Rect& r : regions) {
+        const auto x0 = static_cast<int>(std::floor(r.x0)), y0 = static_cast<int>(std::floor(r.y0));
+        changed.push_back(SDL_Rect{x0, y0, static_cast<int>(std::ceil(r.x1)) - x0, static_cast<int>(std::ceil(r.y1)) - y0});
     }
     ++frame_;
     masked_.clear();
     switchedLayers_.clear();
-    if (!pixels.empty()) {
-        drawFrame(items, &pixels);
-        show(&pixels);
-    } else {
+    if (changed.empty()) {
         // Nothing on the screen changed: what it shows stands, and so do the textures it uses.
         for (const DrawItem& item : items) keepTexture(item);
         composeMasks(items, screen);
+    } else {
+        // The back buffer holds the frame before the last where two buffers take turns: what changed in
+        // the last frame is drawn again too.
+        const bool whole = backBufferAge_ == 2 && lastWasWhole_;
+        std::vector<SDL_Rect> drawn = changed;
+        if (backBufferAge_ == 2) drawn.insert(drawn.end(), lastChanged_.begin(), lastChanged_.end());
+        const std::size_t mine = drawn.size();
+        drawWindow(items, whole ? nullptr : &drawn);
+        if (whole) drawn.insert(drawn.end(), switchedLayers_.begin(), switchedLayers_.end());
+        // What this frame changed, for the next one: its own regions and the layers drawn again whole.
+        lastChanged_ = changed;
+        lastChanged_.insert(lastChanged_.end(), drawn.begin() + static_cast<std::ptrdiff_t>(mine), drawn.end());
+        lastWasWhole_ = false;
     }
     last_ = items;
     masked_.clear();
@@ -640,17 +609,17 @@ void SdlRenderer::presentChanged(const std::vector<DrawItem>& items, const std::
 }
 
 PicturePtr SdlRenderer::capture() {
-    if (frameTexture_) {
-        // What the window shows, as it was drawn.
+    const SDL_Rect screen = screenRect();
+    if (backBufferAge_ == 1 && frame_ > 0) {
+        // The window keeps what it showed: read it as it is.
         SDL_Texture* previous = SDL_GetRenderTarget(&sdl_);
-        SDL_SetRenderTarget(&sdl_, frameTexture_.get());
-        auto picture = std::make_shared<Picture>(frameWidth_, frameHeight_);
+        SDL_SetRenderTarget(&sdl_, nullptr);
+        auto picture = std::make_shared<Picture>(screen.w, screen.h);
         const bool ok =
-            SDL_RenderReadPixels(&sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, picture->pixels.data(), frameWidth_ * 4) == 0;
+            SDL_RenderReadPixels(&sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, picture->pixels.data(), screen.w * 4) == 0;
         SDL_SetRenderTarget(&sdl_, previous);
         if (ok) return picture;
     }
-    const SDL_Rect screen = screenRect();
     PicturePtr out = renderRegion(last_, Rect{0, 0, static_cast<double>(screen.w), static_cast<double>(screen.h)},
                                   SDL_Color{0, 0, 0, 255});
     masked_.clear();

@@ -137,12 +137,9 @@ private:
     [[nodiscard]] GraphicKey keyOf(const GraphicDef& graphic, double scaleX, double scaleY) const;
     // The screen the game draws, in pixels: the window's, or the size the window shows scaled.
     [[nodiscard]] SDL_Rect screenRect() const;
-    // Draws `items` over the kept frame within `regions`, or all of it; false where there is no kept frame.
-    // Regions may grow by the layers that need drawing again whole.
-    bool drawFrame(const std::vector<DrawItem>& items, std::vector<SDL_Rect>* regions);
-    // Shows the kept frame in the window: all of it, or only `regions` where the window keeps what it
-    // showed before.
-    void show(const std::vector<SDL_Rect>* regions);
+    // Draws `items` in the window, all of them or only within `regions` (which may grow by the masked
+    // clips that need drawing again whole), and shows it.
+    void drawWindow(const std::vector<DrawItem>& items, std::vector<SDL_Rect>* regions);
     // Finds how many presents ago the window's back buffer was drawn (see backBufferAge_).
     void findBackBufferAge();
 
@@ -168,14 +165,12 @@ private:
     std::optional<SDL_Rect> clip_;
     std::vector<DrawItem> last_;
     std::vector<std::uint32_t> scratch_;
-    // The screen as last presented: drawn into, region by region, and copied to the window.
-    TexturePtr frameTexture_;
-    int frameWidth_ = 0, frameHeight_ = 0;
     // What the window's back buffer holds when a frame begins: the frame presented last (1: one buffer,
     // or a swap that copies), the one before (2: two buffers taking turns), or nothing known (0), when
-    // each present copies the whole kept frame. Found once, when the kept frame is first made.
+    // every frame is drawn whole. Found before the first frame.
     int backBufferAge_ = -1;
-    // What the last present changed in the kept frame: all of it, or these regions.
+    SDL_Rect shownSize_{};
+    // What the last frame shown changed: all of it, or these regions.
     bool lastWasWhole_ = true;
     std::vector<SDL_Rect> lastChanged_;
 };
