@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "loopback_listener.h"
+
 namespace brindova::testing {
 
 // A server on 127.0.0.1 that answers as a hostile one would. Each path has a body ("{server}" stands for
@@ -25,27 +27,16 @@ public:
         std::string body;
         bool drip = false;  // one byte a second
     };
-    explicit HostileServer(std::map<std::string, Page> pages) : pages_(std::move(pages)) {
-        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        EXPECT_GE(fd_, 0) << "no socket for the hostile server";
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        EXPECT_EQ(bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0) << "the hostile server has no port";
-        socklen_t len = sizeof addr;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        EXPECT_EQ(listen(fd_, 64), 0);
+    explicit HostileServer(std::map<std::string, Page> pages) : listener_(64, "the hostile server"), pages_(std::move(pages)) {
         accepter_ = std::thread([this] { accept_loop(); });
     }
     ~HostileServer() {
         stop_ = true;
-        shutdown(fd_, SHUT_RDWR);
-        close(fd_);
+        listener_.shutdown();
         accepter_.join();
         for (auto& t : connections_) t.join();
     }
-    [[nodiscard]] std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    [[nodiscard]] std::string url(const std::string& path) const { return listener_.url(path); }
     // Connections now being fed a byte a second.
     [[nodiscard]] int dripping() const { return dripping_; }
     [[nodiscard]] std::vector<std::string> requested() const {
@@ -56,7 +47,7 @@ public:
 private:
     void accept_loop() {
         while (!stop_) {
-            const int c = accept(fd_, nullptr, nullptr);
+            const int c = accept(listener_.fd(), nullptr, nullptr);
             if (c < 0) return;
             connections_.emplace_back([this, c] { serve(c); });
         }
@@ -98,11 +89,10 @@ private:
         return true;
     }
 
+    LoopbackListener listener_;
     std::map<std::string, Page> pages_;
     mutable std::mutex mutex_;
     std::vector<std::string> requested_;
-    int fd_ = -1;
-    int port_ = 0;
     std::atomic<bool> stop_{false};
     std::atomic<int> dripping_{0};
     std::thread accepter_;

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "loopback_listener.h"
 #include "platform/picture.h"
 
 namespace brindova::testing {
@@ -29,29 +30,16 @@ namespace brindova::testing {
 // server's own address; "/silent" accepts and never answers.
 class TinyServer {
 public:
-    explicit TinyServer(std::map<std::string, std::pair<int, std::string>> pages) : pages_(std::move(pages)) {
-        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        EXPECT_GE(fd_, 0) << "no socket for the test server";
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        EXPECT_EQ(bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0) << "the test server has no port";
-        socklen_t len = sizeof addr;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        EXPECT_EQ(listen(fd_, 16), 0);
+    explicit TinyServer(std::map<std::string, std::pair<int, std::string>> pages) : listener_(16, "the test server"), pages_(std::move(pages)) {
         thread_ = std::thread([this] { serve(); });
     }
     ~TinyServer() {
         stop_ = true;
-        shutdown(fd_, SHUT_RDWR);
-        close(fd_);
+        listener_.shutdown();
         thread_.join();
         for (int c : silent_) close(c);
     }
-    [[nodiscard]] std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    [[nodiscard]] std::string url(const std::string& path) const { return listener_.url(path); }
 
     // The paths asked for so far, in order.
     [[nodiscard]] std::vector<std::string> requested() const {
@@ -62,7 +50,7 @@ public:
 private:
     void serve() {
         while (!stop_) {
-            const int c = accept(fd_, nullptr, nullptr);
+            const int c = accept(listener_.fd(), nullptr, nullptr);
             if (c < 0) return;
             char buf[4096];
             const ssize_t n = read(c, buf, sizeof buf);
@@ -92,11 +80,10 @@ private:
             close(c);
         }
     }
+    LoopbackListener listener_;
     std::map<std::string, std::pair<int, std::string>> pages_;
     mutable std::mutex mutex_;
     std::vector<std::string> requested_;
-    int fd_ = -1;
-    int port_ = 0;
     std::atomic<bool> stop_{false};
     std::vector<int> silent_;
     std::thread thread_;
