@@ -3,11 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,32 +11,13 @@
 #include <random>
 #include <sstream>
 
+#include "platform/record_text.h"
+
 namespace brindova {
 
 namespace {
 
-constexpr const char* kHeader = "brindova record 1";
-// Larger files are not records of this game; the writer never makes one.
-constexpr std::uintmax_t kMaxRecordBytes = 64 * 1024;
 constexpr int kTempNameTries = 100;
-
-bool plainWord(const std::string& s) {
-    return !s.empty() && s.size() <= 64 && std::all_of(s.begin(), s.end(), [](unsigned char c) {
-        return std::isalnum(c) != 0 || c == '_' || c == '-';
-    });
-}
-
-// Each number in the fewest digits that read back as the same number; nothing where one cannot be written.
-std::string formatRecord(const Record& record) {
-    std::string out = std::string(kHeader) + '\n';
-    char number[32];
-    for (const auto& [key, value] : record) {
-        const auto [end, ec] = std::to_chars(number, number + sizeof number, value);
-        if (ec != std::errc()) return {};
-        out.append(key).append(1, ' ').append(number, end).append(1, '\n');
-    }
-    return out;
-}
 
 // A name for the temporary file that nothing else has: the record's own, then a random part.
 std::string tempName(const std::string& dir, const std::string& name) {
@@ -92,7 +69,7 @@ void removeLeftovers(const std::string& dir, const std::string& name) {
 FileStorage::FileStorage(std::string dir, EventLog* log) : dir_(std::move(dir)), log_(log) {}
 
 std::string FileStorage::pathOf(const std::string& name) const {
-    return plainWord(name) ? dir_ + "/" + name + ".record" : std::string();
+    return isRecordWord(name) ? dir_ + "/" + name + ".record" : std::string();
 }
 
 Record FileStorage::read(const std::string& name) {
@@ -100,32 +77,20 @@ Record FileStorage::read(const std::string& name) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) > kMaxRecordBytes)
         return {};
-    std::ifstream in(path);
-    std::string line;
-    if (!std::getline(in, line) || line != kHeader) return {};
-    Record record;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string key, rest;
-        double value = 0;
-        if (!(fields >> key >> value) || (fields >> rest) || !plainWord(key) || !std::isfinite(value)) return {};
-        record[key] = value;
-    }
-    return in.eof() ? record : Record{};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return readRecordText(text.str());
 }
 
 bool FileStorage::flush(const std::string& name, const Record& record) {
     const std::string path = pathOf(name);
-    if (path.empty() || !std::all_of(record.begin(), record.end(), [](const auto& kv) {
-            return plainWord(kv.first) && std::isfinite(kv.second);
-        }))
-        return false;
-    const std::string text = formatRecord(record);
-    // The reader takes nothing larger: such a record would be lost at the next start.
-    if (text.empty() || text.size() > kMaxRecordBytes) return false;
+    const std::optional<std::string> text = recordText(record);
+    if (path.empty() || !text) return false;
     std::error_code ec;
     std::filesystem::create_directories(dir_, ec);
-    const std::optional<std::string> temp = writeNewFile(dir_, name, text);
+    const std::optional<std::string> temp = writeNewFile(dir_, name, *text);
     if (!temp) return false;
     if (std::rename(temp->c_str(), path.c_str()) != 0) {
         ::unlink(temp->c_str());
@@ -137,13 +102,7 @@ bool FileStorage::flush(const std::string& name, const Record& record) {
         ::close(dirFd);
     }
     removeLeftovers(dir_, name);
-    if (log_ != nullptr) {
-        for (const auto& [key, value] : record) {
-            std::ostringstream event;
-            event << name << ' ' << key << ' ' << value;
-            log_->add("record", event.str());
-        }
-    }
+    logRecord(log_, name, record);
     return true;
 }
 
