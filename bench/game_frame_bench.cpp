@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <stdexcept>
@@ -181,6 +182,22 @@ void reportFrames(benchmark::State& state, const GameOnScreen& game, int present
     state.counters["last_pixel"] = static_cast<double>(seen & 0xFFFFFFu);
 }
 
+// Times frames of the game: each is `step` (the change the benchmark makes), a tick and a draw, and a
+// pixel read back at the point `step` gives, so the drawing really happens.
+void timeFrames(benchmark::State& state, GameOnScreen& game, const std::function<Point()>& step) {
+    const int before = game.presented();
+    const double cpuBefore = processCpuMs();
+    const SdlRenderer::Counts countsBefore = game.counts();
+    std::uint32_t seen = 0;
+    for (auto _ : state) {
+        const Point probe = step();
+        game.frame();
+        seen = game.readPixel(probe);
+        benchmark::DoNotOptimize(seen);
+    }
+    reportFrames(state, game, before, cpuBefore, seen, countsBefore);
+}
+
 // The spa's clay mask spread by a finger going round and round over the face: every frame paints a
 // stroke segment into the paint layer (cairo), uploads that layer and composes the masked picture.
 void BM_FingerPaintFrame(benchmark::State& state) {
@@ -202,19 +219,12 @@ void BM_FingerPaintFrame(benchmark::State& state) {
         game.stage().pointerMove(around(step));
         game.frame();
     }
-    const int before = game.presented();
-    const double cpuBefore = processCpuMs();
-    const SdlRenderer::Counts countsBefore = game.counts();
-    std::uint32_t seen = 0;
-    for (auto _ : state) {
+    timeFrames(state, game, [&] {
         const Point here = around(step++);
         game.stage().pointerMove(here);
-        game.frame();
-        seen = game.readPixel(here);
-        benchmark::DoNotOptimize(seen);
-    }
+        return here;
+    });
     game.stage().pointerUp(around(step));
-    reportFrames(state, game, before, cpuBefore, seen, countsBefore);
 }
 BENCHMARK(BM_FingerPaintFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
@@ -257,17 +267,10 @@ void BM_ScrollingPanelFrame(benchmark::State& state) {
         keepScrolling();
         game.frame();
     }
-    const int before = game.presented();
-    const double cpuBefore = processCpuMs();
-    const SdlRenderer::Counts countsBefore = game.counts();
-    std::uint32_t seen = 0;
-    for (auto _ : state) {
+    timeFrames(state, game, [&] {
         keepScrolling();
-        game.frame();
-        seen = game.readPixel(probe);
-        benchmark::DoNotOptimize(seen);
-    }
-    reportFrames(state, game, before, cpuBefore, seen, countsBefore);
+        return probe;
+    });
     state.counters["items"] = static_cast<double>(holder.children().size());
 }
 // Long enough to take in a good many moves, each a quarter of a second.
@@ -290,17 +293,10 @@ void BM_SmallChangeFrame(benchmark::State& state) {
         flip();
         game.frame();
     }
-    const int before = game.presented();
-    const double cpuBefore = processCpuMs();
-    const SdlRenderer::Counts countsBefore = game.counts();
-    std::uint32_t seen = 0;
-    for (auto _ : state) {
+    timeFrames(state, game, [&] {
         flip();
-        game.frame();
-        seen = game.readPixel(probe);
-        benchmark::DoNotOptimize(seen);
-    }
-    reportFrames(state, game, before, cpuBefore, seen, countsBefore);
+        return probe;
+    });
 }
 BENCHMARK(BM_SmallChangeFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
