@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -51,5 +52,22 @@ private:
 };
 
 using PicturePtr = std::shared_ptr<Picture>;
+
+// The downloaded pictures handed to the game and still held by it, so that all of them together stay
+// within a cap however many screens keep theirs.
+class HeldPictures {
+public:
+    void add(const PicturePtr& picture) { held_.push_back(picture); }
+    [[nodiscard]] std::size_t bytes() {
+        std::erase_if(held_, [](const std::weak_ptr<Picture>& p) { return p.expired(); });
+        std::size_t total = 0;
+        for (const auto& weak : held_)
+            if (const PicturePtr p = weak.lock()) total += p->pixels.size() * sizeof(std::uint32_t);
+        return total;
+    }
+
+private:
+    std::vector<std::weak_ptr<Picture>> held_;
+};
 
 }  // namespace brindova

@@ -100,10 +100,7 @@ void CurlHttp::finish(std::unique_ptr<Transfer> transfer, bool ok) {
 }
 
 std::size_t CurlHttp::heldPictureBytes() {
-    std::erase_if(handedOver_, [](const std::weak_ptr<Picture>& p) { return p.expired(); });
-    std::size_t total = 0;
-    for (const auto& weak : handedOver_)
-        if (const PicturePtr p = weak.lock()) total += p->pixels.size() * sizeof(std::uint32_t);
+    std::size_t total = handedOver_.bytes();
     for (const auto& [id, d] : decoding_) total += d.bytes;
     return total;
 }
@@ -132,7 +129,7 @@ void CurlHttp::handOverDecoded() {
         if (it == decoding_.end()) continue;
         PictureDone done = std::move(it->second.done);
         decoding_.erase(it);
-        if (picture) handedOver_.push_back(picture);
+        if (picture) handedOver_.add(picture);
         done(std::move(picture));
     }
 }

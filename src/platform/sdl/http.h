@@ -74,7 +74,7 @@ private:
     std::map<std::uint64_t, Decoding> decoding_;
     std::uint64_t nextDecode_ = 1;
     // The pictures handed over, to count those the game still holds.
-    std::vector<std::weak_ptr<Picture>> handedOver_;
+    HeldPictures handedOver_;
     PictureWorker worker_{limits_.picture};
 };
 

@@ -79,10 +79,7 @@ void WebHttp::getPicture(const std::string& url, PictureDone done) {
 }
 
 std::size_t WebHttp::heldPictureBytes() {
-    std::erase_if(handedOver_, [](const std::weak_ptr<Picture>& p) { return p.expired(); });
-    std::size_t total = 0;
-    for (const auto& weak : handedOver_)
-        if (const PicturePtr p = weak.lock()) total += p->pixels.size() * sizeof(std::uint32_t);
+    std::size_t total = handedOver_.bytes();
     for (const auto& [id, d] : decoding_) total += d.bytes;
     return total;
 }
@@ -144,7 +141,7 @@ void WebHttp::poll() {
             picture = std::make_shared<Picture>(it->second.width, it->second.height);
             br_decode_copy(picture->pixels.data());
             picture->touch();
-            handedOver_.push_back(picture);
+            handedOver_.add(picture);
         }
         finished.emplace_back(std::move(it->second), std::move(picture));
         decoding_.erase(it);

@@ -142,7 +142,7 @@ private:
     std::map<int, PictureDone> pictures_;
     std::map<int, Decoding> decoding_;
     std::vector<int> refused_;
-    std::vector<std::weak_ptr<Picture>> handedOver_;
+    HeldPictures handedOver_;
 };
 
 // The size a PNG's or JPEG's first bytes claim, without decoding; false for anything else.
