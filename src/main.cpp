@@ -193,6 +193,7 @@ int run(const CommandLine& options) {
                       options.mute, logged);
     SdlWindow window(options.window);
     SdlRenderer renderer(window.renderer());
+    renderer.setPrepareAtOnce(scripted);
     FileStorage storage(options.dataDir.empty() ? defaultDataDir() : options.dataDir, logged);
     CurlHttp http;
     SdlLinks links(!scripted, logged);

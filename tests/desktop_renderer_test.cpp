@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <thread>
 #include <tuple>
 
 #include "app/game.h"
@@ -93,8 +94,6 @@ TEST_F(Drawing, AMaskCutsOutItsContentWithTheOpacityOfItsPaint) {
 TEST_F(Drawing, GraphicsAreRenderedFromTheirSvgAndTheScreenCanBeCaptured) {
     const GraphicDef square{"square", std::string(BRINDOVA_SOURCE_DIR) + "/tests/fixtures/runtime/art/square.svg",
                             Rect{-50, -50, 50, 50}};
-    EXPECT_TRUE(renderer.prepare(square, 0.5, 0.5));
-    EXPECT_FALSE(renderer.prepare(GraphicDef{"gone", "/nonexistent.svg", Rect{0, 0, 1, 1}}, 1, 1));
     DrawItem item;
     item.graphic = &square;
     item.box = square.box;
@@ -114,6 +113,48 @@ DrawItem graphicAt(const GraphicDef& g, Affine world, double alpha = 1) {
     item.world = world;
     item.alpha = alpha;
     return item;
+}
+
+TEST_F(Drawing, GraphicsPreparedAheadAreEachRenderedOnceWhileTheScreenIsDrawn) {
+    const std::string svg = std::string(BRINDOVA_SOURCE_DIR) + "/tests/fixtures/runtime/art/square.svg";
+    // More than the workers take at once: when the frame needs some, others wait, are under way or done.
+    std::vector<GraphicDef> squares;
+    for (int i = 0; i < 40; ++i) squares.push_back(GraphicDef{"square_" + std::to_string(i), svg, Rect{-50, -50, 50, 50}});
+    const GraphicDef gone{"gone", "/nonexistent.svg", Rect{0, 0, 1, 1}};
+    const GraphicDef empty{"empty", svg, Rect{}};
+    std::vector<const GraphicDef*> all{&empty};
+    for (const GraphicDef& square : squares) all.push_back(&square);
+    all.push_back(&gone);
+    renderer.prepare(all, 0.5, 0.5);
+
+    const std::vector<int> drawnFirst{39, 20, 0};
+    std::vector<DrawItem> items;
+    for (int i : drawnFirst) items.push_back(graphicAt(squares[static_cast<std::size_t>(i)], Affine{0.5, 0, 0, 0.5, 30.0 + i, 50}));
+    renderer.present(items);
+    const PicturePtr shot = renderer.capture();
+    ASSERT_TRUE(shot);
+    const std::uint32_t colour = shot->pixels[static_cast<std::size_t>(50 * 120 + 30)];
+    EXPECT_EQ(colour >> 24, 0xFFu);
+    for (int i : drawnFirst) EXPECT_EQ(shot->pixels[static_cast<std::size_t>(50 * 120 + 30 + i)], colour) << "square " << i;
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    Preparation seen = renderer.advancePreparing(false);
+    while (!seen.done() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const Preparation now = renderer.advancePreparing(false);
+        EXPECT_GE(now.ready, seen.ready) << "progress only grows";
+        seen = now;
+    }
+    EXPECT_TRUE(seen.done());
+    EXPECT_EQ(seen.total, all.size());
+    EXPECT_EQ(seen.unreadable, &gone) << "the SVG that cannot be read is named";
+    EXPECT_EQ(renderer.advancePreparing(true).ready, all.size()) << "finishing what is finished changes nothing";
+    EXPECT_EQ(renderer.counts().rasterised, 41) << "each square and the missing file once; the empty box never";
+
+    items.clear();
+    for (const GraphicDef& square : squares) items.push_back(graphicAt(square, Affine{0.5, 0, 0, 0.5, 60, 50}));
+    renderer.present(items);
+    EXPECT_EQ(renderer.counts().rasterised, 41) << "what was prepared is drawn as it is";
 }
 
 DrawItem maskedBy(std::vector<DrawItem> content, std::vector<DrawItem> mask, const void* source = nullptr) {
@@ -320,7 +361,8 @@ TEST_F(Masks, AComposedLayerIsReusedUntilItsContentOrItsMaskChanges) {
 TEST_F(Drawing, AGraphicWhoseScaleMovesIsDrawnFromARasterAlreadyMadeWithinAnOctave) {
     const GraphicDef square{"square", std::string(BRINDOVA_SOURCE_DIR) + "/tests/fixtures/runtime/art/square.svg",
                             Rect{-50, -50, 50, 50}};
-    ASSERT_TRUE(renderer.prepare(square, 1, 1));
+    renderer.prepare({&square}, 1, 1);
+    ASSERT_TRUE(renderer.advancePreparing(true).done());
     struct Case {
         double scale;
         bool scaling;
@@ -520,13 +562,18 @@ TEST_F(Masks, AWindowWhoseContentReachesIntoItsRoundedCornersDrawnByRegionsMatch
 class BothWays : public Renderer {
 public:
     explicit BothWays(const WindowOptions& size) : wholeWindow(size), changedWindow(size) {}
-    bool prepare(const GraphicDef& g, double sx, double sy) override {
-        whole.prepare(g, sx, sy);
-        return changed.prepare(g, sx, sy);
+    void prepare(const std::vector<const GraphicDef*>& graphics, double sx, double sy) override {
+        whole.prepare(graphics, sx, sy);
+        changed.prepare(graphics, sx, sy);
+    }
+    Preparation advancePreparing(bool finish) override {
+        whole.advancePreparing(finish);
+        return changed.advancePreparing(finish);
     }
     void present(const std::vector<DrawItem>& items) override {
         whole.present(items);
         changed.present(items);
+        ++drawnWhole;
     }
     void presentChanged(const std::vector<DrawItem>& items, const std::vector<Rect>& regions) override {
         whole.present(items);
@@ -538,6 +585,7 @@ public:
     SdlWindow wholeWindow, changedWindow;
     SdlRenderer whole{wholeWindow.renderer()}, changed{changedWindow.renderer()};
     int partial = 0;
+    int drawnWhole = 0;
 };
 
 // The real game on a small screen, drawn both ways after every tick.
@@ -646,7 +694,7 @@ TEST(DrawingOnlyWhatChanged, TheGameDrawnRegionByRegionMatchesItDrawnWholePixelF
         game.driver->seconds(0.5);
     }
     EXPECT_EQ(game.mismatches, 0);
-    EXPECT_GT(game.renderer.partial, game.frames / 2) << "most frames drew only what changed";
+    EXPECT_GT(game.renderer.partial, game.renderer.drawnWhole) << "most frames drew only what changed";
     EXPECT_LT(game.renderer.changed.counts().redrawnPixels, game.renderer.whole.counts().redrawnPixels / 3)
         << "and that was a small part of the screen";
 }

@@ -1,15 +1,10 @@
 #include "app/main_clip.h"
 
-#include <algorithm>
+#include <set>
 
 #include "platform/stage.h"
 
 namespace brindova {
-
-namespace {
-// Pictures prepared per tick during the splash: the splash lasts 270 ticks in any case.
-constexpr std::size_t kGraphicsPerTick = 4;
-}  // namespace
 
 Main* Main::instance_ = nullptr;
 
@@ -18,7 +13,7 @@ Main::Main(const ClipInit& init, const GameSettings& settings) : Clip(init), set
     sounds_ = std::make_unique<SoundsPlayer>(stage(), *this);
     stop();
     requestFeeds();
-    for (const auto& [name, graphic] : stage().library().graphics()) toPrepare_.push_back(&graphic);
+    startPreparing();
     showProgress();
     stage().everyTick(this, &Main::prepareSomeGraphics);
     stage().delay(this, kSplashSeconds, [this] { showRouter(); });
@@ -43,27 +38,43 @@ void Main::requestFeeds() {
     });
 }
 
-void Main::showRouter() { gotoAndStop(3); }
+void Main::showRouter() {
+    // However slow the machine, no screen after the splash shows a hole: the pictures still to come are
+    // waited for, and the splash lasts its nine seconds of ticks all the same.
+    if (!progress_.done()) follow(stage().services().renderer.advancePreparing(true));
+    gotoAndStop(3);
+}
 
 double Main::preparedShare() const {
-    return toPrepare_.empty() ? 1.0 : static_cast<double>(prepared_) / static_cast<double>(toPrepare_.size());
+    return progress_.total == 0 ? 1.0 : static_cast<double>(progress_.ready) / static_cast<double>(progress_.total);
 }
 
 void Main::showProgress() {
     if (Clip* fill = find("Symbol1copy2_3/progressBar/fill")) fill->setScaleX(preparedShare());
 }
 
-void Main::prepareSomeGraphics() {
+void Main::startPreparing() {
+    // What the splash shows comes first, for its first frame; then every other picture of the game.
+    std::vector<const GraphicDef*> graphics;
+    std::set<const GraphicDef*> splash;
+    for (const DrawItem& item : stage().drawList(*this))
+        if (item.graphic != nullptr && splash.insert(item.graphic).second) graphics.push_back(item.graphic);
+    for (const auto& [name, graphic] : stage().library().graphics())
+        if (splash.count(&graphic) == 0) graphics.push_back(&graphic);
     const Point scale = stage().canvasScale();
-    const std::size_t end = std::min(toPrepare_.size(), prepared_ + kGraphicsPerTick);
-    for (; prepared_ < end; ++prepared_) {
-        const GraphicDef& graphic = *toPrepare_[prepared_];
-        // A picture that cannot be drawn would show as a hole in its screen: the start stops on it instead.
-        if (!stage().services().renderer.prepare(graphic, scale.x, scale.y))
-            throw ArtError(graphic.svgPath + ": cannot be drawn: " + graphic.describe());
-    }
+    stage().services().renderer.prepare(graphics, scale.x, scale.y);
+    progress_ = Preparation{0, graphics.size(), nullptr};
+}
+
+void Main::prepareSomeGraphics() { follow(stage().services().renderer.advancePreparing(false)); }
+
+void Main::follow(const Preparation& progress) {
+    // A picture that cannot be drawn would show as a hole in its screen: the start stops on it instead.
+    if (const GraphicDef* graphic = progress.unreadable)
+        throw ArtError(graphic->svgPath + ": cannot be drawn: " + graphic->describe());
+    progress_ = progress;
     showProgress();
-    if (prepared_ >= toPrepare_.size()) stage().stopTick(this, &Main::prepareSomeGraphics);
+    if (progress_.done()) stage().stopTick(this, &Main::prepareSomeGraphics);
 }
 
 Symbol1copy2_3::Symbol1copy2_3(const ClipInit& init) : Clip(init) {
