@@ -561,7 +561,11 @@ TEST_F(Masks, AWindowWhoseContentReachesIntoItsRoundedCornersDrawnByRegionsMatch
 // says it changed. Captures come from the second.
 class BothWays : public Renderer {
 public:
-    explicit BothWays(const WindowOptions& size) : wholeWindow(size), changedWindow(size) {}
+    explicit BothWays(const WindowOptions& size) : wholeWindow(size), changedWindow(size) {
+        // Each makes the splash's pictures at once, as a scripted run does, so both hold the same rasters.
+        whole.setPrepareAtOnce(true);
+        changed.setPrepareAtOnce(true);
+    }
     void prepare(const std::vector<const GraphicDef*>& graphics, double sx, double sy) override {
         whole.prepare(graphics, sx, sy);
         changed.prepare(graphics, sx, sy);

@@ -17,8 +17,8 @@ constexpr double kStepsPerOctave = 4;
 constexpr double kSmallestScale = 1.0 / 64;
 // A texture not drawn for this many presents is let go.
 constexpr long kKeepFrames = 900;
-// The main thread's share of a tick for turning graphics prepared by the workers into textures.
-constexpr auto kUploadsPerTick = std::chrono::milliseconds(10);
+// The main thread's share of a frame for turning graphics prepared by the workers into textures.
+constexpr auto kUploadsPerFrame = std::chrono::milliseconds(12);
 
 int scaleStep(double scale) {
     return static_cast<int>(std::ceil(std::log2(std::max(scale, kSmallestScale)) * kStepsPerOctave - 1e-9));
@@ -273,13 +273,19 @@ void SdlRenderer::prepare(const std::vector<const GraphicDef*>& graphics, double
 Preparation SdlRenderer::advancePreparing(bool finish) {
     // The main thread only turns what the workers made into textures, for a share of the tick, so the
     // frames keep coming while the rest is rendered.
+    // The share is a frame's, not a tick's: ticks run back to back to catch up after a long frame, and
+    // uploading in each of them would put the next frame off further.
     const bool wait = finish || prepareAtOnce_;
-    const auto until = std::chrono::steady_clock::now() + kUploadsPerTick;
-    while (workers_) {
+    if (uploadFrame_ != frame_) {
+        uploadFrame_ = frame_;
+        uploadTime_ = {};
+    }
+    while (workers_ && (wait || uploadTime_ < kUploadsPerFrame)) {
+        const auto start = std::chrono::steady_clock::now();
         std::optional<RasterWorkers::Done> done = workers_->takeFinished(wait);
         if (!done) break;
         keep(done->key, std::move(done->raster));
-        if (!wait && std::chrono::steady_clock::now() >= until) break;
+        uploadTime_ += std::chrono::steady_clock::now() - start;
     }
     if (workers_) {
         const std::size_t left = workers_->left();

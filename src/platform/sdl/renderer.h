@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -167,6 +168,9 @@ private:
     std::unique_ptr<RasterWorkers> workers_;  // while graphics are prepared
     Preparation preparation_;
     bool prepareAtOnce_ = false;
+    // The present whose frame the uploads are taking time from, and how much they took.
+    long uploadFrame_ = -1;
+    std::chrono::steady_clock::duration uploadTime_{};
     std::map<const Picture*, PictureTexture> pictures_;
     std::map<const void*, Layer> layers_;  // by the masked clip
     std::map<const MaskedDraw*, Pass> masked_;  // the masked clips of the drawing pass under way
