@@ -561,18 +561,15 @@ TEST_F(Masks, AWindowWhoseContentReachesIntoItsRoundedCornersDrawnByRegionsMatch
 // says it changed. Captures come from the second.
 class BothWays : public Renderer {
 public:
-    explicit BothWays(const WindowOptions& size) : wholeWindow(size), changedWindow(size) {
-        // Each makes the splash's pictures at once, as a scripted run does, so both hold the same rasters.
-        whole.setPrepareAtOnce(true);
-        changed.setPrepareAtOnce(true);
-    }
+    explicit BothWays(const WindowOptions& size) : wholeWindow(size), changedWindow(size) {}
     void prepare(const std::vector<const GraphicDef*>& graphics, double sx, double sy) override {
         whole.prepare(graphics, sx, sy);
         changed.prepare(graphics, sx, sy);
     }
+    // The one further behind: the splash waits for both.
     Preparation advancePreparing(bool finish) override {
-        whole.advancePreparing(finish);
-        return changed.advancePreparing(finish);
+        const Preparation a = whole.advancePreparing(finish), b = changed.advancePreparing(finish);
+        return a.ready < b.ready ? a : b;
     }
     void present(const std::vector<DrawItem>& items) override {
         whole.present(items);
