@@ -115,15 +115,28 @@ DrawItem graphicAt(const GraphicDef& g, Affine world, double alpha = 1) {
     return item;
 }
 
+// Graphics of 100 x 100 units, each its own.
+std::vector<GraphicDef> squares(int count) {
+    std::vector<GraphicDef> out;
+    for (int i = 0; i < count; ++i)
+        out.push_back(GraphicDef{"square_" + std::to_string(i), std::string(BRINDOVA_SOURCE_DIR) + "/tests/fixtures/runtime/art/square.svg",
+                                 Rect{-50, -50, 50, 50}});
+    return out;
+}
+
+std::vector<const GraphicDef*> pointers(const std::vector<GraphicDef>& graphics) {
+    std::vector<const GraphicDef*> out;
+    for (const GraphicDef& g : graphics) out.push_back(&g);
+    return out;
+}
+
 TEST_F(Drawing, GraphicsPreparedAheadAreEachRenderedOnceWhileTheScreenIsDrawn) {
-    const std::string svg = std::string(BRINDOVA_SOURCE_DIR) + "/tests/fixtures/runtime/art/square.svg";
     // More than the workers take at once: when the frame needs some, others wait, are under way or done.
-    std::vector<GraphicDef> squares;
-    for (int i = 0; i < 40; ++i) squares.push_back(GraphicDef{"square_" + std::to_string(i), svg, Rect{-50, -50, 50, 50}});
+    const std::vector<GraphicDef> squares = brindova::squares(40);
     const GraphicDef gone{"gone", "/nonexistent.svg", Rect{0, 0, 1, 1}};
-    const GraphicDef empty{"empty", svg, Rect{}};
-    std::vector<const GraphicDef*> all{&empty};
-    for (const GraphicDef& square : squares) all.push_back(&square);
+    const GraphicDef empty{"empty", squares[0].svgPath, Rect{}};
+    std::vector<const GraphicDef*> all = pointers(squares);
+    all.insert(all.begin(), &empty);
     all.push_back(&gone);
     renderer.prepare(all, 0.5, 0.5);
 
@@ -155,6 +168,16 @@ TEST_F(Drawing, GraphicsPreparedAheadAreEachRenderedOnceWhileTheScreenIsDrawn) {
     for (const GraphicDef& square : squares) items.push_back(graphicAt(square, Affine{0.5, 0, 0, 0.5, 60, 50}));
     renderer.present(items);
     EXPECT_EQ(renderer.counts().rasterised, 41) << "what was prepared is drawn as it is";
+}
+
+TEST_F(Drawing, PreparingStopsWhereTheMemoryBudgetIsFull) {
+    // 50 x 50 pixels each at half size: ten fit in 100 KB.
+    SdlRenderer small{window.renderer(), MaskPath::Gpu, 100 * 1024};
+    const std::vector<GraphicDef> squares = brindova::squares(30);
+    small.prepare(pointers(squares), 0.5, 0.5);
+    EXPECT_TRUE(small.advancePreparing(true).done());
+    EXPECT_EQ(small.counts().rasterised, 10) << "the rest would only be let go before they are drawn";
+    EXPECT_LE(small.graphicBytes(), std::size_t{100 * 1024});
 }
 
 DrawItem maskedBy(std::vector<DrawItem> content, std::vector<DrawItem> mask, const void* source = nullptr) {

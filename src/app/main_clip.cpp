@@ -1,5 +1,6 @@
 #include "app/main_clip.h"
 
+#include <functional>
 #include <set>
 
 #include "platform/stage.h"
@@ -54,13 +55,24 @@ void Main::showProgress() {
 }
 
 void Main::startPreparing() {
-    // What the splash shows comes first, for its first frame; then every other picture of the game.
+    // The pictures in the order the game reaches them: the splash first, for its first frame, then each
+    // screen of the router in the order of its frames with everything it holds; then those only code places.
     std::vector<const GraphicDef*> graphics;
-    std::set<const GraphicDef*> splash;
-    for (const DrawItem& item : stage().drawList(*this))
-        if (item.graphic != nullptr && splash.insert(item.graphic).second) graphics.push_back(item.graphic);
-    for (const auto& [name, graphic] : stage().library().graphics())
-        if (splash.count(&graphic) == 0) graphics.push_back(&graphic);
+    std::set<const GraphicDef*> listed;
+    std::set<const SymbolDef*> visited;
+    auto add = [&](const GraphicDef* graphic) {
+        if (listed.insert(graphic).second) graphics.push_back(graphic);
+    };
+    std::function<void(const SymbolDef&)> visit = [&](const SymbolDef& symbol) {
+        if (!visited.insert(&symbol).second) return;
+        for (const LayerDef& layer : symbol.layers)
+            for (const KeyFrame& key : layer.keys) {
+                if (key.graphic != nullptr) add(key.graphic);
+                if (key.symbol != nullptr) visit(*key.symbol);
+            }
+    };
+    visit(*symbol());
+    for (const auto& [name, graphic] : stage().library().graphics()) add(&graphic);
     const Point scale = stage().canvasScale();
     stage().services().renderer.prepare(graphics, scale.x, scale.y);
     progress_ = Preparation{0, graphics.size(), nullptr};

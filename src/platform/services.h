@@ -48,7 +48,7 @@ struct MaskedDraw {
 
 // How far the graphics given to Renderer::prepare have got.
 struct Preparation {
-    std::size_t ready = 0;                   // how many of them are made, to be drawn without waiting
+    std::size_t ready = 0;                   // how many of them are done with: made, or left to be made when drawn
     std::size_t total = 0;                   // how many were given
     const GraphicDef* unreadable = nullptr;  // one that cannot be read or drawn, once one is found
     [[nodiscard]] bool done() const { return ready >= total; }

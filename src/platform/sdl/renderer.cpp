@@ -18,7 +18,9 @@ constexpr double kSmallestScale = 1.0 / 64;
 // A texture not drawn for this many presents is let go.
 constexpr long kKeepFrames = 900;
 // The main thread's share of a frame for turning graphics prepared by the workers into textures.
-constexpr auto kUploadsPerFrame = std::chrono::milliseconds(12);
+constexpr auto kUploadsPerFrame = std::chrono::milliseconds(20);
+// One tick of the game at 30 a second.
+constexpr auto kTick = std::chrono::milliseconds(1000 / 30);
 
 int scaleStep(double scale) {
     return static_cast<int>(std::ceil(std::log2(std::max(scale, kSmallestScale)) * kStepsPerOctave - 1e-9));
@@ -254,6 +256,9 @@ void SdlRenderer::prepare(const std::vector<const GraphicDef*>& graphics, double
     preparation_ = Preparation{0, graphics.size(), nullptr};
     std::vector<RasterWorkers::Job> jobs;
     std::set<GraphicKey> queued;
+    // Graphics beyond what the memory budget keeps would be let go again before they are drawn: those
+    // are left to be rendered when a screen shows them.
+    std::size_t bytes = graphicBytes_;
     for (const GraphicDef* graphic : graphics) {
         // An empty box draws nothing: it is ready as it is.
         if (graphic->box.empty() || scaleX <= 0 || scaleY <= 0) continue;
@@ -262,8 +267,10 @@ void SdlRenderer::prepare(const std::vector<const GraphicDef*>& graphics, double
             if (unreadable_.count(graphic) != 0 && preparation_.unreadable == nullptr) preparation_.unreadable = graphic;
             continue;
         }
-        if (!queued.insert(key).second) continue;
         const auto [w, h] = pixelsOf(*graphic, std::get<1>(key), std::get<2>(key));
+        const std::size_t size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+        if (bytes + size > graphicBudget_ || !queued.insert(key).second) continue;
+        bytes += size;
         jobs.push_back(RasterWorkers::Job{key, w, h});
     }
     preparation_.ready = graphics.size() - jobs.size();
@@ -271,13 +278,15 @@ void SdlRenderer::prepare(const std::vector<const GraphicDef*>& graphics, double
 }
 
 Preparation SdlRenderer::advancePreparing(bool finish) {
-    // The main thread only turns what the workers made into textures, for a share of the tick, so the
-    // frames keep coming while the rest is rendered.
-    // The share is a frame's, not a tick's: ticks run back to back to catch up after a long frame, and
-    // uploading in each of them would put the next frame off further.
+    // The main thread only turns what the workers made into textures, for a share of each frame, so the
+    // frames keep coming while the rest is rendered. A frame's share, not a tick's: ticks run back to back
+    // to catch up after a long frame, and uploading in each of them would put the next frame off further;
+    // where no frame is drawn, a tick's time brings a new share.
     const bool wait = finish || prepareAtOnce_;
-    if (uploadFrame_ != frame_) {
+    const auto now = std::chrono::steady_clock::now();
+    if (uploadFrame_ != frame_ || now - uploadSince_ >= kTick) {
         uploadFrame_ = frame_;
+        uploadSince_ = now;
         uploadTime_ = {};
     }
     while (workers_ && (wait || uploadTime_ < kUploadsPerFrame)) {

@@ -168,8 +168,9 @@ private:
     std::unique_ptr<RasterWorkers> workers_;  // while graphics are prepared
     Preparation preparation_;
     bool prepareAtOnce_ = false;
-    // The present whose frame the uploads are taking time from, and how much they took.
+    // The present whose frame the uploads are taking time from, since when, and how much they took.
     long uploadFrame_ = -1;
+    std::chrono::steady_clock::time_point uploadSince_;
     std::chrono::steady_clock::duration uploadTime_{};
     std::map<const Picture*, PictureTexture> pictures_;
     std::map<const void*, Layer> layers_;  // by the masked clip
