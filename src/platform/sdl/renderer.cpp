@@ -245,7 +245,7 @@ std::map<SdlRenderer::GraphicKey, SdlRenderer::Texture>::iterator SdlRenderer::k
     } else {
         const GraphicDef* graphic = std::get<0>(key);
         unreadable_.insert(graphic);
-        if (workers_ && preparation_.unreadable == nullptr) preparation_.unreadable = graphic;
+        if ((workers_ || !waitingJobs_.empty()) && preparation_.unreadable == nullptr) preparation_.unreadable = graphic;
     }
     graphicBytes_ += bytesOf(texture);
     return it;
@@ -253,6 +253,7 @@ std::map<SdlRenderer::GraphicKey, SdlRenderer::Texture>::iterator SdlRenderer::k
 
 void SdlRenderer::prepare(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY) {
     workers_.reset();
+    waitingJobs_.clear();
     preparation_ = Preparation{0, graphics.size(), nullptr};
     std::vector<RasterWorkers::Job> jobs;
     std::set<GraphicKey> queued;
@@ -274,7 +275,10 @@ void SdlRenderer::prepare(const std::vector<const GraphicDef*>& graphics, double
         jobs.push_back(RasterWorkers::Job{key, w, h});
     }
     preparation_.ready = graphics.size() - jobs.size();
-    if (!jobs.empty()) workers_ = std::make_unique<RasterWorkers>(std::move(jobs));
+    // The workers start once a frame is shown: until then that frame's own pictures are made here, with
+    // the machine to themselves, and the window's start has it too.
+    waitingJobs_ = std::move(jobs);
+    preparedAt_ = frame_;
 }
 
 Preparation SdlRenderer::advancePreparing(bool finish) {
@@ -289,6 +293,12 @@ Preparation SdlRenderer::advancePreparing(bool finish) {
         uploadSince_ = now;
         uploadTime_ = {};
     }
+    if (!waitingJobs_.empty() && (wait || frame_ > preparedAt_)) {
+        // What a frame has drawn meanwhile is made already.
+        std::erase_if(waitingJobs_, [&](const RasterWorkers::Job& job) { return graphics_.count(job.key) != 0; });
+        if (!waitingJobs_.empty()) workers_ = std::make_unique<RasterWorkers>(std::move(waitingJobs_));
+        waitingJobs_.clear();
+    }
     while (workers_ && (wait || uploadTime_ < kUploadsPerFrame)) {
         const auto start = std::chrono::steady_clock::now();
         std::optional<RasterWorkers::Done> done = workers_->takeFinished(wait);
@@ -296,11 +306,9 @@ Preparation SdlRenderer::advancePreparing(bool finish) {
         keep(done->key, std::move(done->raster));
         uploadTime_ += std::chrono::steady_clock::now() - start;
     }
-    if (workers_) {
-        const std::size_t left = workers_->left();
-        preparation_.ready = preparation_.total - left;
-        if (left == 0) workers_.reset();
-    }
+    const std::size_t left = workers_ ? workers_->left() : waitingJobs_.size();
+    preparation_.ready = preparation_.total - left;
+    if (workers_ && left == 0) workers_.reset();
     return preparation_;
 }
 

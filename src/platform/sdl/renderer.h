@@ -166,6 +166,8 @@ private:
     std::map<GraphicKey, Texture> graphics_;
     std::set<const GraphicDef*> unreadable_;  // graphics librsvg could not read or draw
     std::unique_ptr<RasterWorkers> workers_;  // while graphics are prepared
+    std::vector<RasterWorkers::Job> waitingJobs_;  // for the workers, once a frame is shown
+    long preparedAt_ = 0;                          // the present before which preparing began
     Preparation preparation_;
     bool prepareAtOnce_ = false;
     // The present whose frame the uploads are taking time from, since when, and how much they took.
