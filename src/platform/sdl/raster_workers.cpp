@@ -111,12 +111,12 @@ void RasterWorkers::work() {
     for (;;) {
         changed_.wait(lock, [this] { return stopping_ || mayStart(); });
         if (stopping_) return;
-        const Job job = waiting_.front();
+        const Job job = std::move(waiting_.front());
         waiting_.pop_front();
         underWay_.push_back(job.key);
         aheadBytes_ += bytesOf(job);
         lock.unlock();
-        Raster raster = rasterise(*std::get<0>(job.key), job.width, job.height);
+        Raster raster = rasterise(job.graphic, job.width, job.height);
         lock.lock();
         std::erase(underWay_, job.key);
         finished_.push_back(Finished{Done{job.key, std::move(raster)}, bytesOf(job)});

@@ -9,11 +9,10 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/library.h"
 #include "platform/picture.h"
 
 namespace brindova {
-
-struct GraphicDef;
 
 // A graphic rendered at one size, ready for a texture.
 struct Raster {
@@ -37,6 +36,8 @@ public:
     using Key = std::tuple<const GraphicDef*, int, int>;  // the graphic and its size steps, as the renderer keys it
     struct Job {
         Key key;
+        // A copy: the workers never reach into the library, which may go first when the game stops early.
+        GraphicDef graphic;
         int width = 0;
         int height = 0;
     };

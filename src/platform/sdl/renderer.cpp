@@ -272,7 +272,7 @@ void SdlRenderer::prepare(const std::vector<const GraphicDef*>& graphics, double
         const std::size_t size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
         if (bytes + size > graphicBudget_ || !queued.insert(key).second) continue;
         bytes += size;
-        jobs.push_back(RasterWorkers::Job{key, w, h});
+        jobs.push_back(RasterWorkers::Job{key, *graphic, w, h});
     }
     preparation_.ready = graphics.size() - jobs.size();
     // The workers start once a frame is shown: until then that frame's own pictures are made here, with
