@@ -154,6 +154,18 @@ std::optional<Raster> RasterWorkers::take(const Key& key) {
     return raster;
 }
 
+std::optional<RasterWorkers::Key> RasterWorkers::keyOf(const GraphicDef& graphic) const {
+    const std::lock_guard lock(mutex_);
+    auto of = [&](const Key& key) { return std::get<0>(key) == &graphic; };
+    for (const Job& job : waiting_)
+        if (of(job.key)) return job.key;
+    for (const Key& key : underWay_)
+        if (of(key)) return key;
+    for (const Finished& f : finished_)
+        if (of(f.done.key)) return f.done.key;
+    return std::nullopt;
+}
+
 std::size_t RasterWorkers::left() const {
     const std::lock_guard lock(mutex_);
     return waiting_.size() + underWay_.size() + finished_.size();

@@ -57,6 +57,8 @@ public:
     // The job of `key`, waited for where it is under way; nothing where it is not here or has not started
     // (it is dropped: the caller renders it now, on its own thread).
     std::optional<Raster> take(const Key& key);
+    // The key of a job not taken yet for this graphic, at whatever size.
+    [[nodiscard]] std::optional<Key> keyOf(const GraphicDef& graphic) const;
     // Jobs not taken yet: waiting, under way or finished.
     [[nodiscard]] std::size_t left() const;
 

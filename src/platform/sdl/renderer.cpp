@@ -198,16 +198,13 @@ SdlRenderer::Texture* SdlRenderer::graphicTexture(const GraphicDef& graphic, dou
             }
         }
         it = best;
+        // None made yet, but one being prepared and near enough: that one, so what is drawn does not hang
+        // on how far the workers have got.
+        if (const std::optional<GraphicKey> coming = preparedKeyOf(graphic);
+            it == graphics_.end() && coming && std::get<1>(*coming) - stepX >= -kOctave && std::get<2>(*coming) - stepY >= -kOctave)
+            it = make(*coming);
     }
-    if (it == graphics_.end()) {
-        // One the workers have made or are making is theirs to finish; any other is rendered here and now.
-        std::optional<Raster> made = workers_ ? workers_->take(key) : std::nullopt;
-        if (!made) {
-            const auto [w, h] = pixelsOf(graphic, stepX, stepY);
-            made = rasterise(graphic, w, h);
-        }
-        it = keep(key, std::move(*made));
-    }
+    if (it == graphics_.end()) it = make(key);
     it->second.lastUsed = frame_;
     return it->second.texture ? &it->second : nullptr;
 }
@@ -228,6 +225,23 @@ SdlRenderer::Texture* SdlRenderer::pictureTexture(const DrawItem& item) {
     }
     entry.texture.lastUsed = frame_;
     return entry.texture.texture ? &entry.texture : nullptr;
+}
+
+std::map<SdlRenderer::GraphicKey, SdlRenderer::Texture>::iterator SdlRenderer::make(const GraphicKey& key) {
+    // One the workers have made or are making is theirs to finish; any other is rendered here and now.
+    std::optional<Raster> made = workers_ ? workers_->take(key) : std::nullopt;
+    if (!made) {
+        const GraphicDef& graphic = *std::get<0>(key);
+        const auto [w, h] = pixelsOf(graphic, std::get<1>(key), std::get<2>(key));
+        made = rasterise(graphic, w, h);
+    }
+    return keep(key, std::move(*made));
+}
+
+std::optional<SdlRenderer::GraphicKey> SdlRenderer::preparedKeyOf(const GraphicDef& graphic) const {
+    for (const RasterWorkers::Job& job : waitingJobs_)
+        if (std::get<0>(job.key) == &graphic) return job.key;
+    return workers_ ? workers_->keyOf(graphic) : std::nullopt;
 }
 
 std::map<SdlRenderer::GraphicKey, SdlRenderer::Texture>::iterator SdlRenderer::keep(const GraphicKey& key, Raster raster) {

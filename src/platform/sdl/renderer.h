@@ -120,6 +120,10 @@ private:
     // The graphic rendered for this scale; while `scaling`, any raster already made near it instead.
     Texture* graphicTexture(const GraphicDef& graphic, double scaleX, double scaleY, bool scaling = false);
     Texture* pictureTexture(const DrawItem& item);
+    // The graphic rendered for `key` now, or taken from the workers; kept.
+    std::map<GraphicKey, Texture>::iterator make(const GraphicKey& key);
+    // The size a graphic is being prepared at, while it is.
+    [[nodiscard]] std::optional<GraphicKey> preparedKeyOf(const GraphicDef& graphic) const;
     // Keeps a graphic rendered for `key` as its texture, or notes it unreadable.
     std::map<GraphicKey, Texture>::iterator keep(const GraphicKey& key, Raster raster);
     // Where a masked clip can be drawn through a clip rectangle: that rectangle, in screen pixels.
