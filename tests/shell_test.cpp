@@ -28,6 +28,20 @@ TEST(StartUp, SplashForNineSecondsThenTheTitleWithMusic) {
               (std::vector<std::string>{server + "//xml/9B.xml", server + "//xml/9Bx.xml", server + "//xml/specialXML2.xml"}));
 }
 
+TEST(StartUp, TheSplashHeartBeatsEverySecondWhileItWaits) {
+    Game g;
+    const Clip& heart = g.h.at("Symbol1copy2_3/heart");
+    std::vector<double> scales;
+    for (int i = 0; i < 2 * kTicksPerSecond; ++i) {
+        g.h.ticks(1);
+        scales.push_back(heart.children().front()->scaleX());
+    }
+    EXPECT_GT(*std::max_element(scales.begin(), scales.end()), 1.1) << "it swells";
+    EXPECT_DOUBLE_EQ(scales[kTicksPerSecond - 1], 1) << "and rests before the next beat";
+    EXPECT_EQ(std::vector<double>(scales.begin(), scales.begin() + kTicksPerSecond),
+              std::vector<double>(scales.begin() + kTicksPerSecond, scales.end())) << "once a second";
+}
+
 TEST(StartUp, OnAMachineTooSlowForTheSplashItsBarFollowsThePicturesAndItsEndWaitsForTheRest) {
     Game g;
     g.h.renderer().preparedPerAdvance = 2;
