@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <thread>
 
@@ -191,8 +192,19 @@ int run(const CommandLine& options) {
     // Sound first: it may have to choose OpenAL's null output before anything else starts.
     OpenAlAudio audio(options.assetsDir + "/sounds", scripted ? AudioOutput::Clocked : AudioOutput::Speakers,
                       options.mute, logged);
+    GameSettings settings;
+    settings.promoServer = options.promoServer;
+    settings.privacyUrl = options.privacyUrl;
+    settings.parentalGate = options.parentalGate;
+    ClassRegistry classes;
+    registerGameClasses(classes, settings);
+    // The symbols are read while the window and its GL driver start, the longest wait before the splash.
+    std::future<Library> reading = std::async(std::launch::async, [&] {
+        return Library::load(options.assetsDir + "/library", options.assetsDir + "/art", classes);
+    });
     SdlWindow window(options.window);
     SdlRenderer renderer(window.renderer());
+    renderer.setPrepareAtOnce(scripted);
     FileStorage storage(options.dataDir.empty() ? defaultDataDir() : options.dataDir, logged);
     CurlHttp http;
     SdlLinks links(!scripted, logged);
@@ -201,13 +213,7 @@ int run(const CommandLine& options) {
     CairoPainter painter;
     Services services{renderer, audio, storage, http, links, gallery, app, painter};
 
-    GameSettings settings;
-    settings.promoServer = options.promoServer;
-    settings.privacyUrl = options.privacyUrl;
-    settings.parentalGate = options.parentalGate;
-    ClassRegistry classes;
-    registerGameClasses(classes, settings);
-    const Library library = Library::load(options.assetsDir + "/library", options.assetsDir + "/art", classes);
+    const Library library = reading.get();
     Stage stage(services, library, classes, window.pixelSize());
     log.setClock([&stage] { return stage.ticks(); });
     stage.setRoot(stage.build(kRootSymbol));

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <thread>
 #include <tuple>
 
 #include "app/game.h"
@@ -93,8 +94,6 @@ TEST_F(Drawing, AMaskCutsOutItsContentWithTheOpacityOfItsPaint) {
 TEST_F(Drawing, GraphicsAreRenderedFromTheirSvgAndTheScreenCanBeCaptured) {
     const GraphicDef square{"square", std::string(BRINDOVA_SOURCE_DIR) + "/tests/fixtures/runtime/art/square.svg",
                             Rect{-50, -50, 50, 50}};
-    EXPECT_TRUE(renderer.prepare(square, 0.5, 0.5));
-    EXPECT_FALSE(renderer.prepare(GraphicDef{"gone", "/nonexistent.svg", Rect{0, 0, 1, 1}}, 1, 1));
     DrawItem item;
     item.graphic = &square;
     item.box = square.box;
@@ -114,6 +113,71 @@ DrawItem graphicAt(const GraphicDef& g, Affine world, double alpha = 1) {
     item.world = world;
     item.alpha = alpha;
     return item;
+}
+
+// Graphics of 100 x 100 units, each its own.
+std::vector<GraphicDef> squares(int count) {
+    std::vector<GraphicDef> out;
+    for (int i = 0; i < count; ++i)
+        out.push_back(GraphicDef{"square_" + std::to_string(i), std::string(BRINDOVA_SOURCE_DIR) + "/tests/fixtures/runtime/art/square.svg",
+                                 Rect{-50, -50, 50, 50}});
+    return out;
+}
+
+std::vector<const GraphicDef*> pointers(const std::vector<GraphicDef>& graphics) {
+    std::vector<const GraphicDef*> out;
+    for (const GraphicDef& g : graphics) out.push_back(&g);
+    return out;
+}
+
+TEST_F(Drawing, GraphicsPreparedAheadAreEachRenderedOnceWhileTheScreenIsDrawn) {
+    // More than the workers take at once: when the frame needs some, others wait, are under way or done.
+    const std::vector<GraphicDef> squares = brindova::squares(40);
+    const GraphicDef gone{"gone", "/nonexistent.svg", Rect{0, 0, 1, 1}};
+    const GraphicDef empty{"empty", squares[0].svgPath, Rect{}};
+    std::vector<const GraphicDef*> all = pointers(squares);
+    all.insert(all.begin(), &empty);
+    all.push_back(&gone);
+    renderer.prepare(all, 0.5, 0.5);
+
+    const std::vector<int> drawnFirst{39, 20, 0};
+    std::vector<DrawItem> items;
+    for (int i : drawnFirst) items.push_back(graphicAt(squares[static_cast<std::size_t>(i)], Affine{0.5, 0, 0, 0.5, 30.0 + i, 50}));
+    renderer.present(items);
+    const PicturePtr shot = renderer.capture();
+    ASSERT_TRUE(shot);
+    const std::uint32_t colour = shot->pixels[static_cast<std::size_t>(50 * 120 + 30)];
+    EXPECT_EQ(colour >> 24, 0xFFu);
+    for (int i : drawnFirst) EXPECT_EQ(shot->pixels[static_cast<std::size_t>(50 * 120 + 30 + i)], colour) << "square " << i;
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    Preparation seen = renderer.advancePreparing(false);
+    while (!seen.done() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const Preparation now = renderer.advancePreparing(false);
+        EXPECT_GE(now.ready, seen.ready) << "progress only grows";
+        seen = now;
+    }
+    EXPECT_TRUE(seen.done());
+    EXPECT_EQ(seen.total, all.size());
+    EXPECT_EQ(seen.unreadable, &gone) << "the SVG that cannot be read is named";
+    EXPECT_EQ(renderer.advancePreparing(true).ready, all.size()) << "finishing what is finished changes nothing";
+    EXPECT_EQ(renderer.counts().rasterised, 41) << "each square and the missing file once; the empty box never";
+
+    items.clear();
+    for (const GraphicDef& square : squares) items.push_back(graphicAt(square, Affine{0.5, 0, 0, 0.5, 60, 50}));
+    renderer.present(items);
+    EXPECT_EQ(renderer.counts().rasterised, 41) << "what was prepared is drawn as it is";
+}
+
+TEST_F(Drawing, PreparingStopsWhereTheMemoryBudgetIsFull) {
+    // 50 x 50 pixels each at half size: ten fit in 100 KB.
+    SdlRenderer small{window.renderer(), MaskPath::Gpu, 100 * 1024};
+    const std::vector<GraphicDef> squares = brindova::squares(30);
+    small.prepare(pointers(squares), 0.5, 0.5);
+    EXPECT_TRUE(small.advancePreparing(true).done());
+    EXPECT_EQ(small.counts().rasterised, 10) << "the rest would only be let go before they are drawn";
+    EXPECT_LE(small.graphicBytes(), std::size_t{100 * 1024});
 }
 
 DrawItem maskedBy(std::vector<DrawItem> content, std::vector<DrawItem> mask, const void* source = nullptr) {
@@ -320,7 +384,8 @@ TEST_F(Masks, AComposedLayerIsReusedUntilItsContentOrItsMaskChanges) {
 TEST_F(Drawing, AGraphicWhoseScaleMovesIsDrawnFromARasterAlreadyMadeWithinAnOctave) {
     const GraphicDef square{"square", std::string(BRINDOVA_SOURCE_DIR) + "/tests/fixtures/runtime/art/square.svg",
                             Rect{-50, -50, 50, 50}};
-    ASSERT_TRUE(renderer.prepare(square, 1, 1));
+    renderer.prepare({&square}, 1, 1);
+    ASSERT_TRUE(renderer.advancePreparing(true).done());
     struct Case {
         double scale;
         bool scaling;
@@ -520,13 +585,19 @@ TEST_F(Masks, AWindowWhoseContentReachesIntoItsRoundedCornersDrawnByRegionsMatch
 class BothWays : public Renderer {
 public:
     explicit BothWays(const WindowOptions& size) : wholeWindow(size), changedWindow(size) {}
-    bool prepare(const GraphicDef& g, double sx, double sy) override {
-        whole.prepare(g, sx, sy);
-        return changed.prepare(g, sx, sy);
+    void prepare(const std::vector<const GraphicDef*>& graphics, double sx, double sy) override {
+        whole.prepare(graphics, sx, sy);
+        changed.prepare(graphics, sx, sy);
+    }
+    // The one further behind: the splash waits for both.
+    Preparation advancePreparing(bool finish) override {
+        const Preparation a = whole.advancePreparing(finish), b = changed.advancePreparing(finish);
+        return a.ready < b.ready ? a : b;
     }
     void present(const std::vector<DrawItem>& items) override {
         whole.present(items);
         changed.present(items);
+        ++drawnWhole;
     }
     void presentChanged(const std::vector<DrawItem>& items, const std::vector<Rect>& regions) override {
         whole.present(items);
@@ -538,6 +609,7 @@ public:
     SdlWindow wholeWindow, changedWindow;
     SdlRenderer whole{wholeWindow.renderer()}, changed{changedWindow.renderer()};
     int partial = 0;
+    int drawnWhole = 0;
 };
 
 // The real game on a small screen, drawn both ways after every tick.
@@ -646,7 +718,7 @@ TEST(DrawingOnlyWhatChanged, TheGameDrawnRegionByRegionMatchesItDrawnWholePixelF
         game.driver->seconds(0.5);
     }
     EXPECT_EQ(game.mismatches, 0);
-    EXPECT_GT(game.renderer.partial, game.frames / 2) << "most frames drew only what changed";
+    EXPECT_GT(game.renderer.partial, game.renderer.drawnWhole) << "most frames drew only what changed";
     EXPECT_LT(game.renderer.changed.counts().redrawnPixels, game.renderer.whole.counts().redrawnPixels / 3)
         << "and that was a small part of the screen";
 }

@@ -28,6 +28,36 @@ TEST(StartUp, SplashForNineSecondsThenTheTitleWithMusic) {
               (std::vector<std::string>{server + "//xml/9B.xml", server + "//xml/9Bx.xml", server + "//xml/specialXML2.xml"}));
 }
 
+TEST(StartUp, TheSplashHeartBeatsEverySecondWhileItWaits) {
+    Game g;
+    const Clip& heart = g.h.at("Symbol1copy2_3/heart");
+    std::vector<double> scales;
+    for (int i = 0; i < 2 * kTicksPerSecond; ++i) {
+        g.h.ticks(1);
+        scales.push_back(heart.children().front()->scaleX());
+    }
+    EXPECT_GT(*std::max_element(scales.begin(), scales.end()), 1.1) << "it swells";
+    EXPECT_DOUBLE_EQ(scales[kTicksPerSecond - 1], 1) << "and rests before the next beat";
+    EXPECT_EQ(std::vector<double>(scales.begin(), scales.begin() + kTicksPerSecond),
+              std::vector<double>(scales.begin() + kTicksPerSecond, scales.end())) << "once a second";
+}
+
+TEST(StartUp, OnAMachineTooSlowForTheSplashItsBarFollowsThePicturesAndItsEndWaitsForTheRest) {
+    Game g;
+    g.h.renderer().preparedPerAdvance = 2;
+    const double total = static_cast<double>(g.h.stage().library().graphics().size());
+    const Clip& fill = g.h.at("Symbol1copy2_3/progressBar/fill");
+    g.h.ticks(30);
+    EXPECT_DOUBLE_EQ(Main::singleton()->preparedShare(), 60 / total);
+    EXPECT_DOUBLE_EQ(fill.scaleX(), 60 / total) << "the bar shows how far the pictures are";
+    g.h.ticks(ticksIn(Main::kSplashSeconds) - 31);
+    EXPECT_EQ(MainMenu::singleton(), nullptr);
+    EXPECT_LT(Main::singleton()->preparedShare(), 1);
+    g.h.ticks(1);
+    ASSERT_NE(MainMenu::singleton(), nullptr) << "the splash lasts its ticks all the same";
+    EXPECT_DOUBLE_EQ(Main::singleton()->preparedShare(), 1) << "the rest was waited for before the router came";
+}
+
 TEST(StartUp, RegistersTheSoundTableInOrder) {
     Game g;
     g.toTitle();

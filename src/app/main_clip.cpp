@@ -1,15 +1,11 @@
 #include "app/main_clip.h"
 
-#include <algorithm>
+#include <functional>
+#include <set>
 
 #include "platform/stage.h"
 
 namespace brindova {
-
-namespace {
-// Pictures prepared per tick during the splash: the splash lasts 270 ticks in any case.
-constexpr std::size_t kGraphicsPerTick = 4;
-}  // namespace
 
 Main* Main::instance_ = nullptr;
 
@@ -18,7 +14,7 @@ Main::Main(const ClipInit& init, const GameSettings& settings) : Clip(init), set
     sounds_ = std::make_unique<SoundsPlayer>(stage(), *this);
     stop();
     requestFeeds();
-    for (const auto& [name, graphic] : stage().library().graphics()) toPrepare_.push_back(&graphic);
+    startPreparing();
     showProgress();
     stage().everyTick(this, &Main::prepareSomeGraphics);
     stage().delay(this, kSplashSeconds, [this] { showRouter(); });
@@ -43,27 +39,54 @@ void Main::requestFeeds() {
     });
 }
 
-void Main::showRouter() { gotoAndStop(3); }
+void Main::showRouter() {
+    // However slow the machine, no screen after the splash shows a hole: the pictures still to come are
+    // waited for, and the splash lasts its nine seconds of ticks all the same.
+    if (!progress_.done()) follow(stage().services().renderer.advancePreparing(true));
+    gotoAndStop(3);
+}
 
 double Main::preparedShare() const {
-    return toPrepare_.empty() ? 1.0 : static_cast<double>(prepared_) / static_cast<double>(toPrepare_.size());
+    return progress_.total == 0 ? 1.0 : static_cast<double>(progress_.ready) / static_cast<double>(progress_.total);
 }
 
 void Main::showProgress() {
     if (Clip* fill = find("Symbol1copy2_3/progressBar/fill")) fill->setScaleX(preparedShare());
 }
 
-void Main::prepareSomeGraphics() {
+void Main::startPreparing() {
+    // The pictures in the order the game reaches them: the splash first, for its first frame, then each
+    // screen of the router in the order of its frames with everything it holds; then those only code places.
+    std::vector<const GraphicDef*> graphics;
+    std::set<const GraphicDef*> listed;
+    std::set<const SymbolDef*> visited;
+    auto add = [&](const GraphicDef* graphic) {
+        if (listed.insert(graphic).second) graphics.push_back(graphic);
+    };
+    std::function<void(const SymbolDef&)> visit = [&](const SymbolDef& symbol) {
+        if (!visited.insert(&symbol).second) return;
+        for (const LayerDef& layer : symbol.layers)
+            for (const KeyFrame& key : layer.keys) {
+                if (key.graphic != nullptr) add(key.graphic);
+                if (key.symbol != nullptr) visit(*key.symbol);
+            }
+    };
+    visit(*symbol());
+    for (const auto& [name, graphic] : stage().library().graphics()) add(&graphic);
     const Point scale = stage().canvasScale();
-    const std::size_t end = std::min(toPrepare_.size(), prepared_ + kGraphicsPerTick);
-    for (; prepared_ < end; ++prepared_) {
-        const GraphicDef& graphic = *toPrepare_[prepared_];
-        // A picture that cannot be drawn would show as a hole in its screen: the start stops on it instead.
-        if (!stage().services().renderer.prepare(graphic, scale.x, scale.y))
-            throw ArtError(graphic.svgPath + ": cannot be drawn: " + graphic.describe());
-    }
+    stage().services().renderer.prepare(graphics, scale.x, scale.y);
+    progress_ = Preparation{0, graphics.size(), nullptr};
+}
+
+void Main::prepareSomeGraphics() { follow(stage().services().renderer.advancePreparing(false)); }
+
+void Main::follow(const Preparation& progress) {
+    // A picture that cannot be drawn would show as a hole in its screen: the start stops on it instead.
+    if (const GraphicDef* graphic = progress.unreadable)
+        throw ArtError(graphic->svgPath + ": cannot be drawn: " + graphic->describe());
+    progress_ = progress;
     showProgress();
-    if (prepared_ >= toPrepare_.size()) stage().stopTick(this, &Main::prepareSomeGraphics);
+    if (progress_.done()) stage().stopTick(this, &Main::prepareSomeGraphics);
 }
 
 Symbol1copy2_3::Symbol1copy2_3(const ClipInit& init) : Clip(init) {

@@ -12,8 +12,9 @@
 
 namespace brindova {
 
-// The start clip, the root of everything: the splash on frame 1 while the pictures are prepared,
-// then, nine seconds after launch, the router on frame 3 for the rest of the run.
+// The start clip, the root of everything: the splash on frame 1 while the pictures are prepared, its
+// progress bar following them, then, nine seconds after launch, the router on frame 3 for the rest of the
+// run, once every picture is ready.
 class Main : public Clip {
 public:
     Main(const ClipInit& init, const GameSettings& settings);
@@ -37,14 +38,16 @@ public:
 private:
     void requestFeeds();
     void showRouter();
+    void startPreparing();
     void prepareSomeGraphics();
+    // Takes in how far the preparation has got; a picture that cannot be drawn stops the start.
+    void follow(const Preparation& progress);
     void showProgress();
 
     static Main* instance_;
     const GameSettings& settings_;
     std::unique_ptr<SoundsPlayer> sounds_;
-    std::vector<const GraphicDef*> toPrepare_;
-    std::size_t prepared_ = 0;
+    Preparation progress_;
 };
 
 // Full-screen artwork outside the router (the splash): stretches itself to the screen as the router does.

@@ -46,11 +46,22 @@ struct MaskedDraw {
     const void* source = nullptr;
 };
 
+// How far the graphics given to Renderer::prepare have got.
+struct Preparation {
+    std::size_t ready = 0;                   // how many of them are done with: made, or left to be made when drawn
+    std::size_t total = 0;                   // how many were given
+    const GraphicDef* unreadable = nullptr;  // one that cannot be read or drawn, once one is found
+    [[nodiscard]] bool done() const { return ready >= total; }
+};
+
 class Renderer {
 public:
     virtual ~Renderer() = default;
-    // Renders a graphic ahead of time at the scale it will be seen at; returns false where it cannot be read.
-    virtual bool prepare(const GraphicDef& graphic, double scaleX, double scaleY) = 0;
+    // Starts rendering graphics ahead of time at the scale they will be seen at, the first given first;
+    // they are made ready over the following calls to advancePreparing.
+    virtual void prepare(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY) = 0;
+    // Takes the preparation on by a share of one tick, or to its end where `finish`; says how far it is.
+    virtual Preparation advancePreparing(bool finish) = 0;
     // Draws one whole screen, bottom item first, and shows it.
     virtual void present(const std::vector<DrawItem>& items) = 0;
     // The same screen drawn again only within `regions` (whole screen pixels), the rest kept as last

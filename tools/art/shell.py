@@ -68,10 +68,19 @@ def _splash(lib):
     ])
     heart = Svg([-30, -30, 30, 30])
     heart.add(path(heart_d(0, 0, 26), fill=P.ROSE, stroke=P.PLUM, stroke_width=4))
+    # The heart beats once a second, twice quickly then a rest, all through the splash.
+    g = lib.graphic("splash_heart", heart)
+    lib.symbol("SplashHeart", [layer(
+        "beat",
+        key(1, graphic=g, tween=True),
+        key(5, graphic=g, sx=1.16, sy=1.16, tween=True),
+        key(9, graphic=g, tween=True),
+        key(13, graphic=g, sx=1.1, sy=1.1, tween=True),
+        key(17, graphic=g))], frames=30)
     lib.symbol("SplashArt", [
         place("background", graphic=bg),
         place("bar", symbol="ProgressBar", name="progressBar", x=140, y=1210),
-        place("heart", graphic=lib.graphic("splash_heart", heart), x=120, y=1210),
+        place("heart", symbol="SplashHeart", name="heart", x=120, y=1210),
     ], cls="Symbol1copy2_3")
 
 

@@ -17,7 +17,11 @@ namespace brindova {
 class HeadlessRenderer : public Renderer {
 public:
     explicit HeadlessRenderer(Point screen) : screen_(screen) {}
-    bool prepare(const GraphicDef& graphic, double scaleX, double scaleY) override;
+    void prepare(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY) override;
+    // A graphic is ready where its file is there; all at once, unless the test says how many an advance
+    // takes, as on a slow machine.
+    Preparation advancePreparing(bool finish) override;
+    std::size_t preparedPerAdvance = 0;
     void present(const std::vector<DrawItem>& items) override;
     PicturePtr capture() override;
     PicturePtr render(const std::vector<DrawItem>& items, int width, int height) override;
@@ -28,6 +32,8 @@ private:
     Point screen_;
     int presented_ = 0;
     std::vector<DrawItem> last_;
+    std::vector<const GraphicDef*> preparing_;
+    Preparation preparation_;
 };
 
 // Playbacks move with the clock (advance) and end at the asset's real length.

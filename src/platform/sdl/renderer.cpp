@@ -1,10 +1,8 @@
 #include "platform/sdl/renderer.h"
 
-#include <cairo.h>
-#include <librsvg/rsvg.h>
-
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <climits>
 #include <cmath>
 
@@ -19,45 +17,20 @@ constexpr double kStepsPerOctave = 4;
 constexpr double kSmallestScale = 1.0 / 64;
 // A texture not drawn for this many presents is let go.
 constexpr long kKeepFrames = 900;
+// The main thread's share of a frame for turning graphics prepared by the workers into textures.
+constexpr auto kUploadsPerFrame = std::chrono::milliseconds(20);
+// One tick of the game at 30 a second.
+constexpr auto kTick = std::chrono::milliseconds(1000 / 30);
 
 int scaleStep(double scale) {
     return static_cast<int>(std::ceil(std::log2(std::max(scale, kSmallestScale)) * kStepsPerOctave - 1e-9));
 }
 double stepScale(int step) { return std::exp2(step / kStepsPerOctave); }
 
-// The SVG stretched over a picture of w x h pixels.
-PicturePtr rasterise(const GraphicDef& graphic, int w, int h) {
-    GError* error = nullptr;
-    RsvgHandle* svg = rsvg_handle_new_from_file(graphic.svgPath.c_str(), &error);
-    if (svg == nullptr) {
-        g_clear_error(&error);
-        return nullptr;
-    }
-    double docW = 0, docH = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(svg, &docW, &docH) || docW <= 0 || docH <= 0) {
-        docW = graphic.box.width();
-        docH = graphic.box.height();
-    }
-    auto picture = std::make_shared<Picture>(w, h);
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(picture->pixels.data()), CAIRO_FORMAT_ARGB32, w, h, w * 4);
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, w / docW, h / docH);
-    const RsvgRectangle viewport{0, 0, docW, docH};
-    const bool ok = rsvg_handle_render_document(svg, cr, &viewport, &error);
-    g_clear_error(&error);
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    cairo_surface_destroy(surface);
-    g_object_unref(svg);
-    return ok ? picture : nullptr;
-}
-
-std::uint32_t unpremultiply(std::uint32_t p) {
-    const std::uint32_t a = p >> 24;
-    if (a == 255 || a == 0) return a == 0 ? 0 : p;
-    auto c = [&](int shift) { return std::min(255u, (((p >> shift) & 0xFF) * 255 + a / 2) / a) << shift; };
-    return (a << 24) | c(16) | c(8) | c(0);
+// The texture's size in pixels for a graphic at these scale steps.
+std::pair<int, int> pixelsOf(const GraphicDef& graphic, int stepX, int stepY) {
+    return {std::max(1, static_cast<int>(std::ceil(graphic.box.width() * stepScale(stepX)))),
+            std::max(1, static_cast<int>(std::ceil(graphic.box.height() * stepScale(stepY))))};
 }
 
 Rect screenBox(const std::vector<DrawItem>& items) {
@@ -103,23 +76,6 @@ std::vector<Drawn> describe(const std::vector<DrawItem>& items) {
     std::vector<Drawn> out;
     describe(items, out);
     return out;
-}
-
-// How far into its corners a rendered graphic is not opaque: every pixel with any transparency lies within
-// that many pixels of two edges that meet. -1 where that is half the picture or more: no rectangle.
-int cornerInsetOf(const Picture& p) {
-    const int limit = (std::min(p.width, p.height) + 1) / 2;
-    int inset = 0;
-    for (int y = 0; y < p.height; ++y) {
-        const int dy = std::min(y, p.height - 1 - y) + 1;
-        for (int x = 0; x < p.width; ++x) {
-            if ((p.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)] >> 24) == 255)
-                continue;
-            inset = std::max(inset, std::max(dy, std::min(x, p.width - 1 - x) + 1));
-            if (inset >= limit) return -1;
-        }
-    }
-    return inset;
 }
 
 std::size_t bytesOf(const SdlRenderer::Texture& t) {
@@ -173,18 +129,21 @@ TexturePtr SdlRenderer::makeTarget(int w, int h) {
     return target;
 }
 
+bool SdlRenderer::sizeTexture(Texture& texture, int w, int h) {
+    if (texture.texture && texture.width == w && texture.height == h) return true;
+    texture.texture.reset(SDL_CreateTexture(&sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h));
+    if (!texture.texture) return false;
+    SDL_SetTextureBlendMode(texture.texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.texture.get(), SDL_ScaleModeLinear);
+    texture.width = w;
+    texture.height = h;
+    return true;
+}
+
 bool SdlRenderer::upload(Texture& texture, const Picture& picture, std::optional<Rect> area) {
     if (picture.width <= 0 || picture.height <= 0) return false;
-    if (!texture.texture || texture.width != picture.width || texture.height != picture.height) {
-        texture.texture.reset(SDL_CreateTexture(&sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                                picture.width, picture.height));
-        if (!texture.texture) return false;
-        SDL_SetTextureBlendMode(texture.texture.get(), SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture.texture.get(), SDL_ScaleModeLinear);
-        texture.width = picture.width;
-        texture.height = picture.height;
-        area.reset();
-    }
+    if (texture.width != picture.width || texture.height != picture.height) area.reset();
+    if (!sizeTexture(texture, picture.width, picture.height)) return false;
     const Rect whole{0, 0, static_cast<double>(picture.width), static_cast<double>(picture.height)};
     const Rect a = area.value_or(whole);
     const SDL_Rect r{static_cast<int>(a.x0), static_cast<int>(a.y0), static_cast<int>(a.x1 - a.x0),
@@ -193,7 +152,7 @@ bool SdlRenderer::upload(Texture& texture, const Picture& picture, std::optional
     scratch_.resize(static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h));
     for (int y = 0; y < r.h; ++y) {
         const auto from = picture.pixels.begin() + static_cast<std::ptrdiff_t>(y + r.y) * picture.width + r.x;
-        std::transform(from, from + r.w, scratch_.begin() + static_cast<std::ptrdiff_t>(y) * r.w, unpremultiply);
+        std::transform(from, from + r.w, scratch_.begin() + static_cast<std::ptrdiff_t>(y) * r.w, straightAlpha);
     }
     counts_.uploadedPixels += static_cast<long>(r.w) * r.h;
     return SDL_UpdateTexture(texture.texture.get(), &r, scratch_.data(), r.w * 4) == 0;
@@ -239,22 +198,13 @@ SdlRenderer::Texture* SdlRenderer::graphicTexture(const GraphicDef& graphic, dou
             }
         }
         it = best;
+        // None made yet, but one being prepared and near enough: that one, so what is drawn does not hang
+        // on how far the workers have got.
+        if (const std::optional<GraphicKey> coming = preparedKeyOf(graphic);
+            it == graphics_.end() && coming && std::get<1>(*coming) - stepX >= -kOctave && std::get<2>(*coming) - stepY >= -kOctave)
+            it = make(*coming);
     }
-    if (it == graphics_.end()) {
-        const int w = std::max(1, static_cast<int>(std::ceil(graphic.box.width() * stepScale(stepX))));
-        const int h = std::max(1, static_cast<int>(std::ceil(graphic.box.height() * stepScale(stepY))));
-        Texture texture;
-        const PicturePtr pixels = rasterise(graphic, w, h);
-        ++counts_.rasterised;
-        if (pixels) {
-            upload(texture, *pixels);
-            texture.cornerInset = cornerInsetOf(*pixels);
-        } else {
-            unreadable_.insert(&graphic);
-        }
-        graphicBytes_ += bytesOf(texture);
-        it = graphics_.emplace(key, std::move(texture)).first;
-    }
+    if (it == graphics_.end()) it = make(key);
     it->second.lastUsed = frame_;
     return it->second.texture ? &it->second : nullptr;
 }
@@ -277,11 +227,103 @@ SdlRenderer::Texture* SdlRenderer::pictureTexture(const DrawItem& item) {
     return entry.texture.texture ? &entry.texture : nullptr;
 }
 
-bool SdlRenderer::prepare(const GraphicDef& graphic, double scaleX, double scaleY) {
-    // Only a picture that cannot be read or drawn is the artwork's fault: an empty box draws nothing, and
-    // a texture the GPU refuses is tried again when it is drawn.
-    graphicTexture(graphic, scaleX, scaleY);
-    return unreadable_.count(&graphic) == 0;
+std::map<SdlRenderer::GraphicKey, SdlRenderer::Texture>::iterator SdlRenderer::make(const GraphicKey& key) {
+    // One the workers have made or are making is theirs to finish; any other is rendered here and now.
+    std::optional<Raster> made = workers_ ? workers_->take(key) : std::nullopt;
+    if (!made) {
+        const GraphicDef& graphic = *std::get<0>(key);
+        const auto [w, h] = pixelsOf(graphic, std::get<1>(key), std::get<2>(key));
+        made = rasterise(graphic, w, h);
+    }
+    return keep(key, std::move(*made));
+}
+
+std::optional<SdlRenderer::GraphicKey> SdlRenderer::preparedKeyOf(const GraphicDef& graphic) const {
+    for (const RasterWorkers::Job& job : waitingJobs_)
+        if (std::get<0>(job.key) == &graphic) return job.key;
+    return workers_ ? workers_->keyOf(graphic) : std::nullopt;
+}
+
+std::map<SdlRenderer::GraphicKey, SdlRenderer::Texture>::iterator SdlRenderer::keep(const GraphicKey& key, Raster raster) {
+    const auto [it, fresh] = graphics_.try_emplace(key);
+    if (!fresh) return it;
+    ++counts_.rasterised;
+    Texture& texture = it->second;
+    texture.lastUsed = frame_;
+    if (raster.pixels) {
+        // A texture the GPU refuses is no fault of the artwork: it is drawn as nothing.
+        if (sizeTexture(texture, raster.pixels->width, raster.pixels->height) &&
+            SDL_UpdateTexture(texture.texture.get(), nullptr, raster.pixels->pixels.data(), raster.pixels->width * 4) == 0)
+            counts_.uploadedPixels += static_cast<long>(texture.width) * texture.height;
+        texture.cornerInset = raster.cornerInset;
+    } else {
+        const GraphicDef* graphic = std::get<0>(key);
+        unreadable_.insert(graphic);
+        if ((workers_ || !waitingJobs_.empty()) && preparation_.unreadable == nullptr) preparation_.unreadable = graphic;
+    }
+    graphicBytes_ += bytesOf(texture);
+    return it;
+}
+
+void SdlRenderer::prepare(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY) {
+    workers_.reset();
+    waitingJobs_.clear();
+    preparation_ = Preparation{0, graphics.size(), nullptr};
+    std::vector<RasterWorkers::Job> jobs;
+    std::set<GraphicKey> queued;
+    // Graphics beyond what the memory budget keeps would be let go again before they are drawn: those
+    // are left to be rendered when a screen shows them.
+    std::size_t bytes = graphicBytes_;
+    for (const GraphicDef* graphic : graphics) {
+        // An empty box draws nothing: it is ready as it is.
+        if (graphic->box.empty() || scaleX <= 0 || scaleY <= 0) continue;
+        const GraphicKey key = keyOf(*graphic, scaleX, scaleY);
+        if (graphics_.count(key) != 0) {
+            if (unreadable_.count(graphic) != 0 && preparation_.unreadable == nullptr) preparation_.unreadable = graphic;
+            continue;
+        }
+        const auto [w, h] = pixelsOf(*graphic, std::get<1>(key), std::get<2>(key));
+        const std::size_t size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+        if (bytes + size > graphicBudget_ || !queued.insert(key).second) continue;
+        bytes += size;
+        jobs.push_back(RasterWorkers::Job{key, *graphic, w, h});
+    }
+    preparation_.ready = graphics.size() - jobs.size();
+    // The workers start once a frame is shown: until then that frame's own pictures are made here, with
+    // the machine to themselves, and the window's start has it too.
+    waitingJobs_ = std::move(jobs);
+    preparedAt_ = frame_;
+}
+
+Preparation SdlRenderer::advancePreparing(bool finish) {
+    // The main thread only turns what the workers made into textures, for a share of each frame, so the
+    // frames keep coming while the rest is rendered. A frame's share, not a tick's: ticks run back to back
+    // to catch up after a long frame, and uploading in each of them would put the next frame off further;
+    // where no frame is drawn, a tick's time brings a new share.
+    const bool wait = finish || prepareAtOnce_;
+    const auto now = std::chrono::steady_clock::now();
+    if (uploadFrame_ != frame_ || now - uploadSince_ >= kTick) {
+        uploadFrame_ = frame_;
+        uploadSince_ = now;
+        uploadTime_ = {};
+    }
+    if (!waitingJobs_.empty() && (wait || frame_ > preparedAt_)) {
+        // What a frame has drawn meanwhile is made already.
+        std::erase_if(waitingJobs_, [&](const RasterWorkers::Job& job) { return graphics_.count(job.key) != 0; });
+        if (!waitingJobs_.empty()) workers_ = std::make_unique<RasterWorkers>(std::move(waitingJobs_));
+        waitingJobs_.clear();
+    }
+    while (workers_ && (wait || uploadTime_ < kUploadsPerFrame)) {
+        const auto start = std::chrono::steady_clock::now();
+        std::optional<RasterWorkers::Done> done = workers_->takeFinished(wait);
+        if (!done) break;
+        keep(done->key, std::move(done->raster));
+        uploadTime_ += std::chrono::steady_clock::now() - start;
+    }
+    const std::size_t left = workers_ ? workers_->left() : waitingJobs_.size();
+    preparation_.ready = preparation_.total - left;
+    if (workers_ && left == 0) workers_.reset();
+    return preparation_;
 }
 
 void SdlRenderer::drawQuad(SDL_Texture& texture, const Affine& world, const Rect& box, double alpha, Point offset) {

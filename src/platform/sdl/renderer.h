@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/sdl/raster_workers.h"
 #include "platform/services.h"
 
 namespace brindova {
@@ -27,7 +29,8 @@ enum class MaskPath {
 
 // Draws the display list with SDL_Renderer: every item is a texture drawn through its transform with its
 // opacity (SDL_RenderGeometry). Graphics are rendered by librsvg at the scale they are seen at, rounded up
-// to a quarter octave so that a tween does not render them again each tick, and kept as textures.
+// to a quarter octave so that a tween does not render them again each tick, and kept as textures. Those
+// prepared ahead of time are rendered by worker threads; only their textures are made on this thread.
 // Cairo's premultiplied pixels are turned into the straight alpha that SDL blends with; what is drawn into
 // a target texture comes back premultiplied, as a Picture holds it.
 //
@@ -42,7 +45,11 @@ public:
     explicit SdlRenderer(SDL_Renderer& renderer, MaskPath masks = MaskPath::Gpu,
                          std::size_t graphicBudget = kGraphicBudget);
 
-    bool prepare(const GraphicDef& graphic, double scaleX, double scaleY) override;
+    void prepare(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY) override;
+    Preparation advancePreparing(bool finish) override;
+    // Every graphic prepared is made at the first advance, waited for: a scripted run shows the same
+    // splash each time.
+    void setPrepareAtOnce(bool atOnce) { prepareAtOnce_ = atOnce; }
     void present(const std::vector<DrawItem>& items) override;
     void presentChanged(const std::vector<DrawItem>& items, const std::vector<Rect>& regions) override;
     PicturePtr capture() override;
@@ -113,6 +120,12 @@ private:
     // The graphic rendered for this scale; while `scaling`, any raster already made near it instead.
     Texture* graphicTexture(const GraphicDef& graphic, double scaleX, double scaleY, bool scaling = false);
     Texture* pictureTexture(const DrawItem& item);
+    // The graphic rendered for `key` now, or taken from the workers; kept.
+    std::map<GraphicKey, Texture>::iterator make(const GraphicKey& key);
+    // The size a graphic is being prepared at, while it is.
+    [[nodiscard]] std::optional<GraphicKey> preparedKeyOf(const GraphicDef& graphic) const;
+    // Keeps a graphic rendered for `key` as its texture, or notes it unreadable.
+    std::map<GraphicKey, Texture>::iterator keep(const GraphicKey& key, Raster raster);
     // Where a masked clip can be drawn through a clip rectangle: that rectangle, in screen pixels.
     std::optional<SDL_Rect> clipRectOf(const MaskedDraw& masked);
     // Makes this pass's masked layers, deepest first, before anything is drawn to the current target;
@@ -131,6 +144,8 @@ private:
     // Puts a premultiplied picture into `texture`, made again where its size changed; only `area` of it
     // where the texture already holds the rest.
     bool upload(Texture& texture, const Picture& picture, std::optional<Rect> area = std::nullopt);
+    // Makes `texture` again where it has no texture or another size; false where the renderer refuses.
+    bool sizeTexture(Texture& texture, int w, int h);
     void forgetUnused();
     // Keeps the texture of an item this pass does not draw (it lies outside the regions drawn again).
     void keepTexture(const DrawItem& item);
@@ -154,6 +169,15 @@ private:
     Counts counts_;
     std::map<GraphicKey, Texture> graphics_;
     std::set<const GraphicDef*> unreadable_;  // graphics librsvg could not read or draw
+    std::unique_ptr<RasterWorkers> workers_;  // while graphics are prepared
+    std::vector<RasterWorkers::Job> waitingJobs_;  // for the workers, once a frame is shown
+    long preparedAt_ = 0;                          // the present before which preparing began
+    Preparation preparation_;
+    bool prepareAtOnce_ = false;
+    // The present whose frame the uploads are taking time from, since when, and how much they took.
+    long uploadFrame_ = -1;
+    std::chrono::steady_clock::time_point uploadSince_;
+    std::chrono::steady_clock::duration uploadTime_{};
     std::map<const Picture*, PictureTexture> pictures_;
     std::map<const void*, Layer> layers_;  // by the masked clip
     std::map<const MaskedDraw*, Pass> masked_;  // the masked clips of the drawing pass under way

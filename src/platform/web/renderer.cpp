@@ -75,10 +75,28 @@ int WebRenderer::graphicId(const GraphicDef& graphic) {
     return id;
 }
 
-bool WebRenderer::prepare(const GraphicDef& graphic, double scaleX, double scaleY) {
-    if (graphic.box.empty() || scaleX <= 0 || scaleY <= 0) return true;
-    const Texture t = textureFor(graphic, scaleX, scaleY);
+void WebRenderer::prepare(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY) {
+    preparing_ = graphics;
+    preparingScale_ = Point{scaleX, scaleY};
+    preparation_ = Preparation{0, graphics.size(), nullptr};
+}
+
+bool WebRenderer::prepareOne(const GraphicDef& graphic) {
+    const double sx = preparingScale_.x, sy = preparingScale_.y;
+    if (graphic.box.empty() || sx <= 0 || sy <= 0) return true;
+    const Texture t = textureFor(graphic, sx, sy);
     return br_prepare(graphicId(graphic), t.stepX, t.stepY, t.w, t.h) != 0;
+}
+
+Preparation WebRenderer::advancePreparing(bool finish) {
+    constexpr std::size_t kGraphicsPerTick = 4;
+    const std::size_t end = finish ? preparing_.size() : std::min(preparing_.size(), preparation_.ready + kGraphicsPerTick);
+    while (preparation_.unreadable == nullptr && preparation_.ready < end) {
+        const GraphicDef& graphic = *preparing_[preparation_.ready];
+        if (!prepareOne(graphic)) preparation_.unreadable = &graphic;
+        else ++preparation_.ready;
+    }
+    return preparation_;
 }
 
 void WebRenderer::encode(const std::vector<DrawItem>& items, std::vector<double>& out) {

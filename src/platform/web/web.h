@@ -22,7 +22,9 @@ namespace brindova {
 class WebRenderer : public Renderer {
 public:
     WebRenderer();
-    bool prepare(const GraphicDef& graphic, double scaleX, double scaleY) override;
+    void prepare(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY) override;
+    // The browser decodes each SVG while the page waits: a few a tick keep the splash moving.
+    Preparation advancePreparing(bool finish) override;
     void present(const std::vector<DrawItem>& items) override;
     PicturePtr capture() override;
     PicturePtr render(const std::vector<DrawItem>& items, int width, int height) override;
@@ -40,11 +42,16 @@ private:
     };
     void encode(const std::vector<DrawItem>& items, std::vector<double>& out);
     int graphicId(const GraphicDef& graphic);
+    // Has the browser render a graphic at this scale; false where it cannot read it.
+    bool prepareOne(const GraphicDef& graphic);
 
     Point size_;
     long frame_ = 0;
     int missing_ = 0;
     std::map<const GraphicDef*, int> graphics_;
+    std::vector<const GraphicDef*> preparing_;
+    Point preparingScale_;
+    Preparation preparation_;
     std::map<const Picture*, PictureEntry> pictures_;
     int nextPicture_ = 1;
     std::vector<double> list_;

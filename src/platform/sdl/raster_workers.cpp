@@ -1,0 +1,174 @@
+#include "platform/sdl/raster_workers.h"
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "platform/library.h"
+
+namespace brindova {
+
+namespace {
+
+// Pixels rendered ahead of the main thread taking them: a dozen full-screen pictures at 1080 x 1920.
+constexpr std::size_t kAheadBytes = std::size_t{128} << 20;
+// Workers yield to the main thread, which draws the frames, and to the GL driver's own threads.
+constexpr int kWorkerNice = 10;
+
+std::size_t bytesOf(const RasterWorkers::Job& job) {
+    return static_cast<std::size_t>(job.width) * static_cast<std::size_t>(job.height) * 4;
+}
+
+// How far into its corners a rendered graphic is not opaque: every pixel with any transparency lies within
+// that many pixels of two edges that meet. -1 where that is half the picture or more: no rectangle.
+int cornerInsetOf(const Picture& p) {
+    const int limit = (std::min(p.width, p.height) + 1) / 2;
+    int inset = 0;
+    for (int y = 0; y < p.height; ++y) {
+        const int dy = std::min(y, p.height - 1 - y) + 1;
+        for (int x = 0; x < p.width; ++x) {
+            if ((p.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)] >> 24) == 255)
+                continue;
+            inset = std::max(inset, std::max(dy, std::min(x, p.width - 1 - x) + 1));
+            if (inset >= limit) return -1;
+        }
+    }
+    return inset;
+}
+
+}  // namespace
+
+std::uint32_t straightAlpha(std::uint32_t p) {
+    const std::uint32_t a = p >> 24;
+    if (a == 255 || a == 0) return a == 0 ? 0 : p;
+    auto c = [&](int shift) { return std::min(255u, (((p >> shift) & 0xFF) * 255 + a / 2) / a) << shift; };
+    return (a << 24) | c(16) | c(8) | c(0);
+}
+
+Raster rasterise(const GraphicDef& graphic, int w, int h) {
+    GError* error = nullptr;
+    RsvgHandle* svg = rsvg_handle_new_from_file(graphic.svgPath.c_str(), &error);
+    if (svg == nullptr) {
+        g_clear_error(&error);
+        return {};
+    }
+    double docW = 0, docH = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(svg, &docW, &docH) || docW <= 0 || docH <= 0) {
+        docW = graphic.box.width();
+        docH = graphic.box.height();
+    }
+    auto picture = std::make_shared<Picture>(w, h);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(picture->pixels.data()), CAIRO_FORMAT_ARGB32, w, h, w * 4);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, w / docW, h / docH);
+    const RsvgRectangle viewport{0, 0, docW, docH};
+    const bool ok = rsvg_handle_render_document(svg, cr, &viewport, &error);
+    g_clear_error(&error);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+    g_object_unref(svg);
+    if (!ok) return {};
+    Raster out{picture, cornerInsetOf(*picture)};
+    std::transform(picture->pixels.begin(), picture->pixels.end(), picture->pixels.begin(), straightAlpha);
+    return out;
+}
+
+RasterWorkers::RasterWorkers(std::vector<Job> jobs) : waiting_(jobs.begin(), jobs.end()) {
+    const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(cores()), waiting_.size());
+    for (std::size_t i = 0; i < count; ++i) threads_.emplace_back([this] { work(); });
+}
+
+RasterWorkers::~RasterWorkers() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+        waiting_.clear();
+    }
+    changed_.notify_all();
+    for (std::thread& t : threads_) t.join();
+}
+
+int RasterWorkers::cores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+bool RasterWorkers::mayStart() const {
+    return !waiting_.empty() && (aheadBytes_ == 0 || aheadBytes_ + bytesOf(waiting_.front()) <= kAheadBytes);
+}
+
+void RasterWorkers::work() {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopping_ || mayStart(); });
+        if (stopping_) return;
+        const Job job = std::move(waiting_.front());
+        waiting_.pop_front();
+        underWay_.push_back(job.key);
+        aheadBytes_ += bytesOf(job);
+        lock.unlock();
+        Raster raster = rasterise(job.graphic, job.width, job.height);
+        lock.lock();
+        std::erase(underWay_, job.key);
+        finished_.push_back(Finished{Done{job.key, std::move(raster)}, bytesOf(job)});
+        changed_.notify_all();
+    }
+}
+
+std::optional<RasterWorkers::Done> RasterWorkers::takeFinished(bool wait) {
+    std::unique_lock lock(mutex_);
+    if (wait) changed_.wait(lock, [this] { return !finished_.empty() || (waiting_.empty() && underWay_.empty()); });
+    if (finished_.empty()) return std::nullopt;
+    Done done = std::move(finished_.front().done);
+    aheadBytes_ -= finished_.front().bytes;
+    finished_.pop_front();
+    lock.unlock();
+    changed_.notify_all();
+    return done;
+}
+
+std::optional<Raster> RasterWorkers::take(const Key& key) {
+    std::unique_lock lock(mutex_);
+    if (const auto it = std::find_if(waiting_.begin(), waiting_.end(), [&](const Job& j) { return j.key == key; });
+        it != waiting_.end()) {
+        waiting_.erase(it);
+        return std::nullopt;
+    }
+    changed_.wait(lock, [&] { return std::find(underWay_.begin(), underWay_.end(), key) == underWay_.end(); });
+    const auto it = std::find_if(finished_.begin(), finished_.end(), [&](const Finished& f) { return f.done.key == key; });
+    if (it == finished_.end()) return std::nullopt;
+    Raster raster = std::move(it->done.raster);
+    aheadBytes_ -= it->bytes;
+    finished_.erase(it);
+    lock.unlock();
+    changed_.notify_all();
+    return raster;
+}
+
+std::optional<RasterWorkers::Key> RasterWorkers::keyOf(const GraphicDef& graphic) const {
+    const std::lock_guard lock(mutex_);
+    auto of = [&](const Key& key) { return std::get<0>(key) == &graphic; };
+    for (const Job& job : waiting_)
+        if (of(job.key)) return job.key;
+    for (const Key& key : underWay_)
+        if (of(key)) return key;
+    for (const Finished& f : finished_)
+        if (of(f.done.key)) return f.done.key;
+    return std::nullopt;
+}
+
+std::size_t RasterWorkers::left() const {
+    const std::lock_guard lock(mutex_);
+    return waiting_.size() + underWay_.size() + finished_.size();
+}
+
+}  // namespace brindova

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "platform/library.h"
+#include "platform/picture.h"
+
+namespace brindova {
+
+// A graphic rendered at one size, ready for a texture.
+struct Raster {
+    PicturePtr pixels;  // straight alpha, as SDL blends; nothing where the SVG cannot be read or drawn
+    // How far into its corners it is not opaque, in pixels; -1 where it is no rectangle (SdlRenderer::Texture).
+    int cornerInset = -1;
+};
+
+// The graphic's SVG stretched over w x h pixels by librsvg and cairo, on the calling thread.
+Raster rasterise(const GraphicDef& graphic, int w, int h);
+
+// Cairo's premultiplied pixel as SDL's straight alpha.
+std::uint32_t straightAlpha(std::uint32_t premultiplied);
+
+// Threads that render graphics ahead of time while the main thread keeps drawing frames: one per core
+// this process may run on, each below the main thread's priority so the frames come first. Cairo's image
+// surfaces and librsvg's handles are each used by one thread only. Jobs start in the order given; what they
+// make waits to be taken by the main thread, and no more than a bounded amount of pixels is made ahead.
+class RasterWorkers {
+public:
+    using Key = std::tuple<const GraphicDef*, int, int>;  // the graphic and its size steps, as the renderer keys it
+    struct Job {
+        Key key;
+        // A copy: the workers never reach into the library, which may go first when the game stops early.
+        GraphicDef graphic;
+        int width = 0;
+        int height = 0;
+    };
+    struct Done {
+        Key key;
+        Raster raster;
+    };
+
+    explicit RasterWorkers(std::vector<Job> jobs);
+    // Jobs not started are dropped; those under way are finished first.
+    ~RasterWorkers();
+    RasterWorkers(const RasterWorkers&) = delete;
+    RasterWorkers& operator=(const RasterWorkers&) = delete;
+
+    // A finished job; where `wait`, the next to finish when none is yet. Nothing once no job is left.
+    std::optional<Done> takeFinished(bool wait);
+    // The job of `key`, waited for where it is under way; nothing where it is not here or has not started
+    // (it is dropped: the caller renders it now, on its own thread).
+    std::optional<Raster> take(const Key& key);
+    // The key of a job not taken yet for this graphic, at whatever size.
+    [[nodiscard]] std::optional<Key> keyOf(const GraphicDef& graphic) const;
+    // Jobs not taken yet: waiting, under way or finished.
+    [[nodiscard]] std::size_t left() const;
+
+    // The cores this process may run on (taskset and cgroups included).
+    static int cores();
+
+private:
+    void work();
+    [[nodiscard]] bool mayStart() const;
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Job> waiting_;
+    std::vector<Key> underWay_;
+    struct Finished {
+        Done done;
+        std::size_t bytes;
+    };
+    std::deque<Finished> finished_;
+    std::size_t aheadBytes_ = 0;  // pixels under way or finished, not taken yet
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace brindova

@@ -1,0 +1,38 @@
+// Preloaded into the game by tools/splash-timing: before each present it reads back three pixels of the
+// frame about to be shown (which also makes the GL driver really draw it) and writes one line per present
+// to $SPLASH_TIMING_LOG: the time (CLOCK_MONOTONIC, ns) and the three pixels, 0xAARRGGBB:
+//   the canvas' centre (the splash's background once it shows), the progress bar at 5% and at 99% of its length.
+#define _GNU_SOURCE
+#include <SDL.h>
+#include <dlfcn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+
+static FILE* out;
+
+static Uint32 pixelAt(SDL_Renderer* r, double canvasX, double canvasY) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    const SDL_Rect at = {(int)(canvasX * w / 800), (int)(canvasY * h / 1280), 1, 1};
+    Uint32 p = 0;
+    SDL_RenderReadPixels(r, &at, SDL_PIXELFORMAT_ARGB8888, &p, 4);
+    return p;
+}
+
+void SDL_RenderPresent(SDL_Renderer* r) {
+    static void (*real)(SDL_Renderer*) = NULL;
+    if (real == NULL) real = (void (*)(SDL_Renderer*))dlsym(RTLD_NEXT, "SDL_RenderPresent");
+    if (out == NULL) {
+        const char* path = getenv("SPLASH_TIMING_LOG");
+        out = fopen(path != NULL ? path : "/dev/null", "w");
+    }
+    // The splash's bar runs from x 140 to 660 at y 1210; its fill is one colour along a row below its shine.
+    const Uint32 centre = pixelAt(r, 400, 640), start = pixelAt(r, 140 + 520 * 0.05, 1218),
+                 end = pixelAt(r, 140 + 520 * 0.99, 1218);
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    fprintf(out, "%lld %08x %08x %08x\n", (long long)t.tv_sec * 1000000000LL + t.tv_nsec, centre, start, end);
+    fflush(out);
+    real(r);
+}
