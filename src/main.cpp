@@ -1,6 +1,7 @@
 // The desktop game: reads the command line, opens the window and plays, or plays a script.
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -222,6 +223,10 @@ int run(const CommandLine& options) {
 
 int main(int argc, char** argv) {
     using namespace brindova;
+    // Graphics let go must give their pages back to the system. Left to itself glibc raises the size it
+    // maps big blocks from once one is freed, and keeps the next ones in a heap that never shrinks.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
     CommandLine defaults;
     defaults.assetsDir = findAssets();
     const GameSettings builtIn;

@@ -37,10 +37,13 @@ enum class MaskPath {
 // changes.
 class SdlRenderer : public Renderer {
 public:
-    // Rendered graphics are kept within `graphicBudget` bytes where the screen allows.
-    static constexpr std::size_t kGraphicBudget = std::size_t{256} << 20;
+    // What it keeps (rendered graphics, composed layers, picture textures) stays within `budget` bytes where
+    // the screen allows; by default budgetFor the window's size.
     explicit SdlRenderer(SDL_Renderer& renderer, MaskPath masks = MaskPath::Gpu,
-                         std::size_t graphicBudget = kGraphicBudget);
+                         std::optional<std::size_t> budget = std::nullopt);
+    // The bytes kept for a screen of w x h pixels: a few screens' worth, so that the screen shown and the
+    // next one fit, and never less than a small window needs to keep most of the art.
+    [[nodiscard]] static std::size_t budgetFor(int w, int h);
 
     bool prepare(const GraphicDef& graphic, double scaleX, double scaleY) override;
     void present(const std::vector<DrawItem>& items) override;
@@ -62,13 +65,18 @@ public:
     [[nodiscard]] const Counts& counts() const { return counts_; }
     // The pixels of the rendered graphics kept, in bytes.
     [[nodiscard]] std::size_t graphicBytes() const { return graphicBytes_; }
+    // All the pixels kept, in bytes: the graphics, the composed layers and the picture textures.
+    [[nodiscard]] std::size_t keptBytes() const;
+    [[nodiscard]] std::size_t budget() const { return budget_; }
 
-    // A texture kept, and the present it was last drawn in.
+    // A texture kept, and the present it was last drawn or made in.
     struct Texture {
         TexturePtr texture;
         int width = 0;
         int height = 0;
         long lastUsed = 0;
+        // For a graphic: the present that last drew it; one only made ahead of its screen was never drawn.
+        long lastDrawn = -1;
         // For a graphic: how far into its corners (in texture pixels) it is not opaque, or -1 where it is
         // no rectangle; 0 for a rectangle opaque to its edges.
         int cornerInset = -1;
@@ -112,6 +120,9 @@ private:
 
     // The graphic rendered for this scale; while `scaling`, any raster already made near it instead.
     Texture* graphicTexture(const GraphicDef& graphic, double scaleX, double scaleY, bool scaling = false);
+    // The same, made or found without being drawn (ahead of its screen): it may make way for the next
+    // one made before a present, as one drawn may not.
+    Texture* renderedGraphic(const GraphicDef& graphic, double scaleX, double scaleY, bool scaling = false);
     Texture* pictureTexture(const DrawItem& item);
     // Where a masked clip can be drawn through a clip rectangle: that rectangle, in screen pixels.
     std::optional<SDL_Rect> clipRectOf(const MaskedDraw& masked);
@@ -131,9 +142,16 @@ private:
     // Puts a premultiplied picture into `texture`, made again where its size changed; only `area` of it
     // where the texture already holds the rest.
     bool upload(Texture& texture, const Picture& picture, std::optional<Rect> area = std::nullopt);
+    // After a present: the layers and pictures it did not draw go, then the graphics beyond the budget.
     void forgetUnused();
-    // Keeps the texture of an item this pass does not draw (it lies outside the regions drawn again).
+    // Lets go of the graphics drawn longest ago until `bytes` more fit in the budget. Those drawn by this
+    // present or the one before stay whatever they take: a screen that needs more than the budget is
+    // drawn all the same, not rendered again piece by piece each frame.
+    void makeRoom(std::size_t bytes);
+    // Keeps the textures of an item this pass does not draw (it lies outside the regions drawn again, or
+    // it is inside a layer composed before), masked ones with all they hold.
     void keepTexture(const DrawItem& item);
+    void keepTextures(const std::vector<DrawItem>& items);
     [[nodiscard]] GraphicKey keyOf(const GraphicDef& graphic, double scaleX, double scaleY) const;
     // The screen the game draws, in pixels: the window's, or the size the window shows scaled.
     [[nodiscard]] SDL_Rect screenRect() const;
@@ -145,7 +163,7 @@ private:
 
     SDL_Renderer& sdl_;
     MaskPath maskPath_;
-    std::size_t graphicBudget_;
+    std::size_t budget_;
     std::size_t graphicBytes_ = 0;
     SDL_BlendMode premultipliedOver_{};
     SDL_BlendMode timesSourceAlpha_{};
