@@ -7,6 +7,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <string_view>
 
 #include "platform/library.h"
 
@@ -151,6 +152,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer& renderer, MaskPath masks, std::optional<s
     : sdl_(renderer), maskPath_(masks), budget_(0) {
     const SDL_Rect screen = screenRect();
     budget_ = budget.value_or(budgetFor(screen.w, screen.h));
+    // Off screen nothing waits for a frame to be shown, and a GL driver drawing on the CPU queues frames
+    // (and the textures they use, let go or not) as fast as a scripted run presents them.
+    const char* video = SDL_GetCurrentVideoDriver();
+    waitForFrames_ = video != nullptr && std::string_view(video) == "offscreen";
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(&sdl_, &info) == 0 && info.max_texture_width > 0)
         maxTextureSize_ = std::min(info.max_texture_width, info.max_texture_height);
@@ -572,6 +577,12 @@ void SdlRenderer::drawWindow(const std::vector<DrawItem>& items, std::vector<SDL
         SDL_RenderSetClipRect(&sdl_, nullptr);
     }
     SDL_RenderPresent(&sdl_);
+    if (waitForFrames_) {
+        // A pixel read back waits for the frame to be drawn.
+        std::uint32_t pixel = 0;
+        const SDL_Rect corner{0, 0, 1, 1};
+        SDL_RenderReadPixels(&sdl_, &corner, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    }
 }
 
 void SdlRenderer::findBackBufferAge() {

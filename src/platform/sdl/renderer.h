@@ -179,6 +179,7 @@ private:
     std::map<const void*, std::pair<bool, long>> clippedLayers_;
     std::vector<SDL_Rect> switchedLayers_;  // this present's masked clips that changed how they are drawn
     bool presenting_ = false;               // composing for a present, not a capture or a render
+    bool waitForFrames_ = false;            // each present waits until its frame is drawn
     // The clip rectangle in force while drawing, in the current target's pixels.
     std::optional<SDL_Rect> clip_;
     std::vector<DrawItem> last_;
