@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <climits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -76,7 +77,7 @@ public:
         int height = 0;
         long lastUsed = 0;
         // For a graphic: the present that last drew it; one only made ahead of its screen was never drawn.
-        long lastDrawn = -1;
+        long lastDrawn = LONG_MIN;
         // For a graphic: how far into its corners (in texture pixels) it is not opaque, or -1 where it is
         // no rectangle; 0 for a rectangle opaque to its edges.
         int cornerInset = -1;
