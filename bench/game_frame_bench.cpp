@@ -30,7 +30,7 @@ constexpr Point kScreen{1080, 1920};
 
 // The whole game on the real assets, drawn by the desktop renderer into a 1080 x 1920 window of SDL's
 // offscreen driver and painted by cairo; sound, storage, network and the rest are the headless ones.
-// It starts past the splash, so every graphic the splash prepares is already a texture.
+// It starts past the splash; what a screen draws is rendered as it settles, before anything is timed.
 class GameOnScreen {
 public:
     GameOnScreen() : window_(openWindow()), renderer_(window_.renderer()) {

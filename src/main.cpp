@@ -1,6 +1,7 @@
 // The desktop game: reads the command line, opens the window and plays, or plays a script.
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -8,7 +9,6 @@
 #include <fstream>
 #include <future>
 #include <iostream>
-#include <thread>
 
 #include "app/game.h"
 #include "platform/driver.h"
@@ -88,29 +88,34 @@ private:
 bool isBackKey(SDL_Keycode key) { return key == SDLK_AC_BACK || key == SDLK_ESCAPE; }
 
 // 30 ticks a second on a fixed step; the screen is drawn after the ticks that were due, and only where
-// something on it changed.
+// something on it changed. Between ticks the game sleeps until the next one is due or input comes; while
+// nothing on the stage needs the clock, until input comes.
 void play(Stage& stage, SdlWindow& window, DesktopApp& app, OpenAlAudio& audio) {
+    // Even standing still the game looks up now and then, in case something was missed.
+    constexpr int kIdleWaitMs = 2000;
     PointerInput pointer(stage, window);
+    auto handle = [&](const SDL_Event& e) {
+        if (e.type == SDL_QUIT) app.close();
+        else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            // The game was laid out once for the window it started in; a resized window shows that
+            // picture scaled, and SDL maps the mouse back onto it.
+            SDL_RenderSetLogicalSize(&window.renderer(), static_cast<int>(stage.screenSize().x),
+                                     static_cast<int>(stage.screenSize().y));
+        else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) stage.focusChanged(false);
+        else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) stage.focusChanged(true);
+        else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_LEAVE) stage.pointerGone();
+        else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) stage.redrawAll();
+        else if (e.type == SDL_KEYDOWN && e.key.repeat == 0) stage.keyDown(e.key.keysym.sym, isBackKey(e.key.keysym.sym));
+        else if (e.type == SDL_KEYUP) {
+            const bool back = isBackKey(e.key.keysym.sym);
+            if (!stage.keyUp(e.key.keysym.sym, back) && back) app.close();
+        } else pointer.handle(e);
+    };
     const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kTicksPerSecond));
     auto next = Clock::now();
     while (!app.closed()) {
         SDL_Event e;
-        while (SDL_PollEvent(&e) != 0) {
-            if (e.type == SDL_QUIT) app.close();
-            else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                // The game was laid out once for the window it started in; a resized window shows that
-                // picture scaled, and SDL maps the mouse back onto it.
-                SDL_RenderSetLogicalSize(&window.renderer(), static_cast<int>(stage.screenSize().x),
-                                         static_cast<int>(stage.screenSize().y));
-            else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) stage.focusChanged(false);
-            else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) stage.focusChanged(true);
-            else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_LEAVE) stage.pointerGone();
-            else if (e.type == SDL_KEYDOWN && e.key.repeat == 0) stage.keyDown(e.key.keysym.sym, isBackKey(e.key.keysym.sym));
-            else if (e.type == SDL_KEYUP) {
-                const bool back = isBackKey(e.key.keysym.sym);
-                if (!stage.keyUp(e.key.keysym.sym, back) && back) app.close();
-            } else pointer.handle(e);
-        }
+        while (SDL_PollEvent(&e) != 0) handle(e);
         // After a stall (a dragged window, a sleeping laptop) the game moves on, not catches up.
         if (Clock::now() - next > step * kTicksPerSecond) next = Clock::now();
         while (Clock::now() >= next && !app.closed()) {
@@ -119,7 +124,15 @@ void play(Stage& stage, SdlWindow& window, DesktopApp& app, OpenAlAudio& audio) 
             next += step;
         }
         stage.draw();
-        std::this_thread::sleep_until(next);
+        if (app.closed()) break;
+        if (stage.needsClock()) {
+            const auto due = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
+            if (due > 0 && SDL_WaitEventTimeout(&e, static_cast<int>(due)) != 0) handle(e);
+        } else {
+            if (SDL_WaitEventTimeout(&e, kIdleWaitMs) != 0) handle(e);
+            // The ticks not run are ticks in which nothing would have happened.
+            next = Clock::now();
+        }
     }
 }
 
@@ -228,6 +241,10 @@ int run(const CommandLine& options) {
 
 int main(int argc, char** argv) {
     using namespace brindova;
+    // Graphics let go must give their pages back to the system. Left to itself glibc raises the size it
+    // maps big blocks from once one is freed, and keeps the next ones in a heap that never shrinks.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
     CommandLine defaults;
     defaults.assetsDir = findAssets();
     const GameSettings builtIn;

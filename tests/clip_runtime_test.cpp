@@ -119,6 +119,51 @@ TEST_F(Runtime, TickOrderIsFramesThenHandlersThenTweensAndCalls) {
     EXPECT_EQ(order, (std::vector<std::string>{"frame 2 script", "handler at frame 2", "tween done", "delayed call"}));
 }
 
+TEST_F(Runtime, TheStageNeedsTheClockWhileAnythingWouldMoveOnItsOwn) {
+    Clip& screen = h.start("Screen");
+    Stage& stage = h.stage();
+    Clip& cat = screen.need("panel/cat_2");
+    auto settle = [&] {
+        h.ticks(1);
+        stage.draw();
+    };
+    settle();
+    ASSERT_FALSE(stage.needsClock()) << "a screen standing still";
+    struct Case {
+        const char* what;
+        std::function<void()> start;
+        std::function<void()> end;  // empty: it ends by itself within a second
+    };
+    HandlerKey handler;
+    Clip* timeline = nullptr;
+    const std::vector<Case> cases{
+        {"a clip playing", [&] { timeline = &screen.addChild(stage.build("Timeline")); timeline->play(); },
+         [&] { timeline->stop(); }},
+        {"a per-tick handler", [&] { handler = stage.everyTick(screen, [] {}); }, [&] { stage.removeTick(handler); }},
+        {"a tween", [&] { stage.tweenTo(cat, Prop::X, 300, 0.5); }, {}},
+        {"a delayed call", [&] { stage.delay(&screen, 0.5, [] {}); }, {}},
+        {"a sound, until its end is taken", [&] { ASSERT_TRUE(h.audio().load("Click")); h.audio().start("Click", 0, 1); },
+         [&] {
+             h.seconds(1);
+             EXPECT_TRUE(stage.needsClock()) << "the sound is over, its end not yet taken";
+             h.audio().takeEnded();
+         }},
+        {"a finger on the glass", [&] { stage.pointerDown(cat.bounds().centre()); },
+         [&] { stage.pointerUp(cat.bounds().centre()); }},
+        {"something to draw", [&] { cat.setY(cat.y() + 5); }, [&] { stage.draw(); }},
+    };
+    for (const Case& c : cases) {
+        c.start();
+        EXPECT_TRUE(stage.needsClock()) << c.what;
+        if (c.end) c.end();
+        else h.seconds(1);
+        stage.draw();
+        EXPECT_FALSE(stage.needsClock()) << c.what << ", once over";
+    }
+    stage.watchEveryTick(screen, [] {});
+    EXPECT_FALSE(stage.needsClock()) << "a handler that only watches for the ends of sounds";
+}
+
 TEST_F(Runtime, ClipRemovedInItsOwnHandlerGoesAtOnceAndIsFreedLater) {
     Clip& screen = h.start("Screen");
     Clip& button = screen.need("panel/cat_1");

@@ -174,10 +174,15 @@ TEST_F(Drawing, PreparingStopsWhereTheMemoryBudgetIsFull) {
     // 50 x 50 pixels each at half size: ten fit in 100 KB.
     SdlRenderer small{window.renderer(), MaskPath::Gpu, 100 * 1024};
     const std::vector<GraphicDef> squares = brindova::squares(30);
-    small.prepare(pointers(squares), 0.5, 0.5);
-    EXPECT_TRUE(small.advancePreparing(true).done());
+    const GraphicDef gone{"gone", "/nonexistent.svg", Rect{-50, -50, 50, 50}};
+    std::vector<const GraphicDef*> all = pointers(squares);
+    all.push_back(&gone);
+    small.prepare(all, 0.5, 0.5);
+    const Preparation done = small.advancePreparing(true);
+    EXPECT_TRUE(done.done());
     EXPECT_EQ(small.counts().rasterised, 10) << "the rest would only be let go before they are drawn";
     EXPECT_LE(small.graphicBytes(), std::size_t{100 * 1024});
+    EXPECT_EQ(done.unreadable, &gone) << "beyond the budget, broken art is still found at the start";
 }
 
 DrawItem maskedBy(std::vector<DrawItem> content, std::vector<DrawItem> mask, const void* source = nullptr) {
@@ -421,42 +426,91 @@ TEST_F(Drawing, AGraphicWhoseScaleMovesIsDrawnFromARasterAlreadyMadeWithinAnOcta
     }
 }
 
-TEST(GraphicsKept, WithinTheirBudgetTheLeastRecentlyDrawnGoFirstAndThoseOnScreenStay) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    SdlWindow window{WindowOptions{120, 100, false}};
-    // Room for three 50 x 50 rasters: the square at scale 0.5 is 50 x 50 pixels.
-    SdlRenderer renderer{window.renderer(), MaskPath::Gpu, 3 * 50 * 50 * 4};
-    std::vector<GraphicDef> art;
-    for (const char* name : {"a", "b", "c", "d"})
-        art.push_back(GraphicDef{name, std::string(BRINDOVA_SOURCE_DIR) + "/tests/fixtures/runtime/art/square.svg",
-                                 Rect{0, 0, 100, 100}});
-    auto draw = [&](const std::vector<int>& which) {
-        std::vector<DrawItem> items;
-        for (int i : which) items.push_back(graphicAt(art[static_cast<std::size_t>(i)], {0.5, 0, 0, 0.5, 0, 0}));
+// Room for three 50 x 50 rasters: the square at scale 0.5 is 50 x 50 pixels.
+class GraphicsKept : public ::testing::Test {
+protected:
+    static constexpr std::size_t kRaster = 50 * 50 * 4;
+    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 0); }
+    GraphicsKept() {
+        for (const char* name : {"a", "b", "c", "d", "e", "f"})
+            art.push_back(GraphicDef{name, std::string(BRINDOVA_SOURCE_DIR) + "/tests/fixtures/runtime/art/square.svg",
+                                     Rect{0, 0, 100, 100}});
+    }
+    [[nodiscard]] DrawItem square(int i, double x = 0) const {
+        return graphicAt(art[static_cast<std::size_t>(i)], {0.5, 0, 0, 0.5, x, 0});
+    }
+    // Graphics rendered by one present of these items.
+    long present(const std::vector<DrawItem>& items) {
         const long before = renderer.counts().rasterised;
         renderer.present(items);
         return renderer.counts().rasterised - before;
-    };
+    }
+    long draw(const std::vector<int>& which) {
+        std::vector<DrawItem> items;
+        for (int i : which) items.push_back(square(i));
+        return present(items);
+    }
+
+    SdlWindow window{WindowOptions{120, 100, false}};
+    SdlRenderer renderer{window.renderer(), MaskPath::Gpu, 3 * kRaster};
+    std::vector<GraphicDef> art;
+};
+
+TEST_F(GraphicsKept, WithinTheirBudgetTheLeastRecentlyDrawnGoFirstAndThoseOnScreenStay) {
     struct Step {
         const char* what;
         std::vector<int> drawn;
         long rendered;
+        bool withinBudget;
     };
     const std::vector<Step> steps{
-        {"three screens' worth", {0, 1, 2}, 3},
-        {"a and b again", {0, 1}, 0},
-        {"d comes: c, drawn longest ago, goes", {3}, 1},
-        {"a and b are still there", {0, 1}, 0},
-        {"c is rendered again", {2}, 1},
-        {"more than the budget on one screen: all drawn, all kept for it", {0, 1, 2, 3}, 1},
+        {"three screens' worth", {0, 1, 2}, 3, true},
+        {"a and b again", {0, 1}, 0, true},
+        {"d comes: c, drawn longest ago, goes", {3}, 1, true},
+        {"a and b are still there", {0, 1}, 0, true},
+        {"c is rendered again", {2}, 1, true},
+        {"more than the budget on one screen: all drawn, all kept for it", {0, 1, 2, 3}, 1, false},
+        {"the same screen again renders nothing", {0, 1, 2, 3}, 0, false},
+        {"the next screen is drawn with the last one's art still kept", {4}, 1, false},
+        {"then the budget holds again", {4}, 0, true},
     };
     for (const Step& step : steps) {
         EXPECT_EQ(draw(step.drawn), step.rendered) << step.what;
-        if (step.drawn.size() <= 3) {
-            EXPECT_LE(renderer.graphicBytes(), std::size_t{3 * 50 * 50 * 4}) << step.what;
-        }
+        EXPECT_EQ(renderer.keptBytes() <= 3 * kRaster, step.withinBudget) << step.what;
     }
-    EXPECT_EQ(renderer.graphicBytes(), std::size_t{4 * 50 * 50 * 4});
+}
+
+TEST_F(GraphicsKept, ArtMadeAheadOfItsScreenFitsBesideWhatIsShown) {
+    // The splash prepares the next screens' art beside its own: what is on screen counts, and what does not
+    // fit is rendered when its screen shows it.
+    draw({0});
+    std::vector<const GraphicDef*> ahead = pointers(art);
+    ahead.erase(ahead.begin());
+    renderer.prepare(ahead, 0.5, 0.5);
+    ASSERT_TRUE(renderer.advancePreparing(true).done());
+    EXPECT_LE(renderer.keptBytes(), 3 * kRaster);
+    EXPECT_EQ(draw({0}), 0) << "the graphic on screen stayed";
+    EXPECT_EQ(draw({1, 2}), 0) << "the first two prepared are ready";
+    EXPECT_EQ(draw({3}), 1) << "the rest is rendered when shown";
+}
+
+TEST_F(GraphicsKept, PicturesAndLayersOnScreenCountInTheSameBudget) {
+    const PicturePtr paint = solid(50, 50, 0xFF00FF00);
+    const std::vector<DrawItem> pictureScreen{pictureAt(paint, {})};
+    // The square's rounded corners make its mask a layer of its own: two targets of a raster's size.
+    const std::vector<DrawItem> maskedScreen{maskedBy({square(3)}, {square(4)}, &art)};
+    draw({0, 1, 2});
+    EXPECT_EQ(present(pictureScreen), 0);
+    EXPECT_EQ(renderer.graphicBytes(), 3 * kRaster) << "a, b and c were on the last screen: they stay a present";
+    EXPECT_EQ(present(pictureScreen), 0);
+    EXPECT_EQ(renderer.graphicBytes(), 2 * kRaster) << "then one of them made room for the picture";
+    EXPECT_EQ(present(maskedScreen), 2);
+    EXPECT_EQ(renderer.graphicBytes(), 2 * kRaster) << "the layer's targets pressed a, b and c out";
+    EXPECT_EQ(renderer.keptBytes(), 4 * kRaster);
+    // Frames in which nothing changed draw nothing, and keep what the layer was composed from.
+    renderer.presentChanged(maskedScreen, {});
+    renderer.presentChanged(maskedScreen, {});
+    EXPECT_EQ(present(maskedScreen), 0);
 }
 
 TEST_F(Drawing, APaintedPictureSendsOnlyThePixelsItsStrokesTouched) {

@@ -188,6 +188,9 @@ TEST_F(ScriptedGame, ABadFlagOrScriptLineIsAClearMessage) {
     auto [status, err] = play("wait 1\n", {"--window", "wide"});
     EXPECT_EQ(status, 2);
     EXPECT_NE(err.find("--window wide: expected WIDTHxHEIGHT"), std::string::npos) << err;
+    std::tie(status, err) = play("wait 1\n", {"--window", "16384x16384"});
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(err.find("each from 100 to 4096"), std::string::npos) << err;
     std::tie(status, err) = play("wait 1\nfly away\n");
     EXPECT_EQ(status, 1);
     EXPECT_NE(err.find("run.txt:2: unknown step `fly`"), std::string::npos) << err;

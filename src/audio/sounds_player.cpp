@@ -8,7 +8,7 @@ SoundsPlayer* SoundsPlayer::instance_ = nullptr;
 
 SoundsPlayer::SoundsPlayer(Stage& stage, const Clip& owner) : stage_(stage) {
     instance_ = this;
-    stage_.everyTick(owner, [this] { watchEnds(); });
+    stage_.watchEveryTick(owner, [this] { watchEnds(); });
 }
 
 SoundsPlayer::~SoundsPlayer() {

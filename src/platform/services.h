@@ -111,6 +111,8 @@ public:
     virtual double position(PlaybackId id) = 0;
     // The ids of playbacks that played to their end since the last call; each is reported once.
     virtual std::vector<PlaybackId> takeEnded() = 0;
+    // Whether a playback is under way or its end is yet to be taken: the clock must run to hear it out.
+    [[nodiscard]] virtual bool hasPlaybacks() const = 0;
 };
 
 // Named records of keys and numbers ("unlockedArray", "rateShowdBabyA").

@@ -108,6 +108,24 @@ void Stage::tick() {
     freeRemoved();
 }
 
+bool Stage::needsClock() const {
+    if (dirty_ || drewScaling_ || pointerDown_ || services_.http.pending() > 0 || services_.audio.hasPlaybacks()) return true;
+    auto live = [](const auto& list, auto alive) { return std::any_of(list.begin(), list.end(), alive); };
+    if (live(tickHandlers_, [](const TickHandler& h) { return h.keepsClock && !h.removed && !h.owner.gone(); }) ||
+        live(tweens_, [](const Tween& t) { return !t.removed && !t.life.expired(); }) ||
+        live(delayed_, [](const Delayed& d) { return !d.owner.gone(); }))
+        return true;
+    std::vector<const Clip*> stack;
+    if (root_) stack.push_back(root_.get());
+    while (!stack.empty()) {
+        const Clip* c = stack.back();
+        stack.pop_back();
+        if (c->isPlaying()) return true;
+        for (const auto& child : c->children()) stack.push_back(child.get());
+    }
+    return false;
+}
+
 void Stage::addTick(HandlerKey key, Owner owner, std::function<void()> fn) {
     if (hasTick(key)) return;
     tickHandlers_.push_back(TickHandler{key, std::move(owner), std::move(fn)});
@@ -121,6 +139,12 @@ bool Stage::hasTick(const HandlerKey& key) const {
 HandlerKey Stage::everyTick(const Clip& owner, std::function<void()> fn) {
     HandlerKey key = HandlerKey::unique();
     addTick(key, ownerOf(&owner), std::move(fn));
+    return key;
+}
+
+HandlerKey Stage::watchEveryTick(const Clip& owner, std::function<void()> fn) {
+    HandlerKey key = everyTick(owner, std::move(fn));
+    tickHandlers_.back().keepsClock = false;
     return key;
 }
 

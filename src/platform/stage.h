@@ -61,6 +61,11 @@ public:
     // --- time
     void tick();
     [[nodiscard]] long ticks() const { return ticks_; }
+    // Whether the next tick or draw would change anything by itself: a clip playing, a per-tick handler,
+    // a tween or a delayed call waiting, a sound or a download under way, a finger on the glass (a press
+    // is timed in ticks), or something left to draw. With none, the stage stands still until input comes,
+    // and ticks that are not run are ticks in which nothing would have happened.
+    [[nodiscard]] bool needsClock() const;
 
     // Per-tick handlers. A handler added while it is already there is not added again.
     template <class T>
@@ -77,6 +82,9 @@ public:
     }
     // A per-tick lambda that ends with `owner`; stop it with the returned key.
     HandlerKey everyTick(const Clip& owner, std::function<void()> fn);
+    // The same for a handler that only watches for what the stage waits for anyway (the ends of sounds):
+    // it keeps no clock running by itself.
+    HandlerKey watchEveryTick(const Clip& owner, std::function<void()> fn);
     void removeTick(const HandlerKey& key);
 
     // Animates a property of `target` to `to` over `seconds`. A new tween of a property already being
@@ -174,6 +182,7 @@ private:
         Owner owner;
         std::function<void()> fn;
         bool removed = false;
+        bool keepsClock = true;
     };
     struct Tween {
         Clip* target;

@@ -44,6 +44,19 @@ void OpenAlAudio::openSpeakers() {
     if (std::getenv("ALSOFT_DRIVERS") == nullptr && !speakersOpen()) setenv("ALSOFT_DRIVERS", "null", 1);
     device_ = alcOpenDevice(nullptr);
     makeContext(nullptr);
+    if (device_ != nullptr && alcIsExtensionPresent(device_, "ALC_SOFT_pause_device") == ALC_TRUE) {
+        pauseDevice_ = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device_, "alcDevicePauseSOFT"));
+        resumeDevice_ = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device_, "alcDeviceResumeSOFT"));
+    }
+    pauseWhenSilent();
+}
+
+void OpenAlAudio::pauseWhenSilent() {
+    const bool silent = playbacks_.empty();
+    if (pauseDevice_ == nullptr || resumeDevice_ == nullptr || silent == paused_) return;
+    if (silent) pauseDevice_(device_);
+    else resumeDevice_(device_);
+    paused_ = silent;
 }
 
 void OpenAlAudio::makeContext(const ALCint* attributes) {
@@ -124,6 +137,7 @@ PlaybackId OpenAlAudio::start(const std::string& asset, double fromMs, double vo
     }
     const PlaybackId id = next_++;
     playbacks_[id] = source;
+    pauseWhenSilent();
     if (log_ != nullptr) log_->add("sound", asset);
     return id;
 }
@@ -134,6 +148,7 @@ void OpenAlAudio::stop(PlaybackId id) {
     alSourceStop(it->second);
     alDeleteSources(1, &it->second);
     playbacks_.erase(it);
+    pauseWhenSilent();
 }
 
 void OpenAlAudio::setVolume(PlaybackId id, double volume) {
@@ -162,6 +177,7 @@ std::vector<PlaybackId> OpenAlAudio::takeEnded() {
         alDeleteSources(1, &it->second);
         it = playbacks_.erase(it);
     }
+    pauseWhenSilent();
     return ended;
 }
 

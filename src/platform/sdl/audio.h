@@ -38,6 +38,8 @@ public:
     void setVolume(PlaybackId id, double volume) override;
     double position(PlaybackId id) override;
     std::vector<PlaybackId> takeEnded() override;
+    // A source that ended stays until takeEnded reports it.
+    [[nodiscard]] bool hasPlaybacks() const override { return !playbacks_.empty(); }
 
     // Clocked output: mixes `ms` of sound, which moves every playback on. Does nothing on speakers.
     void advance(double ms);
@@ -48,6 +50,9 @@ private:
     void openClocked();
     // A context on device_, made current; where that fails, no device at all.
     void makeContext(const ALCint* attributes);
+    // The sound card's mixer wakes the machine many times a second even with nothing to play: it is
+    // paused while nothing plays, where the device allows it.
+    void pauseWhenSilent();
 
     std::string dir_;
     AudioOutput output_;
@@ -58,6 +63,9 @@ private:
     std::map<PlaybackId, ALuint> playbacks_;
     PlaybackId next_ = 1;
     LPALCRENDERSAMPLESSOFT renderSamples_ = nullptr;
+    LPALCDEVICEPAUSESOFT pauseDevice_ = nullptr;
+    LPALCDEVICERESUMESOFT resumeDevice_ = nullptr;
+    bool paused_ = false;
     std::vector<float> mix_;
     double owedFrames_ = 0;
 };

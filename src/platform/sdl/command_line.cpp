@@ -9,7 +9,10 @@ namespace brindova {
 namespace {
 
 constexpr int kSmallestWindow = 100;
-constexpr int kLargestWindow = 16384;
+// Each full-screen picture is one texture of the window's size, and the largest texture that every renderer
+// the game meets takes is 4096 pixels a side; it holds a 4K display either way up. The art kept grows with
+// the window's area: the whole game takes some 240 MB at 1080 x 1920 and 700 MB at 4096 x 4096.
+constexpr int kLargestWindow = 4096;
 
 void readWindowSize(const std::string& flag, const std::string& value, WindowOptions& out) {
     const auto x = value.find('x');

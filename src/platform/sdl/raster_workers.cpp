@@ -113,13 +113,13 @@ void RasterWorkers::work() {
         if (stopping_) return;
         const Job job = std::move(waiting_.front());
         waiting_.pop_front();
-        underWay_.push_back(job.key);
+        underWay_.emplace_back(job.key, job.kept);
         aheadBytes_ += bytesOf(job);
         lock.unlock();
         Raster raster = rasterise(job.graphic, job.width, job.height);
         lock.lock();
-        std::erase(underWay_, job.key);
-        finished_.push_back(Finished{Done{job.key, std::move(raster)}, bytesOf(job)});
+        std::erase(underWay_, std::pair{job.key, job.kept});
+        finished_.push_back(Finished{Done{job.key, std::move(raster), job.kept}, bytesOf(job)});
         changed_.notify_all();
     }
 }
@@ -138,13 +138,14 @@ std::optional<RasterWorkers::Done> RasterWorkers::takeFinished(bool wait) {
 
 std::optional<Raster> RasterWorkers::take(const Key& key) {
     std::unique_lock lock(mutex_);
-    if (const auto it = std::find_if(waiting_.begin(), waiting_.end(), [&](const Job& j) { return j.key == key; });
+    if (const auto it = std::find_if(waiting_.begin(), waiting_.end(), [&](const Job& j) { return j.kept && j.key == key; });
         it != waiting_.end()) {
         waiting_.erase(it);
         return std::nullopt;
     }
-    changed_.wait(lock, [&] { return std::find(underWay_.begin(), underWay_.end(), key) == underWay_.end(); });
-    const auto it = std::find_if(finished_.begin(), finished_.end(), [&](const Finished& f) { return f.done.key == key; });
+    changed_.wait(lock, [&] { return std::find(underWay_.begin(), underWay_.end(), std::pair{key, true}) == underWay_.end(); });
+    const auto it =
+        std::find_if(finished_.begin(), finished_.end(), [&](const Finished& f) { return f.done.kept && f.done.key == key; });
     if (it == finished_.end()) return std::nullopt;
     Raster raster = std::move(it->done.raster);
     aheadBytes_ -= it->bytes;
@@ -158,11 +159,11 @@ std::optional<RasterWorkers::Key> RasterWorkers::keyOf(const GraphicDef& graphic
     const std::lock_guard lock(mutex_);
     auto of = [&](const Key& key) { return std::get<0>(key) == &graphic; };
     for (const Job& job : waiting_)
-        if (of(job.key)) return job.key;
-    for (const Key& key : underWay_)
-        if (of(key)) return key;
+        if (job.kept && of(job.key)) return job.key;
+    for (const auto& [key, kept] : underWay_)
+        if (kept && of(key)) return key;
     for (const Finished& f : finished_)
-        if (of(f.done.key)) return f.done.key;
+        if (f.done.kept && of(f.done.key)) return f.done.key;
     return std::nullopt;
 }
 

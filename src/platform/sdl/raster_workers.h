@@ -40,10 +40,14 @@ public:
         GraphicDef graphic;
         int width = 0;
         int height = 0;
+        // False for a graphic the memory budget has no room for yet: rendered small, only to know at the
+        // start that it can be drawn when its screen comes.
+        bool kept = true;
     };
     struct Done {
         Key key;
         Raster raster;
+        bool kept = true;
     };
 
     explicit RasterWorkers(std::vector<Job> jobs);
@@ -54,10 +58,10 @@ public:
 
     // A finished job; where `wait`, the next to finish when none is yet. Nothing once no job is left.
     std::optional<Done> takeFinished(bool wait);
-    // The job of `key`, waited for where it is under way; nothing where it is not here or has not started
-    // (it is dropped: the caller renders it now, on its own thread).
+    // The kept job of `key`, waited for where it is under way; nothing where it is not here or has not
+    // started (it is dropped: the caller renders it now, on its own thread).
     std::optional<Raster> take(const Key& key);
-    // The key of a job not taken yet for this graphic, at whatever size.
+    // The key of a kept job not taken yet for this graphic, at whatever size.
     [[nodiscard]] std::optional<Key> keyOf(const GraphicDef& graphic) const;
     // Jobs not taken yet: waiting, under way or finished.
     [[nodiscard]] std::size_t left() const;
@@ -72,7 +76,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Job> waiting_;
-    std::vector<Key> underWay_;
+    std::vector<std::pair<Key, bool>> underWay_;  // and whether kept
     struct Finished {
         Done done;
         std::size_t bytes;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <string_view>
 
 #include "platform/library.h"
 
@@ -15,12 +16,18 @@ namespace {
 // Graphics are kept at 2^(step/4) pixels per unit; scales below 1/64 are drawn from that one.
 constexpr double kStepsPerOctave = 4;
 constexpr double kSmallestScale = 1.0 / 64;
-// A texture not drawn for this many presents is let go.
-constexpr long kKeepFrames = 900;
 // The main thread's share of a frame for turning graphics prepared by the workers into textures.
 constexpr auto kUploadsPerFrame = std::chrono::milliseconds(20);
+// The longer side of a graphic rendered only to check that it can be drawn, in pixels.
+constexpr double kCheckedSide = 16;
 // One tick of the game at 30 a second.
 constexpr auto kTick = std::chrono::milliseconds(1000 / 30);
+// What is kept: this many screens' worth of pixels, and never less than the floor (a small window keeps
+// most of the art that way). At 1080 x 1920 a level room draws some 45 MB of graphics.
+constexpr std::size_t kScreensKept = 6;
+constexpr std::size_t kSmallestBudget = std::size_t{32} << 20;
+// Pixels unpremultiplied and sent at a time: a full-screen graphic goes in strips, with no copy of it all.
+constexpr std::size_t kUploadStripPixels = 64 * 1024;
 
 int scaleStep(double scale) {
     return static_cast<int>(std::ceil(std::log2(std::max(scale, kSmallestScale)) * kStepsPerOctave - 1e-9));
@@ -78,9 +85,8 @@ std::vector<Drawn> describe(const std::vector<DrawItem>& items) {
     return out;
 }
 
-std::size_t bytesOf(const SdlRenderer::Texture& t) {
-    return t.texture ? static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4 : 0;
-}
+std::size_t bytesOf(int w, int h) { return static_cast<std::size_t>(std::max(w, 0)) * static_cast<std::size_t>(std::max(h, 0)) * 4; }
+std::size_t bytesOf(const SdlRenderer::Texture& t) { return t.texture ? bytesOf(t.width, t.height) : 0; }
 
 bool overlaps(const SDL_Rect& a, const Rect& b) {
     return !b.empty() && b.x1 > a.x && b.x0 < a.x + a.w && b.y1 > a.y && b.y0 < a.y + a.h;
@@ -100,8 +106,14 @@ SDL_Rect shifted(SDL_Rect r, Point offset) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer& renderer, MaskPath masks, std::size_t graphicBudget)
-    : sdl_(renderer), maskPath_(masks), graphicBudget_(graphicBudget) {
+SdlRenderer::SdlRenderer(SDL_Renderer& renderer, MaskPath masks, std::optional<std::size_t> budget)
+    : sdl_(renderer), maskPath_(masks), budget_(0) {
+    const SDL_Rect screen = screenRect();
+    budget_ = budget.value_or(budgetFor(screen.w, screen.h));
+    // Off screen nothing waits for a frame to be shown, and a GL driver drawing on the CPU queues frames
+    // (and the textures they use, let go or not) as fast as a scripted run presents them.
+    const char* video = SDL_GetCurrentVideoDriver();
+    waitForFrames_ = video != nullptr && std::string_view(video) == "offscreen";
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(&sdl_, &info) == 0 && info.max_texture_width > 0)
         maxTextureSize_ = std::min(info.max_texture_width, info.max_texture_height);
@@ -121,6 +133,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer& renderer, MaskPath masks, std::size_t gra
             maskPath_ = MaskPath::ReadBack;
     }
 }
+
+std::size_t SdlRenderer::budgetFor(int w, int h) { return std::max(kSmallestBudget, kScreensKept * bytesOf(w, h)); }
 
 TexturePtr SdlRenderer::makeTarget(int w, int h) {
     if (SDL_RenderTargetSupported(&sdl_) == SDL_FALSE) return nullptr;
@@ -142,20 +156,29 @@ bool SdlRenderer::sizeTexture(Texture& texture, int w, int h) {
 
 bool SdlRenderer::upload(Texture& texture, const Picture& picture, std::optional<Rect> area) {
     if (picture.width <= 0 || picture.height <= 0) return false;
-    if (texture.width != picture.width || texture.height != picture.height) area.reset();
+    if (!texture.texture || texture.width != picture.width || texture.height != picture.height) {
+        area.reset();
+        texture.texture.reset();
+        makeRoom(bytesOf(picture.width, picture.height));
+    }
     if (!sizeTexture(texture, picture.width, picture.height)) return false;
     const Rect whole{0, 0, static_cast<double>(picture.width), static_cast<double>(picture.height)};
     const Rect a = area.value_or(whole);
     const SDL_Rect r{static_cast<int>(a.x0), static_cast<int>(a.y0), static_cast<int>(a.x1 - a.x0),
                      static_cast<int>(a.y1 - a.y0)};
     if (r.w <= 0 || r.h <= 0) return true;
-    scratch_.resize(static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h));
-    for (int y = 0; y < r.h; ++y) {
-        const auto from = picture.pixels.begin() + static_cast<std::ptrdiff_t>(y + r.y) * picture.width + r.x;
-        std::transform(from, from + r.w, scratch_.begin() + static_cast<std::ptrdiff_t>(y) * r.w, straightAlpha);
+    const int rows = std::max(1, static_cast<int>(kUploadStripPixels / static_cast<std::size_t>(r.w)));
+    scratch_.resize(static_cast<std::size_t>(r.w) * static_cast<std::size_t>(std::min(rows, r.h)));
+    for (int top = 0; top < r.h; top += rows) {
+        const SDL_Rect strip{r.x, r.y + top, r.w, std::min(rows, r.h - top)};
+        for (int y = 0; y < strip.h; ++y) {
+            const auto from = picture.pixels.begin() + static_cast<std::ptrdiff_t>(strip.y + y) * picture.width + r.x;
+            std::transform(from, from + r.w, scratch_.begin() + static_cast<std::ptrdiff_t>(y) * r.w, straightAlpha);
+        }
+        if (SDL_UpdateTexture(texture.texture.get(), &strip, scratch_.data(), r.w * 4) != 0) return false;
     }
     counts_.uploadedPixels += static_cast<long>(r.w) * r.h;
-    return SDL_UpdateTexture(texture.texture.get(), &r, scratch_.data(), r.w * 4) == 0;
+    return true;
 }
 
 SdlRenderer::GraphicKey SdlRenderer::keyOf(const GraphicDef& graphic, double scaleX, double scaleY) const {
@@ -166,11 +189,19 @@ SdlRenderer::GraphicKey SdlRenderer::keyOf(const GraphicDef& graphic, double sca
     return GraphicKey{&graphic, stepX, stepY};
 }
 
+void SdlRenderer::keepTextures(const std::vector<DrawItem>& items) {
+    for (const DrawItem& item : items) keepTexture(item);
+}
+
 void SdlRenderer::keepTexture(const DrawItem& item) {
-    if (item.graphic != nullptr) {
+    if (item.masked) {
+        keepTextures(item.masked->content);
+        keepTextures(item.masked->mask);
+    } else if (item.graphic != nullptr) {
         const double sx = std::hypot(item.world.a, item.world.b), sy = std::hypot(item.world.c, item.world.d);
         if (item.graphic->box.empty() || sx <= 0 || sy <= 0) return;
-        if (auto it = graphics_.find(keyOf(*item.graphic, sx, sy)); it != graphics_.end()) it->second.lastUsed = frame_;
+        if (auto it = graphics_.find(keyOf(*item.graphic, sx, sy)); it != graphics_.end())
+            it->second.lastUsed = it->second.lastDrawn = frame_;
     } else if (item.picture != nullptr) {
         if (auto it = pictures_.find(item.picture); it != pictures_.end()) it->second.texture.lastUsed = frame_;
     }
@@ -205,7 +236,7 @@ SdlRenderer::Texture* SdlRenderer::graphicTexture(const GraphicDef& graphic, dou
             it = make(*coming);
     }
     if (it == graphics_.end()) it = make(key);
-    it->second.lastUsed = frame_;
+    it->second.lastUsed = it->second.lastDrawn = frame_;
     return it->second.texture ? &it->second : nullptr;
 }
 
@@ -245,8 +276,10 @@ std::optional<SdlRenderer::GraphicKey> SdlRenderer::preparedKeyOf(const GraphicD
 }
 
 std::map<SdlRenderer::GraphicKey, SdlRenderer::Texture>::iterator SdlRenderer::keep(const GraphicKey& key, Raster raster) {
-    const auto [it, fresh] = graphics_.try_emplace(key);
-    if (!fresh) return it;
+    if (const auto found = graphics_.find(key); found != graphics_.end()) return found;
+    // Room is made first: what it lets go may not be the graphic being kept.
+    if (raster.pixels) makeRoom(bytesOf(raster.pixels->width, raster.pixels->height));
+    const auto it = graphics_.try_emplace(key).first;
     ++counts_.rasterised;
     Texture& texture = it->second;
     texture.lastUsed = frame_;
@@ -257,23 +290,27 @@ std::map<SdlRenderer::GraphicKey, SdlRenderer::Texture>::iterator SdlRenderer::k
             counts_.uploadedPixels += static_cast<long>(texture.width) * texture.height;
         texture.cornerInset = raster.cornerInset;
     } else {
-        const GraphicDef* graphic = std::get<0>(key);
-        unreadable_.insert(graphic);
-        if ((workers_ || !waitingJobs_.empty()) && preparation_.unreadable == nullptr) preparation_.unreadable = graphic;
+        noteUnreadable(*std::get<0>(key));
     }
     graphicBytes_ += bytesOf(texture);
     return it;
+}
+
+void SdlRenderer::noteUnreadable(const GraphicDef& graphic) {
+    unreadable_.insert(&graphic);
+    if ((workers_ || !waitingJobs_.empty()) && preparation_.unreadable == nullptr) preparation_.unreadable = &graphic;
 }
 
 void SdlRenderer::prepare(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY) {
     workers_.reset();
     waitingJobs_.clear();
     preparation_ = Preparation{0, graphics.size(), nullptr};
-    std::vector<RasterWorkers::Job> jobs;
+    std::vector<RasterWorkers::Job> jobs, checks;
     std::set<GraphicKey> queued;
     // Graphics beyond what the memory budget keeps would be let go again before they are drawn: those
-    // are left to be rendered when a screen shows them.
-    std::size_t bytes = graphicBytes_;
+    // are left to be rendered when a screen shows them, and only checked now, rendered small after the
+    // rest, so that broken art still stops the start.
+    std::size_t bytes = keptBytes();
     for (const GraphicDef* graphic : graphics) {
         // An empty box draws nothing: it is ready as it is.
         if (graphic->box.empty() || scaleX <= 0 || scaleY <= 0) continue;
@@ -283,11 +320,18 @@ void SdlRenderer::prepare(const std::vector<const GraphicDef*>& graphics, double
             continue;
         }
         const auto [w, h] = pixelsOf(*graphic, std::get<1>(key), std::get<2>(key));
-        const std::size_t size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-        if (bytes + size > graphicBudget_ || !queued.insert(key).second) continue;
+        const std::size_t size = bytesOf(w, h);
+        if (!queued.insert(key).second) continue;
+        if (bytes + size > budget_) {
+            const double shrink = std::min(1.0, kCheckedSide / std::max(w, h));
+            checks.push_back(RasterWorkers::Job{key, *graphic, std::max(1, static_cast<int>(w * shrink)),
+                                                std::max(1, static_cast<int>(h * shrink)), false});
+            continue;
+        }
         bytes += size;
         jobs.push_back(RasterWorkers::Job{key, *graphic, w, h});
     }
+    jobs.insert(jobs.end(), checks.begin(), checks.end());
     preparation_.ready = graphics.size() - jobs.size();
     // The workers start once a frame is shown: until then that frame's own pictures are made here, with
     // the machine to themselves, and the window's start has it too.
@@ -317,7 +361,8 @@ Preparation SdlRenderer::advancePreparing(bool finish) {
         const auto start = std::chrono::steady_clock::now();
         std::optional<RasterWorkers::Done> done = workers_->takeFinished(wait);
         if (!done) break;
-        keep(done->key, std::move(done->raster));
+        if (done->kept) keep(done->key, std::move(done->raster));
+        else if (!done->raster.pixels) noteUnreadable(*std::get<0>(done->key));
         uploadTime_ += std::chrono::steady_clock::now() - start;
     }
     const std::size_t left = workers_ ? workers_->left() : waitingJobs_.size();
@@ -379,10 +424,16 @@ void SdlRenderer::drawItems(const std::vector<DrawItem>& items, Point offset) {
     for (const auto& item : items) {
         if (item.masked) {
             auto it = masked_.find(item.masked.get());
-            if (it == masked_.end()) continue;
+            if (it == masked_.end()) {
+                keepTexture(item);
+                continue;
+            }
             if (it->second.clip) {
                 const SDL_Rect clip = intersect(visible, shifted(*it->second.clip, offset));
-                if (clip.w <= 0 || clip.h <= 0) continue;
+                if (clip.w <= 0 || clip.h <= 0) {
+                    keepTexture(item);
+                    continue;
+                }
                 const std::optional<SDL_Rect> outer = clip_;
                 clip_ = clip;
                 SDL_RenderSetClipRect(&sdl_, &clip);
@@ -453,6 +504,8 @@ void SdlRenderer::composeLayer(const MaskedDraw& masked, const SDL_Rect& region)
     const bool maskChanged = !sameRegion || mask != layer.maskDrawn;
     if (!maskChanged && content == layer.contentDrawn) {
         ++counts_.reusedLayers;
+        keepTextures(masked.content);
+        keepTextures(masked.mask);
         return;
     }
     ++counts_.composedLayers;
@@ -468,6 +521,9 @@ void SdlRenderer::composeOnGpu(Layer& layer, const MaskedDraw& masked, bool mask
     composeMasks(masked.content, r);
     composeMasks(masked.mask, r);
     if (!layer.result.texture || layer.result.width != r.w || layer.result.height != r.h || !layer.premultiplied) {
+        layer.result.texture.reset();
+        layer.mask.reset();
+        makeRoom(2 * bytesOf(r.w, r.h));
         layer.result.texture = makeTarget(r.w, r.h);
         layer.mask = makeTarget(r.w, r.h);
         if (!layer.result.texture || !layer.mask) {
@@ -574,6 +630,12 @@ void SdlRenderer::drawWindow(const std::vector<DrawItem>& items, std::vector<SDL
         SDL_RenderSetClipRect(&sdl_, nullptr);
     }
     SDL_RenderPresent(&sdl_);
+    if (waitForFrames_) {
+        // A pixel read back waits for the frame to be drawn.
+        std::uint32_t pixel = 0;
+        const SDL_Rect corner{0, 0, 1, 1};
+        SDL_RenderReadPixels(&sdl_, &corner, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    }
 }
 
 void SdlRenderer::findBackBufferAge() {
@@ -629,7 +691,7 @@ void SdlRenderer::presentChanged(const std::vector<DrawItem>& items, const std::
     switchedLayers_.clear();
     if (changed.empty()) {
         // Nothing on the screen changed: what it shows stands, and so do the textures it uses.
-        for (const DrawItem& item : items) keepTexture(item);
+        keepTextures(items);
         composeMasks(items, screen);
     } else {
         // The back buffer holds the frame before the last where two buffers take turns: what changed in
@@ -674,24 +736,37 @@ PicturePtr SdlRenderer::render(const std::vector<DrawItem>& items, int width, in
     return out;
 }
 
-void SdlRenderer::forgetUnused() {
-    // Graphics of screens left long ago go; beyond the budget, those drawn longest ago go first. Those
-    // this frame drew stay, whatever they take.
+std::size_t SdlRenderer::keptBytes() const {
+    std::size_t bytes = graphicBytes_;
+    for (const auto& [source, layer] : layers_) bytes += bytesOf(layer.result) * (layer.mask ? 2 : 1);
+    for (const auto& [picture, entry] : pictures_) bytes += bytesOf(entry.texture);
+    return bytes;
+}
+
+void SdlRenderer::makeRoom(std::size_t bytes) {
+    std::size_t kept = keptBytes();
+    if (kept + bytes <= budget_) return;
     std::vector<std::pair<long, GraphicKey>> byAge;
     for (const auto& [key, texture] : graphics_)
-        if (frame_ - texture.lastUsed > kKeepFrames) byAge.emplace_back(LONG_MIN, key);
-        else if (graphicBytes_ > graphicBudget_ && texture.lastUsed != frame_) byAge.emplace_back(texture.lastUsed, key);
+        if (texture.lastDrawn < frame_ - 1) byAge.emplace_back(texture.lastUsed, key);
     std::sort(byAge.begin(), byAge.end());
     for (const auto& [lastUsed, key] : byAge) {
-        if (lastUsed != LONG_MIN && graphicBytes_ <= graphicBudget_) break;
+        if (kept + bytes <= budget_) break;
         const auto it = graphics_.find(key);
-        graphicBytes_ -= bytesOf(it->second);
+        const std::size_t freed = bytesOf(it->second);
+        graphicBytes_ -= freed;
+        kept -= freed;
         graphics_.erase(it);
     }
+}
+
+void SdlRenderer::forgetUnused() {
     // A picture no longer drawn may be freed, and another made at its address.
     std::erase_if(pictures_, [&](const auto& e) { return e.second.texture.lastUsed != frame_; });
     std::erase_if(layers_, [&](const auto& e) { return e.second.lastUsed != frame_; });
     std::erase_if(clippedLayers_, [&](const auto& e) { return e.second.second != frame_; });
+    // Graphics of screens left go as the budget is pressed: those drawn longest ago first.
+    makeRoom(0);
 }
 
 }  // namespace brindova

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <climits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,10 +41,13 @@ enum class MaskPath {
 // changes.
 class SdlRenderer : public Renderer {
 public:
-    // Rendered graphics are kept within `graphicBudget` bytes where the screen allows.
-    static constexpr std::size_t kGraphicBudget = std::size_t{256} << 20;
+    // What it keeps (rendered graphics, composed layers, picture textures) stays within `budget` bytes where
+    // the screen allows; by default budgetFor the window's size.
     explicit SdlRenderer(SDL_Renderer& renderer, MaskPath masks = MaskPath::Gpu,
-                         std::size_t graphicBudget = kGraphicBudget);
+                         std::optional<std::size_t> budget = std::nullopt);
+    // The bytes kept for a screen of w x h pixels: a few screens' worth, so that the screen shown and the
+    // next one fit, and never less than a small window needs to keep most of the art.
+    [[nodiscard]] static std::size_t budgetFor(int w, int h);
 
     void prepare(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY) override;
     Preparation advancePreparing(bool finish) override;
@@ -69,13 +73,18 @@ public:
     [[nodiscard]] const Counts& counts() const { return counts_; }
     // The pixels of the rendered graphics kept, in bytes.
     [[nodiscard]] std::size_t graphicBytes() const { return graphicBytes_; }
+    // All the pixels kept, in bytes: the graphics, the composed layers and the picture textures.
+    [[nodiscard]] std::size_t keptBytes() const;
+    [[nodiscard]] std::size_t budget() const { return budget_; }
 
-    // A texture kept, and the present it was last drawn in.
+    // A texture kept, and the present it was last drawn or made in.
     struct Texture {
         TexturePtr texture;
         int width = 0;
         int height = 0;
         long lastUsed = 0;
+        // For a graphic: the present that last drew it; one only made ahead of its screen was never drawn.
+        long lastDrawn = LONG_MIN;
         // For a graphic: how far into its corners (in texture pixels) it is not opaque, or -1 where it is
         // no rectangle; 0 for a rectangle opaque to its edges.
         int cornerInset = -1;
@@ -124,6 +133,8 @@ private:
     std::map<GraphicKey, Texture>::iterator make(const GraphicKey& key);
     // The size a graphic is being prepared at, while it is.
     [[nodiscard]] std::optional<GraphicKey> preparedKeyOf(const GraphicDef& graphic) const;
+    // Remembers a graphic librsvg cannot read or draw, and tells the preparation under way.
+    void noteUnreadable(const GraphicDef& graphic);
     // Keeps a graphic rendered for `key` as its texture, or notes it unreadable.
     std::map<GraphicKey, Texture>::iterator keep(const GraphicKey& key, Raster raster);
     // Where a masked clip can be drawn through a clip rectangle: that rectangle, in screen pixels.
@@ -146,9 +157,16 @@ private:
     bool upload(Texture& texture, const Picture& picture, std::optional<Rect> area = std::nullopt);
     // Makes `texture` again where it has no texture or another size; false where the renderer refuses.
     bool sizeTexture(Texture& texture, int w, int h);
+    // After a present: the layers and pictures it did not draw go, then the graphics beyond the budget.
     void forgetUnused();
-    // Keeps the texture of an item this pass does not draw (it lies outside the regions drawn again).
+    // Lets go of the graphics drawn longest ago until `bytes` more fit in the budget. Those drawn by this
+    // present or the one before stay whatever they take: a screen that needs more than the budget is
+    // drawn all the same, not rendered again piece by piece each frame.
+    void makeRoom(std::size_t bytes);
+    // Keeps the textures of an item this pass does not draw (it lies outside the regions drawn again, or
+    // it is inside a layer composed before), masked ones with all they hold.
     void keepTexture(const DrawItem& item);
+    void keepTextures(const std::vector<DrawItem>& items);
     [[nodiscard]] GraphicKey keyOf(const GraphicDef& graphic, double scaleX, double scaleY) const;
     // The screen the game draws, in pixels: the window's, or the size the window shows scaled.
     [[nodiscard]] SDL_Rect screenRect() const;
@@ -160,7 +178,7 @@ private:
 
     SDL_Renderer& sdl_;
     MaskPath maskPath_;
-    std::size_t graphicBudget_;
+    std::size_t budget_;
     std::size_t graphicBytes_ = 0;
     SDL_BlendMode premultipliedOver_{};
     SDL_BlendMode timesSourceAlpha_{};
@@ -185,6 +203,7 @@ private:
     std::map<const void*, std::pair<bool, long>> clippedLayers_;
     std::vector<SDL_Rect> switchedLayers_;  // this present's masked clips that changed how they are drawn
     bool presenting_ = false;               // composing for a present, not a capture or a render
+    bool waitForFrames_ = false;            // each present waits until its frame is drawn
     // The clip rectangle in force while drawing, in the current target's pixels.
     std::optional<SDL_Rect> clip_;
     std::vector<DrawItem> last_;

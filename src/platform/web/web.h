@@ -80,6 +80,7 @@ public:
     void setVolume(PlaybackId id, double volume) override;
     double position(PlaybackId id) override;
     std::vector<PlaybackId> takeEnded() override;
+    [[nodiscard]] bool hasPlaybacks() const override { return !playing_.empty() || !ended_.empty(); }
     void advance(double ms);
 
 private:
