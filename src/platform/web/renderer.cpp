@@ -18,13 +18,13 @@ EM_JS(void, br_setup, (double* size), {
     HEAPF64[(size >> 3) + 1] = s[1];
 });
 EM_JS(void, br_register_graphic, (int id, const char* path), { Module.br.registerGraphic(id, UTF8ToString(path)); });
-EM_ASYNC_JS(int, br_prepare, (int id, int sx, int sy, int w, int h), {
-    return (await Module.br.prepare(id, sx, sy, w, h)) ? 1 : 0;
-});
+EM_JS(int, br_prepare, (int id), { return Module.br.prepare(id) ? 1 : 0; });
 EM_JS(int, br_present, (const double* list, int count), { return Module.br.present(list, count); });
 EM_ASYNC_JS(void, br_settle, (), { await Module.br.settle(); });
 EM_JS(void, br_capture, (void* out), { Module.br.capture(out); });
-EM_JS(void, br_render, (const double* list, int count, int w, int h, void* out), { Module.br.render(list, count, w, h, out); });
+EM_ASYNC_JS(void, br_render, (const double* list, int count, int w, int h, void* out), {
+    await Module.br.render(list, count, w, h, out);
+});
 EM_JS(void, br_drop_picture, (int id), { Module.br.dropPicture(id); });
 
 namespace brindova {
@@ -77,8 +77,7 @@ int WebRenderer::graphicId(const GraphicDef& graphic) {
 
 bool WebRenderer::prepare(const GraphicDef& graphic, double scaleX, double scaleY) {
     if (graphic.box.empty() || scaleX <= 0 || scaleY <= 0) return true;
-    const Texture t = textureFor(graphic, scaleX, scaleY);
-    return br_prepare(graphicId(graphic), t.stepX, t.stepY, t.w, t.h) != 0;
+    return br_prepare(graphicId(graphic)) != 0;
 }
 
 void WebRenderer::encode(const std::vector<DrawItem>& items, std::vector<double>& out) {
@@ -159,7 +158,6 @@ PicturePtr WebRenderer::render(const std::vector<DrawItem>& items, int width, in
     if (width <= 0 || height <= 0) return nullptr;
     std::vector<double> list;
     encode(items, list);
-    br_settle();
     auto picture = std::make_shared<Picture>(width, height);
     br_render(list.data(), static_cast<int>(list.size()), width, height, picture->pixels.data());
     picture->touch();
