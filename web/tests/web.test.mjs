@@ -245,6 +245,35 @@ test('after the first visit the game starts offline', async () => {
   await context.close();
 });
 
+test('every sound is packed as Ogg Vorbis and as MP3, and the two decode alike', async () => {
+  const { context, page, errors } = await openPage();
+  await page.goto(base);
+  await untilScreen(page, 'TitleScreen');
+  const sounds = await page.evaluate(async () => {
+    const decoder = new OfflineAudioContext(1, 1, 44100);
+    const decode = async (path) => {
+      const b = FS.readFile(path);
+      const buffer = await decoder.decodeAudioData(b.buffer.slice(b.byteOffset, b.byteOffset + b.byteLength));
+      const x = buffer.getChannelData(0);
+      let sum = 0;
+      for (const v of x) sum += v * v;
+      return {seconds: buffer.duration, rmsDb: 10 * Math.log10(sum / x.length)};
+    };
+    const out = [];
+    for (const f of FS.readdir('/assets/sounds').filter((n) => n.endsWith('.ogg')).sort())
+      out.push({name: f, ogg: await decode('/assets/sounds/' + f), mp3: await decode('/assets/sounds/' + f.replace(/\.ogg$/, '.mp3'))});
+    return {out, picked: Module.br.soundFile('/assets/sounds/Click.ogg')};
+  });
+  assert.equal(sounds.out.length, 31);
+  for (const { name, ogg, mp3 } of sounds.out) {
+    assert.ok(Math.abs(ogg.seconds - mp3.seconds) < 0.03, `${name}: ${ogg.seconds} s as Ogg, ${mp3.seconds} s as MP3`);
+    assert.ok(Math.abs(ogg.rmsDb - mp3.rmsDb) < 1, `${name}: ${ogg.rmsDb} dB as Ogg, ${mp3.rmsDb} dB as MP3`);
+  }
+  assert.equal(sounds.picked, '/assets/sounds/Click.ogg', 'chromium plays the Ogg');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 // The sample promotion server on its own port, as its feeds name it, answering with CORS headers; null
 // where that port is taken.
 function promoSample() {

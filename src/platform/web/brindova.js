@@ -467,13 +467,18 @@ Module.br = (function () {
   const audio = {ctx: null, unlocked: false, buffers: new Map(), playing: new Map(), started: 0};
   br.audio = audio;
   let decoder = null;
+  // Every sound is packed as Ogg Vorbis and as MP3 (tools/make-sounds): the Ogg where the browser plays
+  // it, else the MP3 (Safari's).
+  const oggPlays = () => typeof document !== 'undefined' &&
+    document.createElement('audio').canPlayType('audio/ogg; codecs="vorbis"') !== '';
+  br.soundFile = (path) => (oggPlays() ? path : path.replace(/\.ogg$/, '.mp3'));
   br.audioLoad = function (asset, path) {
     if (audio.buffers.has(asset)) return;
     const entry = {buffer: null, promise: null};
     audio.buffers.set(asset, entry);
     entry.promise = (async () => {
       try {
-        const bytes = FS.readFile(path);
+        const bytes = FS.readFile(br.soundFile(path));
         // Decoding needs no permission to make sound: an offline context does it before the first touch.
         decoder = decoder || new OfflineAudioContext(2, 1, 44100);
         entry.buffer = await decoder.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength));
