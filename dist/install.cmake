@@ -11,9 +11,10 @@ if(CMAKE_OBJCOPY)
   install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
                 \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/brindova\" COMMAND_ERROR_IS_FATAL ANY)")
 endif()
-# What the game reads at run time; the sample promotion server and the icons' own folder stay behind.
+# What the game reads at run time; the sample promotion server, the icons' own folder and the sounds'
+# MP3 copies (for browsers without Ogg Vorbis) stay behind.
 install(DIRECTORY assets/library assets/art assets/sounds DESTINATION ${CMAKE_INSTALL_DATADIR}/brindova
-        PATTERN "README.md" EXCLUDE)
+        PATTERN "README.md" EXCLUDE PATTERN "*.mp3" EXCLUDE)
 
 # The menu entry, its icon in every size the menus ask for, and the software centres' description.
 install(FILES dist/brindova.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -1,14 +1,18 @@
 // The web build in Debian's chromium, headless, in a phone's viewport (390 x 844 at 3 device pixels a
 // point, touch): the page loads cleanly, a touch on the title's start button reaches the level select and
-// starts the sound, a reload keeps a saved record, and every example script of docs/examples passes in
-// the page with captures that are not blank.
+// starts the sound, a reload keeps a saved record, the back gesture brings up the exit prompt, a landscape
+// window shows the game centred with bars and takes touches on it, the game starts offline after the
+// first visit, and every example script of docs/examples passes in the page with captures that are not
+// blank and look like the desktop's captures of the same script.
 //
-// Needs the site (tools/build-web). Run: tools/test-web (or: cd web/tests && npm ci && node --test).
+// Needs the site (tools/build-web) and the desktop game (tools/build, for its captures). Run:
+// tools/test-web (or: cd web/tests && npm ci && node --test).
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { spawn, execFile } from 'node:child_process';
+import { promisify } from 'node:util';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
@@ -18,6 +22,7 @@ import { chromium } from 'playwright-core';
 const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const SITE = process.env.BRINDOVA_SITE || join(ROOT, 'build-web', 'site');
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const DESKTOP = process.env.BRINDOVA_DESKTOP || join(ROOT, 'build', 'brindova');
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
 let server, base, browser, scratch;
@@ -50,8 +55,8 @@ after(async () => {
 // A page of its own (its own storage), with every console error and page error collected. Failed loads
 // from other hosts (the built-in promotion server, which does not exist here) are the network's, not the
 // game's.
-async function openPage(init) {
-  const context = await browser.newContext(PHONE);
+async function openPage(init, device = PHONE) {
+  const context = await browser.newContext(device);
   const page = await context.newPage();
   const errors = [];
   page.on('console', (m) => {
@@ -96,6 +101,49 @@ function colourCount(page, png) {
     }
     return seen.size;
   }, png);
+}
+
+// How far two PNGs (base64) of the same size are apart, compared in the page: the share of pixels whose
+// colour differs by more than `tolerance` in some channel, and the mean difference.
+function difference(page, a, b, tolerance) {
+  return page.evaluate(async ([a, b, tolerance]) => {
+    const pixels = async (data) => {
+      const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + data)).blob());
+      const c = document.createElement('canvas');
+      c.width = bitmap.width;
+      c.height = bitmap.height;
+      const g = c.getContext('2d');
+      g.drawImage(bitmap, 0, 0);
+      return g.getImageData(0, 0, c.width, c.height);
+    };
+    const [pa, pb] = [await pixels(a), await pixels(b)];
+    if (pa.width !== pb.width || pa.height !== pb.height) return {size: `${pa.width}x${pa.height} vs ${pb.width}x${pb.height}`};
+    let over = 0, sum = 0;
+    for (let i = 0; i < pa.data.length; i += 4) {
+      let worst = 0;
+      for (let k = 0; k < 3; ++k) worst = Math.max(worst, Math.abs(pa.data[i + k] - pb.data[i + k]));
+      sum += worst;
+      if (worst > tolerance) ++over;
+    }
+    const n = pa.data.length / 4;
+    return {over: over / n, mean: sum / n};
+  }, [a, b, tolerance]);
+}
+
+// The game's canvas as drawn now, as PNG (base64), at its backing size.
+const canvasPng = (page) => page.evaluate(() => document.getElementById('game').toDataURL('image/png').split(',')[1]);
+
+// The desktop game's captures of a script at 450 x 720 (the size a scripted page is given): name -> PNG
+// (base64), in a fresh folder of its own. Run beside this process's own servers, not blocking them.
+async function desktopShots(example, extra) {
+  assert.ok(existsSync(DESKTOP), `no desktop game at ${DESKTOP}: run tools/build first`);
+  const dir = mkdtempSync(join(scratch, 'desktop-'));
+  await promisify(execFile)(DESKTOP, ['--script', join(examplesDir, example), '--shots', join(dir, 'shots'), '--window', '450x720',
+                                          '--data-dir', join(dir, 'data'), '--pictures-dir', join(dir, 'pictures'), '--mute', ...extra],
+                                          { env: { ...process.env, ALSOFT_DRIVERS: 'null', DISPLAY: '' }, timeout: 120000 });
+  const shots = {};
+  for (const f of readdirSync(join(dir, 'shots'))) shots[f.replace(/\.png$/, '')] = readFileSync(join(dir, 'shots', f)).toString('base64');
+  return shots;
 }
 
 test('the page loads with no error, draws its splash at the device pixel ratio and shows the title', async () => {
@@ -150,6 +198,82 @@ test('a reload keeps a saved record, and the game reads it back', async () => {
   await context.close();
 });
 
+test('the browser\'s back gesture brings up the exit prompt, and the page stays', async () => {
+  const { context, page, errors } = await openPage();
+  await page.goto(base + '?size=450x720');
+  await untilScreen(page, 'TitleScreen');
+  await page.waitForFunction(() => Module.br.timing.titleReady > 0, null, { timeout: 20000 });
+  const desktop = await desktopShots('exit-prompt.txt', []);
+  await page.goBack();
+  await page.waitForTimeout(500);
+  assert.equal(page.url(), base + '?size=450x720', 'the page is not left');
+  const d = await difference(page, await canvasPng(page), desktop['exit-prompt'], 48);
+  assert.ok(d.over < 0.01 && d.mean < 4, `the exit prompt shows as on the desktop: ${JSON.stringify(d)}`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a landscape window shows the portrait game centred with bars, and a touch lands on it', async () => {
+  const { context, page, errors } = await openPage(null, { viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  await page.goto(base);
+  await untilScreen(page, 'TitleScreen');
+  const box = await page.locator('#game').boundingBox();
+  const width = Math.round(390 * 800 / 1280);
+  assert.deepEqual(box, { x: Math.floor((844 - width) / 2), y: 0, width, height: 390 });
+  assert.deepEqual(await page.evaluate(() => [Module.br.width(), Module.br.height()]), [2 * width, 2 * 390]);
+  assert.equal(await page.evaluate(() => getComputedStyle(document.body).backgroundColor), 'rgb(0, 0, 0)');
+  await touchCanvas(page, 400, 640);  // screen/btnStart, through the bars' offset
+  await untilScreen(page, 'LevelSelect', 10000);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('after the first visit the game starts offline', async () => {
+  const { context, page, errors } = await openPage();
+  await page.goto(base);
+  await untilScreen(page, 'TitleScreen');
+  // The service worker keeps the whole site once it is active.
+  await page.waitForFunction(async () => {
+    const r = await navigator.serviceWorker.getRegistration();
+    return !!(r && r.active && r.active.state === 'activated' && navigator.serviceWorker.controller);
+  }, null, { timeout: 30000, polling: 250 });
+  await context.setOffline(true);
+  await page.reload();
+  await untilScreen(page, 'TitleScreen');
+  await page.waitForFunction(() => Module.br.timing.titleReady > 0, null, { timeout: 20000 });
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('every sound is packed as Ogg Vorbis and as MP3, and the two decode alike', async () => {
+  const { context, page, errors } = await openPage();
+  await page.goto(base);
+  await untilScreen(page, 'TitleScreen');
+  const sounds = await page.evaluate(async () => {
+    const decoder = new OfflineAudioContext(1, 1, 44100);
+    const decode = async (path) => {
+      const b = FS.readFile(path);
+      const buffer = await decoder.decodeAudioData(b.buffer.slice(b.byteOffset, b.byteOffset + b.byteLength));
+      const x = buffer.getChannelData(0);
+      let sum = 0;
+      for (const v of x) sum += v * v;
+      return {seconds: buffer.duration, rmsDb: 10 * Math.log10(sum / x.length)};
+    };
+    const out = [];
+    for (const f of FS.readdir('/assets/sounds').filter((n) => n.endsWith('.ogg')).sort())
+      out.push({name: f, ogg: await decode('/assets/sounds/' + f), mp3: await decode('/assets/sounds/' + f.replace(/\.ogg$/, '.mp3'))});
+    return {out, picked: Module.br.soundFile('/assets/sounds/Click.ogg')};
+  });
+  assert.equal(sounds.out.length, 31);
+  for (const { name, ogg, mp3 } of sounds.out) {
+    assert.ok(Math.abs(ogg.seconds - mp3.seconds) < 0.03, `${name}: ${ogg.seconds} s as Ogg, ${mp3.seconds} s as MP3`);
+    assert.ok(Math.abs(ogg.rmsDb - mp3.rmsDb) < 1, `${name}: ${ogg.rmsDb} dB as Ogg, ${mp3.rmsDb} dB as MP3`);
+  }
+  assert.equal(sounds.picked, '/assets/sounds/Click.ogg', 'chromium plays the Ogg');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 // The sample promotion server on its own port, as its feeds name it, answering with CORS headers; null
 // where that port is taken.
 function promoSample() {
@@ -179,14 +303,16 @@ const examplesDir = join(ROOT, 'docs', 'examples');
 const examples = readdirSync(examplesDir).filter((f) => f.endsWith('.txt')).sort();
 
 for (const example of examples) {
-  test(`the example ${example} passes in the page, its captures drawn`, { timeout: 600000 }, async (t) => {
+  test(`the example ${example} passes in the page, its captures drawn as the desktop draws them`, { timeout: 600000 }, async (t) => {
     const text = readFileSync(join(examplesDir, example), 'utf8');
     let query = '?size=450x720&script=' + encodeURIComponent(example);
     let promo = null;
+    const extra = [];
     if (/promo-server/.test(text)) {
       promo = await promoSample();
       if (!promo) { t.skip('port 8765 is taken: the sample promotion server cannot start'); return; }
       query += '&promo-server=' + encodeURIComponent('http://127.0.0.1:8765');
+      extra.push('--promo-server', 'http://127.0.0.1:8765');
     }
     const { context, page, errors } = await openPage({ fn: (s) => { window.brindovaScript = s; }, arg: text });
     try {
@@ -196,10 +322,15 @@ for (const example of examples) {
       writeFileSync(join(scratch, example + '.log'), result.log.join('\n') + '\n');
       assert.equal(result.message, '', `${example}: ${result.message}`);
       assert.equal(result.status, 0);
+      const desktop = await desktopShots(example, extra);
       for (const m of text.matchAll(/^\s*shot\s+(\S+)/gm)) {
         const png = await page.evaluate((name) => Module.br.shot(name), m[1]);
         assert.ok(png, `the shot ${m[1]} was written`);
         assert.ok(await colourCount(page, png) > 20, `the shot ${m[1]} is not blank`);
+        // The browser rasterises the art and smooths its edges its own way: close, not equal.
+        assert.ok(desktop[m[1]], `the desktop wrote the shot ${m[1]} too`);
+        const d = await difference(page, png, desktop[m[1]], 48);
+        assert.ok(d.over < 0.01 && d.mean < 4, `the shot ${m[1]} is far from the desktop's: ${JSON.stringify(d)}`);
       }
       assert.deepEqual(errors, []);
     } finally {

@@ -195,8 +195,11 @@ Module.br = (function () {
     entry.promise.then(() => { br.wantRedraw = true; });
     return entry.promise;
   }
+  // A graphic's SVG is decoded when a screen first draws it, not all at the start: the browser keeps
+  // every decoded SVG as a document of its own, and the game's thousand of them kept the page too busy
+  // to answer a touch for seconds after the title showed.
   br.graphicPaths = new Map();
-  br.registerGraphic = (id, path) => { br.graphicPaths.set(id, path); loadImage(id, path); };
+  br.registerGraphic = (id, path) => { br.graphicPaths.set(id, path); };
 
   function texture(id, sx, sy, w, h) {
     const key = id + ':' + sx + ':' + sy;
@@ -219,11 +222,15 @@ Module.br = (function () {
     return t.canvas;
   }
 
-  // Renders a graphic ahead of time; false where its SVG cannot be read.
-  br.prepare = async function (id, sx, sy, w, h) {
-    const ok = await loadImage(id, br.graphicPaths.get(id));
-    if (ok) texture(id, sx, sy, w, h);
-    return ok;
+  // Checks ahead that a graphic's SVG is in the package and is an SVG; false where it cannot be read.
+  // The browser decodes it when a screen first draws it.
+  br.prepare = function (id) {
+    try {
+      const head = new TextDecoder('utf-8').decode(FS.readFile(br.graphicPaths.get(id)).subarray(0, 4096));
+      return /<svg[\s>]/.test(head);
+    } catch (e) {
+      return false;
+    }
   };
 
   // Premultiplied native-order ARGB (cairo's) into the straight RGBA a canvas takes, within a rectangle.
@@ -371,9 +378,19 @@ Module.br = (function () {
     g.globalAlpha = 1;
   }
 
-  function drawList(g, ptr, count, w, h, background) {
-    const f = HEAPF64.subarray(ptr >> 3, (ptr >> 3) + count);
-    const items = parse(f, 0, count);
+  // The graphics of a list whose SVG is still decoding (asking for those not asked for yet).
+  function decoding(items) {
+    let n = 0;
+    for (const it of items) {
+      if (it.op === 3) n += decoding(it.content) + decoding(it.mask);
+      else if (it.op === 1 && !texture(it.id, it.sx, it.sy, it.w, it.h) && !images.get(it.id).failed) ++n;
+    }
+    return n;
+  }
+
+  const listAt = (ptr, count) => parse(HEAPF64.subarray(ptr >> 3, (ptr >> 3) + count), 0, count);
+
+  function drawList(g, items, w, h, background) {
     g.setTransform(1, 0, 0, 1, 0, 0);
     g.globalAlpha = 1;
     g.globalCompositeOperation = 'source-over';
@@ -384,10 +401,12 @@ Module.br = (function () {
   }
 
   // Draws one whole screen; the number of graphics not drawn yet because their SVG is still loading.
+  // A screen that shows art not decoded yet waits, the last one staying up, so it never shows holes.
   br.present = function (ptr, count) {
     ++frame;
-    missing = 0;
-    drawList(ctx, ptr, count, canvas.width, canvas.height, '#000');
+    const items = listAt(ptr, count);
+    if ((missing = decoding(items)) > 0) return missing;
+    drawList(ctx, items, canvas.width, canvas.height, '#000');
     if (!br.timing.firstFrame && count > 0) br.timing.firstFrame = performance.now();
     textures.forEach((t, key) => { if (frame - t.used > 900) textures.delete(key); });
     layers.forEach((l, key) => { if (l.used !== frame) layers.delete(key); });
@@ -412,13 +431,15 @@ Module.br = (function () {
   }
   // The screen as last presented, into premultiplied pixels at `out`.
   br.capture = function (out) { readPixels(ctx, canvas.width, canvas.height, out); };
-  // The items drawn into a new transparent picture of w x h.
-  br.render = function (ptr, count, w, h, out) {
+  // The items drawn into a new transparent picture of w x h, once all their graphics are decoded.
+  br.render = async function (ptr, count, w, h, out) {
+    if (decoding(listAt(ptr, count)) > 0) await br.settle();
+    const items = listAt(ptr, count);  // read again: the memory may have grown meanwhile
     const c = document.createElement('canvas');
     c.width = w;
     c.height = h;
     const g = c.getContext('2d', {willReadFrequently: true});
-    drawList(g, ptr, count, w, h, null);
+    drawList(g, items, w, h, null);
     readPixels(g, w, h, out);
   };
 
@@ -446,13 +467,18 @@ Module.br = (function () {
   const audio = {ctx: null, unlocked: false, buffers: new Map(), playing: new Map(), started: 0};
   br.audio = audio;
   let decoder = null;
+  // Every sound is packed as Ogg Vorbis and as MP3 (tools/make-sounds): the Ogg where the browser plays
+  // it, else the MP3 (Safari's).
+  const oggPlays = () => typeof document !== 'undefined' &&
+    document.createElement('audio').canPlayType('audio/ogg; codecs="vorbis"') !== '';
+  br.soundFile = (path) => (oggPlays() ? path : path.replace(/\.ogg$/, '.mp3'));
   br.audioLoad = function (asset, path) {
     if (audio.buffers.has(asset)) return;
     const entry = {buffer: null, promise: null};
     audio.buffers.set(asset, entry);
     entry.promise = (async () => {
       try {
-        const bytes = FS.readFile(path);
+        const bytes = FS.readFile(br.soundFile(path));
         // Decoding needs no permission to make sound: an offline context does it before the first touch.
         decoder = decoder || new OfflineAudioContext(2, 1, 44100);
         entry.buffer = await decoder.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength));

@@ -18,13 +18,13 @@ EM_JS(void, br_setup, (double* size), {
     HEAPF64[(size >> 3) + 1] = s[1];
 });
 EM_JS(void, br_register_graphic, (int id, const char* path), { Module.br.registerGraphic(id, UTF8ToString(path)); });
-EM_ASYNC_JS(int, br_prepare, (int id, int sx, int sy, int w, int h), {
-    return (await Module.br.prepare(id, sx, sy, w, h)) ? 1 : 0;
-});
+EM_JS(int, br_prepare, (int id), { return Module.br.prepare(id) ? 1 : 0; });
 EM_JS(int, br_present, (const double* list, int count), { return Module.br.present(list, count); });
 EM_ASYNC_JS(void, br_settle, (), { await Module.br.settle(); });
 EM_JS(void, br_capture, (void* out), { Module.br.capture(out); });
-EM_JS(void, br_render, (const double* list, int count, int w, int h, void* out), { Module.br.render(list, count, w, h, out); });
+EM_ASYNC_JS(void, br_render, (const double* list, int count, int w, int h, void* out), {
+    await Module.br.render(list, count, w, h, out);
+});
 EM_JS(void, br_drop_picture, (int id), { Module.br.dropPicture(id); });
 
 namespace brindova {
@@ -82,10 +82,8 @@ void WebRenderer::prepare(const std::vector<const GraphicDef*>& graphics, double
 }
 
 bool WebRenderer::prepareOne(const GraphicDef& graphic) {
-    const double sx = preparingScale_.x, sy = preparingScale_.y;
-    if (graphic.box.empty() || sx <= 0 || sy <= 0) return true;
-    const Texture t = textureFor(graphic, sx, sy);
-    return br_prepare(graphicId(graphic), t.stepX, t.stepY, t.w, t.h) != 0;
+    if (graphic.box.empty() || preparingScale_.x <= 0 || preparingScale_.y <= 0) return true;
+    return br_prepare(graphicId(graphic)) != 0;
 }
 
 Preparation WebRenderer::advancePreparing(bool finish) {
@@ -177,7 +175,6 @@ PicturePtr WebRenderer::render(const std::vector<DrawItem>& items, int width, in
     if (width <= 0 || height <= 0) return nullptr;
     std::vector<double> list;
     encode(items, list);
-    br_settle();
     auto picture = std::make_shared<Picture>(width, height);
     br_render(list.data(), static_cast<int>(list.size()), width, height, picture->pixels.data());
     picture->touch();
