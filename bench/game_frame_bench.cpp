@@ -21,6 +21,7 @@
 #include "app/main_menu.h"
 #include "components/mask_color.h"
 #include "components/scroll_panel.h"
+#include "levels/manicure/nail_polish.h"
 #include "platform/driver.h"
 #include "platform/headless/headless.h"
 #include "platform/sdl/painter.h"
@@ -263,7 +264,8 @@ void timeFrames(benchmark::State& state, const std::string& name, GameOnScreen& 
     const int before = game.presented();
     const double cpuBefore = processCpuMs();
     const SdlRenderer::Counts countsBefore = game.counts();
-    std::uint32_t seen = 0;
+    // What the frames before queued is drawn now: GL off screen draws only when something is read back.
+    std::uint32_t seen = game.readPixel(Point{0, 0});
     std::vector<double> wall, cpu;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -450,7 +452,7 @@ std::function<Point()> fadingScreen(GameOnScreen& game) {
 }
 
 // What a screen does while it is timed.
-enum class Doing { Nothing, ParentsPopup, LevelButtonTap, Panel, PanelPages, NailPaint, MusicButton, WholeScreen };
+enum class Doing { Nothing, ParentsPopup, LevelButtonTap, Panel, PanelPages, NailPanel, NailPaint, MusicButton, WholeScreen };
 
 struct Scene {
     const char* example;  // the example run (docs/examples) that brings the game there
@@ -458,6 +460,9 @@ struct Scene {
     Doing doing;
     const char* control = "";  // the item column, or the buttons tapped in turn (two, by a space)
 };
+
+// Frames between two taps on a panel's buttons: its move of a quarter or half a second, then a rest.
+constexpr int kPanelPeriod = 20;
 
 std::function<Point()> animation(GameOnScreen& game, const Scene& scene) {
     const Point centre = game.driver().toScreen(Point{400, 640});
@@ -476,7 +481,17 @@ std::function<Point()> animation(GameOnScreen& game, const Scene& scene) {
         case Doing::PanelPages: {
             const std::string both = scene.control;
             const std::size_t space = both.find(' ');
-            return tapsInTurn(game, {both.substr(0, space), both.substr(space + 1)}, 20);
+            return tapsInTurn(game, {both.substr(0, space), both.substr(space + 1)}, kPanelPeriod);
+        }
+        case Doing::NailPanel: {
+            // As when a nail is chosen: the panel comes in from where it waits, a category after the other.
+            Clip& panel = game.driver().need("panel");
+            auto taps = tapsInTurn(game, {"buttons/cat_1", "buttons/cat_3"}, kPanelPeriod);
+            auto frame = std::make_shared<long>(0);
+            return [&panel, taps, frame] {
+                if ((*frame)++ % kPanelPeriod == 0) panel.setX(NailPolish::kPanelParkedX);
+                return taps();
+            };
         }
         case Doing::NailPaint: return paintingNail(game);
         case Doing::MusicButton: return flippingMusicButton(game);
@@ -514,7 +529,7 @@ SCREEN(makeup_panel_scrolling, "level-kit.txt", "tap mcPanelRuj/arrowDown", Doin
 SCREEN(makeup_sound_button, "level-kit.txt", "tap mcPanelRuj/arrowDown", Doing::MusicButton);
 SCREEN(makeup_full_screen_change, "level-kit.txt", "tap mcPanelRuj/arrowDown", Doing::WholeScreen);
 SCREEN(nail_idle, "manicure.txt", "press 190 360", Doing::Nothing);
-SCREEN(nail_panel_paging, "manicure.txt", "press 190 360", Doing::PanelPages, "buttons/cat_1 buttons/cat_3");
+SCREEN(nail_panel_sliding, "manicure.txt", "press 190 360", Doing::NailPanel);
 SCREEN(nail_finger_painting, "manicure.txt", "press 190 360", Doing::NailPaint);
 SCREEN(bride_idle, "bride.txt", "tap mcPanelTop/arrowDown", Doing::Nothing);
 SCREEN(bride_panel_scrolling, "bride.txt", "tap mcPanelTop/arrowDown", Doing::Panel, "mcPanelTop");
