@@ -1,8 +1,8 @@
 // What a launch shows, and when: preloaded into the unchanged game (LD_PRELOAD), it notes the moment of
 // every present, whether it drew a picture (the splash) or only cleared the window, and the start and end
-// of every SVG rendered, wherever the game renders them (its tick loop or worker threads). tools/measure-
-// desktop reads the notes: launch to the first splash frame, launch to the last graphic ready, the
-// splash's frames in between.
+// of every SVG read ("svgread") and rendered ("svg"), wherever the game does it (its tick loop or worker
+// threads). tools/measure-desktop reads the notes: launch to the first splash frame, launch to the last
+// graphic rendered, the splash's frames in between.
 //
 // Each note is a line "KIND START_NS END_NS" (CLOCK_REALTIME) appended to $BRINDOVA_PROBE_LOG, written at
 // once so that a game stopped by a signal leaves them all.
@@ -65,6 +65,14 @@ void SDL_RenderPresent(SDL_Renderer* renderer) {
     const long long start = nowNs();
     next(renderer);
     note(drewPicture.exchange(false) ? "frame" : "clear", start, nowNs());
+}
+
+RsvgHandle* rsvg_handle_new_from_file(const gchar* filename, GError** error) {
+    static const auto next = real<RsvgHandle* (*)(const gchar*, GError**)>("rsvg_handle_new_from_file");
+    const long long start = nowNs();
+    RsvgHandle* handle = next(filename, error);
+    note("svgread", start, nowNs());
+    return handle;
 }
 
 gboolean rsvg_handle_render_document(RsvgHandle* handle, cairo_t* cr, const RsvgRectangle* viewport, GError** error) {
