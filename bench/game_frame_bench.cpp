@@ -452,7 +452,9 @@ std::function<Point()> fadingScreen(GameOnScreen& game) {
 }
 
 // What a screen does while it is timed.
-enum class Doing { Nothing, ParentsPopup, LevelButtonTap, Panel, PanelPages, NailPanel, NailPaint, MusicButton, WholeScreen };
+enum class Doing {
+    Nothing, ParentsPopup, LevelButtonTap, Panel, PanelPages, NailPanel, NailPaint, MusicButton, WholeScreen, WholeRedraw
+};
 
 struct Scene {
     const char* example;  // the example run (docs/examples) that brings the game there
@@ -496,6 +498,13 @@ std::function<Point()> animation(GameOnScreen& game, const Scene& scene) {
         case Doing::NailPaint: return paintingNail(game);
         case Doing::MusicButton: return flippingMusicButton(game);
         case Doing::WholeScreen: return fadingScreen(game);
+        case Doing::WholeRedraw:
+            // The screen drawn whole with nothing on it changed: what the renderer adds to the floor, its
+            // masked layers reused as they are.
+            return [&game, centre] {
+                game.stage().redrawAll();
+                return centre;
+            };
     }
     throw std::logic_error("a scene does something unknown");
 }
@@ -528,6 +537,7 @@ SCREEN(makeup_panel_scrolling, "level-kit.txt", "tap mcPanelRuj/arrowDown", Doin
 // The two figures a level room must meet: a small change, and one over the whole screen.
 SCREEN(makeup_sound_button, "level-kit.txt", "tap mcPanelRuj/arrowDown", Doing::MusicButton);
 SCREEN(makeup_full_screen_change, "level-kit.txt", "tap mcPanelRuj/arrowDown", Doing::WholeScreen);
+SCREEN(makeup_whole_redraw, "level-kit.txt", "tap mcPanelRuj/arrowDown", Doing::WholeRedraw);
 SCREEN(nail_idle, "manicure.txt", "press 190 360", Doing::Nothing);
 SCREEN(nail_panel_sliding, "manicure.txt", "press 190 360", Doing::NailPanel);
 SCREEN(nail_finger_painting, "manicure.txt", "press 190 360", Doing::NailPaint);
