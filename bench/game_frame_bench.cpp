@@ -85,11 +85,17 @@ public:
         in.clear();
         in.seekg(0);
         std::vector<ScriptStep> steps;
+        bool reached = until.empty();
         for (ScriptStep& step : parseScript(in, path)) {
             const std::string& line = lines[static_cast<std::size_t>(step.line - 1)];
-            if (!until.empty() && line.rfind(until, 0) == 0) break;
+            if (!reached && line.rfind(until, 0) == 0) {
+                reached = true;
+                break;
+            }
             if (step.kind != ScriptStep::Kind::Shot) steps.push_back(std::move(step));
         }
+        // A scene whose place in the run has gone would time some other screen.
+        if (!reached) throw std::runtime_error(path + " has no line starting `" + until + "`");
         {
             ScriptRunner runner(ScriptContext{*stage_, *driver_, log_, http_, renderer_, currentScreenLabel,
                                               [this] { afterTick(); }, [] { return false; }, [] {}, ""},
