@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -601,6 +602,45 @@ TEST_F(Drawing, AFrameDrawnByRegionsShowsInTheWindowAsOneDrawnWhole) {
     expectPixel(*last, 35, 15, 0xFF000000, 0, "and not where it was");
     expectPixel(*last, 85, 85, 0xFF0000FF, 0, "the blue where it went");
     expectPixel(*last, 75, 82, 0xFF000000, 0, "and not where it was");
+}
+
+// The benchmarks' floor draws the quads a frame recorded with SDL alone: drawn so, they must make the
+// frame itself, masked layers, clip rectangles and opacities included, and nothing off the screen.
+TEST_F(Masks, TheQuadsAFrameRecordsDrawnWithSdlAloneMakeThatFrame) {
+    int layer = 0;  // the masked clip composed as a layer
+    const std::vector<DrawItem> items{
+        pictureAt(halfBlue, {4, 0, 0, 4, 0, 0}),
+        maskedBy({pictureAt(green, {2, 0, 0, 2, 0, 0})}, {graphicAt(art.window, {1, 0, 0, 1, 20, 10})}),
+        maskedBy({pictureAt(green, {1, 0, 0, 1, 60, 40}, 0.7)}, {pictureAt(paint, {1, 0, 0, 1, 60, 40})}, &layer),
+        pictureAt(halfBlue, Affine::placement(90, 20, 1, 1, 30), 0.5),
+        pictureAt(green, {1, 0, 0, 1, 200, 0}),  // off the screen
+    };
+    std::vector<SdlRenderer::WindowQuad> quads;
+    renderer.recordWindowQuads(&quads);
+    renderer.present(items);
+    renderer.recordWindowQuads(nullptr);
+    const PicturePtr frame = renderer.capture();
+    ASSERT_EQ(quads.size(), 4U) << "both pictures, the clipped content and the layer; not the picture off screen";
+    EXPECT_TRUE(quads[1].clip.has_value() && !quads[2].clip.has_value());
+    renderer.present(items);  // recorded no more
+
+    SDL_Renderer& sdl = window.renderer();
+    SDL_SetRenderTarget(&sdl, nullptr);
+    SDL_RenderSetClipRect(&sdl, nullptr);
+    SDL_SetRenderDrawColor(&sdl, 0, 0, 0, 255);
+    SDL_RenderClear(&sdl);
+    static constexpr std::array<int, 6> kIndices{0, 1, 2, 0, 2, 3};
+    for (const SdlRenderer::WindowQuad& q : quads) {
+        SDL_RenderSetClipRect(&sdl, q.clip ? &*q.clip : nullptr);
+        auto* texture = const_cast<SDL_Texture*>(q.texture);
+        SDL_SetTextureBlendMode(texture, q.blend);
+        SDL_RenderGeometry(&sdl, texture, q.corners.data(), 4, kIndices.data(), 6);
+    }
+    SDL_RenderSetClipRect(&sdl, nullptr);
+    auto drawn = std::make_shared<Picture>(120, 100);
+    ASSERT_EQ(SDL_RenderReadPixels(&sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, drawn->pixels.data(), 480), 0);
+    const Difference d = compare(*frame, *drawn);
+    EXPECT_EQ(d.most, 0) << "at " << d.x << ", " << d.y;
 }
 
 TEST_F(Masks, AWindowWhoseContentReachesIntoItsRoundedCornersDrawnByRegionsMatchesItDrawnWhole) {

@@ -383,6 +383,12 @@ void SdlRenderer::drawQuad(SDL_Texture& texture, const Affine& world, const Rect
     }
     static constexpr std::array<int, 6> kIndices{0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(&sdl_, &texture, v.data(), 4, kIndices.data(), 6);
+    if (windowQuads_ != nullptr && SDL_GetRenderTarget(&sdl_) == nullptr) {
+        WindowQuad quad{&texture, 0, 0, SDL_BLENDMODE_BLEND, v, clip_};
+        SDL_QueryTexture(&texture, nullptr, nullptr, &quad.width, &quad.height);
+        SDL_GetTextureBlendMode(&texture, &quad.blend);
+        windowQuads_->push_back(quad);
+    }
 }
 
 std::optional<SDL_Rect> SdlRenderer::clipRectOf(const MaskedDraw& masked) {

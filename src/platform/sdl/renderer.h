@@ -77,6 +77,19 @@ public:
     [[nodiscard]] std::size_t keptBytes() const;
     [[nodiscard]] std::size_t budget() const { return budget_; }
 
+    // One quad drawn to the window: which texture, its size and blend mode, the corners, the opacity and
+    // the clip rectangle in force. The benchmarks draw the same quads with SDL alone, for the floor.
+    struct WindowQuad {
+        const SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        std::array<SDL_Vertex, 4> corners{};
+        std::optional<SDL_Rect> clip;
+    };
+    // Every quad drawn to the window from now on is added to `out`, until it is called with nullptr.
+    void recordWindowQuads(std::vector<WindowQuad>* out) { windowQuads_ = out; }
+
     // A texture kept, and the present it was last drawn or made in.
     struct Texture {
         TexturePtr texture;
@@ -216,6 +229,7 @@ private:
     // What the last frame shown changed: all of it, or these regions.
     bool lastWasWhole_ = true;
     std::vector<SDL_Rect> lastChanged_;
+    std::vector<WindowQuad>* windowQuads_ = nullptr;
 };
 
 }  // namespace brindova
