@@ -85,6 +85,13 @@ async function touchCanvas(page, x, y) {
 }
 
 // How many distinct colours a PNG (base64) shows, counted in the page on a grid of samples.
+// A tap on the title's start button (screen/btnStart) and the level select it leads to.
+async function startFromTitle(page) {
+  await untilScreen(page, 'TitleScreen');
+  await touchCanvas(page, 400, 640);
+  await untilScreen(page, 'LevelSelect', 10000);
+}
+
 function colourCount(page, png) {
   return page.evaluate(async (data) => {
     const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + data)).blob());
@@ -179,18 +186,14 @@ test('a touch on the start button reaches the level select, and sound starts aft
 test('a reload keeps a saved record, and the game reads it back', async () => {
   const { context, page, errors } = await openPage();
   await page.goto(base);
-  await untilScreen(page, 'TitleScreen');
-  await touchCanvas(page, 400, 640);
-  await untilScreen(page, 'LevelSelect', 10000);
+  await startFromTitle(page);
   const key = await page.evaluate(() => Object.keys(localStorage).find((k) => k.startsWith('brindova/unlockedArray')));
   assert.ok(key, 'the level select writes its record');
   // A score from an earlier visit, written whole as the game writes it.
   const saved = 'brindova record 1\nscore 3\n';
   await page.evaluate(([k, v]) => localStorage.setItem(k, v), [key, saved]);
   await page.reload();
-  await untilScreen(page, 'TitleScreen');
-  await touchCanvas(page, 400, 640);
-  await untilScreen(page, 'LevelSelect', 10000);
+  await startFromTitle(page);
   const after = await page.evaluate((k) => localStorage.getItem(k), key);
   assert.match(after, /^brindova record 1\n/);
   assert.match(after, /\nscore 3\n/, 'the score from before the reload is kept');
