@@ -678,7 +678,12 @@ TEST_F(Masks, AWindowWhoseContentReachesIntoItsRoundedCornersDrawnByRegionsMatch
 // says it changed. Captures come from the second.
 class BothWays : public Renderer {
 public:
-    explicit BothWays(const WindowOptions& size) : wholeWindow(size), changedWindow(size) {}
+    // Both make their prepared art at once: made in the background, a scaling graphic would be drawn
+    // from whichever raster each renderer's workers had finished by then.
+    explicit BothWays(const WindowOptions& size) : wholeWindow(size), changedWindow(size) {
+        whole.setPrepareAtOnce(true);
+        changed.setPrepareAtOnce(true);
+    }
     void prepare(const std::vector<const GraphicDef*>& graphics, double sx, double sy) override {
         whole.prepare(graphics, sx, sy);
         changed.prepare(graphics, sx, sy);
