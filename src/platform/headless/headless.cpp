@@ -11,20 +11,11 @@
 
 namespace brindova {
 
-void HeadlessRenderer::prepare(const std::vector<const GraphicDef*>& graphics, double, double) {
-    preparing_ = graphics;
-    preparation_ = Preparation{0, graphics.size(), nullptr};
-}
+void HeadlessRenderer::prepare(const std::vector<const GraphicDef*>& graphics, double, double) { checks_.start(graphics); }
 
 Preparation HeadlessRenderer::advancePreparing(bool finish) {
-    const std::size_t end = finish || preparedPerAdvance == 0 ? preparing_.size()
-                                                              : std::min(preparing_.size(), preparation_.ready + preparedPerAdvance);
-    while (preparation_.unreadable == nullptr && preparation_.ready < end) {
-        const GraphicDef* graphic = preparing_[preparation_.ready];
-        if (!std::filesystem::is_regular_file(graphic->svgPath)) preparation_.unreadable = graphic;
-        else ++preparation_.ready;
-    }
-    return preparation_;
+    return checks_.advance(preparedPerAdvance, finish,
+                           [](const GraphicDef& graphic) { return std::filesystem::is_regular_file(graphic.svgPath); });
 }
 
 void HeadlessRenderer::present(const std::vector<DrawItem>& items) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/event_log.h"
+#include "platform/graphic_checks.h"
 #include "platform/services.h"
 
 namespace brindova {
@@ -32,8 +33,7 @@ private:
     Point screen_;
     int presented_ = 0;
     std::vector<DrawItem> last_;
-    std::vector<const GraphicDef*> preparing_;
-    Preparation preparation_;
+    GraphicChecks checks_;
 };
 
 // Playbacks move with the clock (advance) and end at the asset's real length.

@@ -76,25 +76,17 @@ int WebRenderer::graphicId(const GraphicDef& graphic) {
 }
 
 void WebRenderer::prepare(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY) {
-    preparing_ = graphics;
+    checks_.start(graphics);
     preparingScale_ = Point{scaleX, scaleY};
-    preparation_ = Preparation{0, graphics.size(), nullptr};
-}
-
-bool WebRenderer::prepareOne(const GraphicDef& graphic) {
-    if (graphic.box.empty() || preparingScale_.x <= 0 || preparingScale_.y <= 0) return true;
-    return br_prepare(graphicId(graphic)) != 0;
 }
 
 Preparation WebRenderer::advancePreparing(bool finish) {
     constexpr std::size_t kGraphicsPerTick = 4;
-    const std::size_t end = finish ? preparing_.size() : std::min(preparing_.size(), preparation_.ready + kGraphicsPerTick);
-    while (preparation_.unreadable == nullptr && preparation_.ready < end) {
-        const GraphicDef& graphic = *preparing_[preparation_.ready];
-        if (!prepareOne(graphic)) preparation_.unreadable = &graphic;
-        else ++preparation_.ready;
-    }
-    return preparation_;
+    // The page checks that the picture is in the package and is an SVG; it is decoded when first drawn.
+    return checks_.advance(kGraphicsPerTick, finish, [this](const GraphicDef& graphic) {
+        if (graphic.box.empty() || preparingScale_.x <= 0 || preparingScale_.y <= 0) return true;
+        return br_prepare(graphicId(graphic)) != 0;
+    });
 }
 
 void WebRenderer::encode(const std::vector<DrawItem>& items, std::vector<double>& out) {

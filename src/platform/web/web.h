@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/event_log.h"
+#include "platform/graphic_checks.h"
 #include "platform/services.h"
 
 namespace brindova {
@@ -42,16 +43,13 @@ private:
     };
     void encode(const std::vector<DrawItem>& items, std::vector<double>& out);
     int graphicId(const GraphicDef& graphic);
-    // Has the browser render a graphic at this scale; false where it cannot read it.
-    bool prepareOne(const GraphicDef& graphic);
 
     Point size_;
     long frame_ = 0;
     int missing_ = 0;
     std::map<const GraphicDef*, int> graphics_;
-    std::vector<const GraphicDef*> preparing_;
+    GraphicChecks checks_;
     Point preparingScale_;
-    Preparation preparation_;
     std::map<const Picture*, PictureEntry> pictures_;
     int nextPicture_ = 1;
     std::vector<double> list_;
