@@ -277,8 +277,9 @@ test('every sound is packed as Ogg Vorbis and as MP3, and the two decode alike',
   await context.close();
 });
 
-// The sample promotion server on its own port, as its feeds name it, answering with CORS headers; null
-// where that port is taken.
+// The sample promotion server on a free port, answering with CORS headers, its feeds naming its own
+// address in place of the port they are written for, so runs side by side do not meet.
+const SAMPLE_ADDRESS = 'http://127.0.0.1:8765';
 function promoSample() {
   const dir = join(ROOT, 'assets', 'promo-sample');
   const types = { '.xml': 'application/xml', '.png': 'image/png', '.jpg': 'image/jpeg' };
@@ -287,8 +288,9 @@ function promoSample() {
     const path = decodeURIComponent(req.url.split('?')[0]).replace(/^\/+/, '');
     if (path.split('/').includes('..')) { res.writeHead(404); res.end(); return; }
     try {
-      const body = readFileSync(join(dir, path));
       const ext = path.slice(path.lastIndexOf('.'));
+      let body = readFileSync(join(dir, path));
+      if (ext === '.xml') body = body.toString('utf8').replaceAll(SAMPLE_ADDRESS, s.url);
       res.writeHead(200, { 'Content-Type': types[ext] || 'application/octet-stream', 'Access-Control-Allow-Origin': '*' });
       res.end(body);
     } catch (e) {
@@ -296,9 +298,12 @@ function promoSample() {
       res.end();
     }
   });
-  return new Promise((resolve) => {
-    s.once('error', () => resolve(null));
-    s.listen(8765, '127.0.0.1', () => resolve(s));
+  return new Promise((resolve, reject) => {
+    s.once('error', reject);
+    s.listen(0, '127.0.0.1', () => {
+      s.url = `http://127.0.0.1:${s.address().port}`;
+      resolve(s);
+    });
   });
 }
 
@@ -306,16 +311,15 @@ const examplesDir = join(ROOT, 'docs', 'examples');
 const examples = readdirSync(examplesDir).filter((f) => f.endsWith('.txt')).sort();
 
 for (const example of examples) {
-  test(`the example ${example} passes in the page, its captures drawn as the desktop draws them`, { timeout: 600000 }, async (t) => {
+  test(`the example ${example} passes in the page, its captures drawn as the desktop draws them`, { timeout: 600000 }, async () => {
     const text = readFileSync(join(examplesDir, example), 'utf8');
     let query = '?size=450x720&script=' + encodeURIComponent(example);
     let promo = null;
     const extra = [];
     if (/promo-server/.test(text)) {
       promo = await promoSample();
-      if (!promo) { t.skip('port 8765 is taken: the sample promotion server cannot start'); return; }
-      query += '&promo-server=' + encodeURIComponent('http://127.0.0.1:8765');
-      extra.push('--promo-server', 'http://127.0.0.1:8765');
+      query += '&promo-server=' + encodeURIComponent(promo.url);
+      extra.push('--promo-server', promo.url);
     }
     const { context, page, errors } = await openPage({ fn: (s) => { window.brindovaScript = s; }, arg: text });
     try {
