@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "platform/headless/headless.h"
-#include "platform/sdl/painter.h"
-#include "platform/sdl/renderer.h"
-#include "platform/sdl/window.h"
+#include "platform/desktop/painter.h"
+#include "platform/desktop/renderer.h"
+#include "platform/desktop/window.h"
 #include "platform/stage.h"
 
 namespace brindova {

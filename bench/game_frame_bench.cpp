@@ -22,12 +22,12 @@
 #include "components/mask_color.h"
 #include "components/scroll_panel.h"
 #include "levels/manicure/nail_polish.h"
-#include "platform/driver.h"
+#include "platform/script/driver.h"
 #include "platform/headless/headless.h"
-#include "platform/sdl/painter.h"
-#include "platform/sdl/renderer.h"
-#include "platform/sdl/script.h"
-#include "platform/sdl/window.h"
+#include "platform/desktop/painter.h"
+#include "platform/desktop/renderer.h"
+#include "platform/script/script.h"
+#include "platform/desktop/window.h"
 #include "platform/stage.h"
 
 namespace brindova {

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/sdl/storage.h"
+#include "platform/desktop/storage.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/sdl/script.h"
+#include "platform/script/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));

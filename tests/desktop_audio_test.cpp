@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/sdl/audio.h"
+#include "platform/desktop/audio.h"
 
 namespace brindova {
 namespace {

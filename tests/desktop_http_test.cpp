@@ -5,7 +5,7 @@
 #include <future>
 #include <thread>
 
-#include "platform/sdl/http.h"
+#include "platform/desktop/http.h"
 #include "tiny_server.h"
 
 namespace brindova {

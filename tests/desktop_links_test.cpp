@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/sdl/links.h"
+#include "platform/desktop/url_opener.h"
 
 namespace brindova {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/picture_decoder.h"
+#include "platform/desktop/picture_decoder.h"
 #include "tiny_server.h"
 
 namespace brindova {

@@ -12,14 +12,14 @@
 #include "app/main_menu.h"
 #include "components/mask_color.h"
 #include "components/scroll_panel.h"
-#include "platform/driver.h"
+#include "platform/script/driver.h"
 #include "platform/headless/headless.h"
 #include "platform/library.h"
 #include "platform/redraw.h"
-#include "platform/sdl/painter.h"
+#include "platform/desktop/painter.h"
 #include "platform/stage.h"
-#include "platform/sdl/renderer.h"
-#include "platform/sdl/window.h"
+#include "platform/desktop/renderer.h"
+#include "platform/desktop/window.h"
 #include "temp_folder.h"
 
 namespace brindova {

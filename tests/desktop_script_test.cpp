@@ -4,7 +4,7 @@
 #include <map>
 #include <sstream>
 
-#include "platform/sdl/script.h"
+#include "platform/script/script.h"
 #include "runtime_fixture.h"
 #include "game_binary.h"
 #include "temp_folder.h"

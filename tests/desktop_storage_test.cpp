@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/sdl/gallery.h"
-#include "platform/sdl/storage.h"
+#include "platform/desktop/gallery.h"
+#include "platform/desktop/storage.h"
 #include "temp_folder.h"
 
 namespace brindova {

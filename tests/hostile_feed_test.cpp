@@ -6,7 +6,7 @@
 #include "game_harness.h"
 #include "hostile_server.h"
 #include "monkey.h"
-#include "platform/sdl/http.h"
+#include "platform/desktop/http.h"
 #include "tiny_server.h"
 
 namespace brindova::testing {

@@ -10,7 +10,7 @@
 #include <set>
 #include <sstream>
 
-#include "platform/sdl/command_line.h"
+#include "platform/desktop/command_line.h"
 #include "game_binary.h"
 #include "temp_folder.h"
 

@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include "app/title_screen.h"
-#include "components/parental_gate.h"
+#include "app/parental_gate.h"
 #include "game_binary.h"
 #include "game_harness.h"
-#include "platform/sdl/script.h"
+#include "platform/script/script.h"
 #include "temp_folder.h"
 
 namespace brindova::testing {

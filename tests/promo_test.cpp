@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "game_harness.h"
-#include "platform/sdl/http.h"
+#include "platform/desktop/http.h"
 #include "promo/promo_feed.h"
 #include "tiny_server.h"
 

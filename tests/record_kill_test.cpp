@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/sdl/storage.h"
+#include "platform/desktop/storage.h"
 #include "temp_folder.h"
 
 namespace brindova::testing {

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "game_harness.h"
-#include "platform/sdl/storage.h"
+#include "platform/desktop/storage.h"
 #include "temp_folder.h"
 
 namespace brindova::testing {

@@ -7,7 +7,7 @@
 #include "components/face_object.h"
 #include "components/mask_color.h"
 #include "components/nail_color.h"
-#include "components/parental_gate.h"
+#include "app/parental_gate.h"
 #include "components/scroll_panel.h"
 #include "components/spark_effect.h"
 #include "levels/bride/dressup.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "components/parental_gate.h"
+#include "app/parental_gate.h"
 #include "platform/clip.h"
 #include "platform/events.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/event_log.h"
+#include "platform/script/event_log.h"
 #include "platform/services.h"
 
 namespace brindova {

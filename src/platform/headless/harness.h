@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/driver.h"
-#include "platform/event_log.h"
+#include "platform/script/driver.h"
+#include "platform/script/event_log.h"
 #include "platform/headless/headless.h"
 #include "platform/library.h"
 #include "platform/stage.h"

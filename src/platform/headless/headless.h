@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/event_log.h"
+#include "platform/script/event_log.h"
 #include "platform/graphic_checks.h"
 #include "platform/services.h"
 

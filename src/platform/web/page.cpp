@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/sdl/gallery.h"
+#include "platform/desktop/gallery.h"
 #include "platform/web/web.h"
 
 EM_JS(void, br_open_link, (const char* url), { Module.br.openLink(UTF8ToString(url)); });

@@ -1,4 +1,4 @@
-#include "platform/sdl/command_line.h"
+#include "platform/desktop/command_line.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-// The web game: the same start as the desktop's (src/main.cpp), on the page's services; a scripted run
+// The web game: the same start as the desktop's (src/main/desktop.cpp), on the page's services; a scripted run
 // where the page was given a script (window.brindovaScript or ?script=ADDRESS).
 
 #include <emscripten.h>
@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "app/game.h"
-#include "platform/driver.h"
-#include "platform/sdl/script.h"
+#include "platform/script/driver.h"
+#include "platform/script/script.h"
 #include "platform/stage.h"
 #include "platform/web/web.h"
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/picture_decoder.h"
+#include "platform/desktop/picture_decoder.h"
 
 // jpeglib.h needs the size types of stdio.h first.
 #include <cstdio>

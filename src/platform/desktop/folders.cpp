@@ -1,4 +1,4 @@
-#include "platform/sdl/folders.h"
+#include "platform/desktop/folders.h"
 
 #include <cstdlib>
 #include <fstream>

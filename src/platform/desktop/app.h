@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/sdl/window.h"
+#include "platform/desktop/window.h"
 #include "platform/services.h"
 
 namespace brindova {

@@ -1,4 +1,4 @@
-#include "platform/sdl/audio.h"
+#include "platform/desktop/audio.h"
 
 #include <AL/alext.h>
 #include <sndfile.h>

@@ -1,4 +1,4 @@
-#include "platform/sdl/painter.h"
+#include "platform/desktop/painter.h"
 
 #include <cairo.h>
 

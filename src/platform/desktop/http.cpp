@@ -1,4 +1,4 @@
-#include "platform/sdl/http.h"
+#include "platform/desktop/http.h"
 
 #include <algorithm>
 #include <vector>

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/driver.h"
-#include "platform/event_log.h"
+#include "platform/script/driver.h"
+#include "platform/script/event_log.h"
 #include "platform/stage.h"
 
 namespace brindova {

@@ -1,4 +1,4 @@
-#include "platform/sdl/storage.h"
+#include "platform/desktop/storage.h"
 
 #include <fcntl.h>
 #include <unistd.h>

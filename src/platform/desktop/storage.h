@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/event_log.h"
+#include "platform/script/event_log.h"
 #include "platform/services.h"
 
 namespace brindova {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/picture_decoder.h"
+#include "platform/desktop/picture_decoder.h"
 #include "platform/services.h"
 
 namespace brindova {

@@ -1,4 +1,4 @@
-#include "platform/sdl/raster_workers.h"
+#include "platform/desktop/raster_workers.h"
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>

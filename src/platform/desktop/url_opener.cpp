@@ -1,4 +1,4 @@
-#include "platform/sdl/links.h"
+#include "platform/desktop/url_opener.h"
 
 #include <SDL.h>
 

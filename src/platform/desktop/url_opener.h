@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/event_log.h"
+#include "platform/script/event_log.h"
 #include "platform/services.h"
 
 namespace brindova {

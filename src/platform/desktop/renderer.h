@@ -12,7 +12,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/sdl/raster_workers.h"
+#include "platform/desktop/raster_workers.h"
 #include "platform/services.h"
 
 namespace brindova {

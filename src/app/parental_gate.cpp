@@ -1,4 +1,4 @@
-#include "components/parental_gate.h"
+#include "app/parental_gate.h"
 
 #include <numeric>
 #include <utility>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/window.h"
+#include "platform/desktop/window.h"
 
 namespace brindova {
 

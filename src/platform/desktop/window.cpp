@@ -1,4 +1,4 @@
-#include "platform/sdl/window.h"
+#include "platform/desktop/window.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/renderer.h"
+#include "platform/desktop/renderer.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "platform/sdl/gallery.h"
+#include "platform/desktop/gallery.h"
 
 #include <cairo.h>
 #include <fcntl.h>

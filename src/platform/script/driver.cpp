@@ -1,4 +1,4 @@
-#include "platform/driver.h"
+#include "platform/script/driver.h"
 
 namespace brindova {
 

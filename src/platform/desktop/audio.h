@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/event_log.h"
+#include "platform/script/event_log.h"
 #include "platform/services.h"
 
 namespace brindova {

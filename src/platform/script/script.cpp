@@ -1,4 +1,4 @@
-#include "platform/sdl/script.h"
+#include "platform/script/script.h"
 
 #include <SDL.h>
 
@@ -8,7 +8,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/sdl/gallery.h"
+#include "platform/desktop/gallery.h"
 
 namespace brindova {
 
