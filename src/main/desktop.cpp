@@ -159,7 +159,7 @@ int playScript(const CommandLine& options, const std::vector<ScriptStep>& steps,
                                           stage.draw();
                                       },
                                       [&] { return app.closed(); }, [&] { app.close(); }, options.shotsDir,
-                                      parentalGateAnswer},
+                                      writeNewPng, parentalGateAnswer},
                         options.script);
     try {
         runner.run(steps);

@@ -146,7 +146,7 @@ int playScript(const std::string& text, Stage& stage, EventLog& log, Services& s
                                               if (++ticks % 300 == 0) br_yield();
                                           },
                                           [&] { return app.closed(); }, [&] { app.close(); }, "/shots",
-                                          parentalGateAnswer},
+                                          writeNewPng, parentalGateAnswer},
                             name);
         runner.run(steps);
     } catch (const ScriptError& e) {

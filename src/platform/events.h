@@ -50,6 +50,10 @@ struct PointerEvent {
     void stopPropagation() { stopped = true; }
 };
 
+// The key codes a scripted run presses, with the values SDL gives those keys.
+constexpr int kKeySpace = ' ';
+constexpr int kKeyBack = 270 | (1 << 30);
+
 struct KeyEvent {
     int code = 0;
     bool back = false;  // the system back key (Escape on a desktop)

@@ -1,14 +1,11 @@
 #include "platform/script/script.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <sstream>
 #include <thread>
 
-#include "platform/desktop/gallery.h"
 
 namespace brindova {
 
@@ -213,7 +210,7 @@ void ScriptRunner::step(const ScriptStep& s) {
         case Kind::Swipe: c_.driver.swipe(s.path, s.dx, s.dy); break;
         case Kind::Key: {
             const bool back = s.word == "back";
-            const int code = back ? SDLK_AC_BACK : SDLK_SPACE;
+            const int code = back ? kKeyBack : kKeySpace;
             c_.stage.keyDown(code, back);
             if (!c_.stage.keyUp(code, back) && back) c_.backDefault();
             break;
@@ -287,13 +284,13 @@ void ScriptRunner::passGate(const ScriptStep& s) {
 }
 
 void ScriptRunner::shot(const ScriptStep& s) {
-    if (c_.shotsDir.empty()) fail(s, "a shot needs --shots DIR");
+    if (c_.shotsDir.empty() || !c_.writePng) fail(s, "a shot needs --shots DIR");
     c_.stage.draw();
     const PicturePtr picture = c_.renderer.capture();
     if (!picture) fail(s, "the window could not be captured");
     const std::string path = c_.shotsDir + "/" + s.text + ".png";
     std::remove(path.c_str());
-    if (!writeNewPng(*picture, path)) fail(s, "cannot write " + path);
+    if (!c_.writePng(*picture, path)) fail(s, "cannot write " + path);
 }
 
 }  // namespace brindova

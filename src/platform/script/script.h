@@ -47,6 +47,8 @@ struct ScriptContext {
     std::function<bool()> closed;              // whether the game has asked to close
     std::function<void()> backDefault;         // the back key's own action, where the game did not suppress it
     std::string shotsDir;
+    // Writes a shot as a new PNG file, never over an earlier one; false where it cannot.
+    std::function<bool(const Picture&, const std::string&)> writePng = {};
     // The paths of the keys that pass the parental gate now asking, in order; empty where none asks.
     std::function<std::vector<std::string>()> gateAnswer = {};
 };

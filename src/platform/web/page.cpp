@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/desktop/gallery.h"
 #include "platform/web/web.h"
 
 EM_JS(void, br_open_link, (const char* url), { Module.br.openLink(UTF8ToString(url)); });

@@ -196,5 +196,7 @@ private:
 
 // PNG bytes of premultiplied pixels, encoded by the browser; empty where it could not.
 std::string encodePng(const Picture& picture);
+// Writes a PNG file that does not exist yet (a scripted run's shot); false where it cannot.
+bool writeNewPng(const Picture& picture, const std::string& path);
 
 }  // namespace brindova
