@@ -106,6 +106,176 @@ FrameAction parseAction(const std::string& text, const SymbolDef& sym, const std
     return a;
 }
 
+using Graphics = std::map<std::string, GraphicDef>;
+using Symbols = std::map<std::string, std::unique_ptr<SymbolDef>>;
+
+json readJson(const fs::path& path) {
+    const std::string file = path.string();
+    std::ifstream in(path);
+    if (!in) throw ArtError(file + ": cannot be read");
+    json doc;
+    try {
+        doc = json::parse(in);
+    } catch (const json::exception& e) {
+        throw ArtError(file + ": not valid JSON: " + e.what());
+    }
+    if (!doc.is_object()) throw ArtError(file + ": not a library file (expected an object)");
+    return doc;
+}
+
+GraphicDef readGraphic(const std::string& name, const json& g, const std::string& file, const std::string& artDir) {
+    const std::string what = "graphic " + name;
+    if (!g.is_object() || !g.contains("svg") || !g["svg"].is_string()) fail(file, what, "needs \"svg\"");
+    const json& box = g.value("box", json());
+    if (!box.is_array() || box.size() != 4 ||
+        !std::all_of(box.begin(), box.end(), [](const json& v) { return v.is_number(); }))
+        fail(file, what, "\"box\" must be four numbers");
+    Rect r{box[0].get<double>(), box[1].get<double>(), box[2].get<double>(), box[3].get<double>()};
+    if (r.x0 > r.x1 || r.y0 > r.y1) fail(file, what, "\"box\" is upside down");
+    const fs::path svg = fs::path(artDir) / g["svg"].get<std::string>();
+    return GraphicDef{name, svg.string(), r, file, {}};
+}
+
+// First pass over one file: its graphics whole, its symbols by name only, so that any symbol may place any other.
+void readFile(const fs::path& path, const std::string& artDir, Graphics& graphics, Symbols& symbols,
+              std::map<std::string, RawSymbol>& raw) {
+    const std::string file = path.string();
+    const json doc = readJson(path);
+    if (doc.contains("graphics")) {
+        if (!doc["graphics"].is_object()) throw ArtError(file + ": \"graphics\" is not an object");
+        for (const auto& [name, g] : doc["graphics"].items()) {
+            if (graphics.count(name) != 0) fail(file, "graphic " + name, "defined twice");
+            graphics[name] = readGraphic(name, g, file, artDir);
+        }
+    }
+    if (doc.contains("symbols")) {
+        if (!doc["symbols"].is_object()) throw ArtError(file + ": \"symbols\" is not an object");
+        for (const auto& [name, s] : doc["symbols"].items()) {
+            if (raw.count(name) != 0) fail(file, "symbol " + name, "also defined in " + raw[name].file);
+            if (!s.is_object()) fail(file, "symbol " + name, "is not an object");
+            raw[name] = RawSymbol{file, s};
+            auto sym = std::make_unique<SymbolDef>();
+            sym->name = name;
+            sym->file = file;
+            symbols[name] = std::move(sym);
+        }
+    }
+}
+
+KeyFrame readKeyFrame(const json& k, const SymbolDef& sym, const LayerDef& layer, const std::string& lwhat,
+                      Graphics& graphics, const Library& lib) {
+    const std::string& file = sym.file;
+    KeyFrame key;
+    if (!k.is_object() || !k.contains("frame")) fail(file, lwhat, "a keyframe needs \"frame\"");
+    key.frame = frameNumber(k["frame"], file, lwhat);
+    const std::string kwhat = lwhat + ", frame " + std::to_string(key.frame);
+    if (key.frame < 1 || key.frame > sym.frames) fail(file, kwhat, "keyframe outside the timeline");
+    if (!layer.keys.empty() && key.frame <= layer.keys.back().frame) fail(file, kwhat, "keyframes are not in frame order");
+    if (k.contains("graphic") && k.contains("symbol")) fail(file, kwhat, "places a graphic and a symbol");
+    if (k.contains("graphic")) {
+        const std::string graphic = text(k, "graphic", file, kwhat);
+        auto g = graphics.find(graphic);
+        if (g == graphics.end()) fail(file, kwhat, "no graphic named " + graphic);
+        key.graphic = &g->second;
+        if (g->second.placedBy.empty()) g->second.placedBy = sym.name;
+    }
+    if (k.contains("symbol")) {
+        const std::string target = text(k, "symbol", file, kwhat);
+        key.symbol = lib.findSymbol(target);
+        if (key.symbol == nullptr) fail(file, kwhat, "no symbol named " + target);
+    }
+    key.name = text(k, "name", file, kwhat);
+    key.place.x = number(k, "x", 0, file, kwhat);
+    key.place.y = number(k, "y", 0, file, kwhat);
+    key.place.scaleX = number(k, "scaleX", 1, file, kwhat);
+    key.place.scaleY = number(k, "scaleY", 1, file, kwhat);
+    key.place.rotation = number(k, "rotation", 0, file, kwhat);
+    key.place.alpha = number(k, "alpha", 1, file, kwhat);
+    key.place.visible = flag(k, "visible", true, file, kwhat);
+    key.tween = flag(k, "tween", false, file, kwhat);
+    return key;
+}
+
+LayerDef readLayer(const json& l, const SymbolDef& sym, const std::string& what, Graphics& graphics, const Library& lib) {
+    LayerDef layer;
+    if (!l.is_object()) fail(sym.file, what, "a layer is not an object");
+    layer.name = text(l, "name", sym.file, what);
+    const std::string lwhat = what + ", layer " + layer.name;
+    if (!l.contains("keys") || !l["keys"].is_array()) fail(sym.file, lwhat, "needs a list of \"keys\"");
+    for (const auto& k : l["keys"]) layer.keys.push_back(readKeyFrame(k, sym, layer, lwhat, graphics, lib));
+    return layer;
+}
+
+void readActions(const json& actions, SymbolDef& sym, const std::string& what) {
+    for (const auto& [frameText, action] : actions.items()) {
+        int frame = 0;
+        try {
+            frame = std::stoi(frameText);
+        } catch (const std::exception&) {
+            fail(sym.file, what, "action at \"" + frameText + "\" is not at a frame number");
+        }
+        if (frame < 1 || frame > sym.frames || !action.is_string())
+            fail(sym.file, what, "action at frame " + frameText + " is outside the timeline or not a text");
+        sym.actions[frame] = parseAction(action.get<std::string>(), sym, what + ", frame " + frameText);
+    }
+}
+
+// Which keyframe of each layer shows on each frame (-1 where the layer is empty), so entering a frame is a lookup.
+void indexActiveKeys(SymbolDef& sym) {
+    sym.activeKey.assign(static_cast<std::size_t>(sym.frames), std::vector<int>(sym.layers.size(), -1));
+    for (std::size_t li = 0; li < sym.layers.size(); ++li) {
+        const auto& keys = sym.layers[li].keys;
+        for (std::size_t ki = 0; ki < keys.size(); ++ki) {
+            const int end = ki + 1 < keys.size() ? keys[ki + 1].frame : sym.frames + 1;
+            for (int f = keys[ki].frame; f < end; ++f)
+                sym.activeKey[static_cast<std::size_t>(f - 1)][li] = keys[ki].empty() ? -1 : static_cast<int>(ki);
+        }
+    }
+}
+
+// Second pass over one symbol: every symbol it names is known by now.
+void readSymbol(SymbolDef& sym, const json& s, Graphics& graphics, const Library& lib, const ClassRegistry& classes) {
+    const std::string& file = sym.file;
+    const std::string what = "symbol " + sym.name;
+    sym.frames = s.contains("frames") ? frameNumber(s["frames"], file, what) : 1;
+    if (sym.frames < 1 || sym.frames > kMaxFrames)
+        fail(file, what, "needs at least one frame and at most " + std::to_string(kMaxFrames));
+    sym.className = text(s, "class", file, what);
+    if (!sym.className.empty() && classes.find(sym.className) == nullptr)
+        fail(file, what, "its class " + sym.className + " is not a class of the game");
+    if (s.contains("labels")) {
+        for (const auto& [label, f] : s["labels"].items()) {
+            const int frame = frameNumber(f, file, what);
+            if (frame < 1 || frame > sym.frames) fail(file, what, "label \"" + label + "\" points outside the timeline");
+            sym.labels[label] = frame;
+        }
+    }
+    if (s.contains("layers")) {
+        if (!s["layers"].is_array()) fail(file, what, "\"layers\" is not a list");
+        for (const auto& l : s["layers"]) sym.layers.push_back(readLayer(l, sym, what, graphics, lib));
+    }
+    if (s.contains("actions")) readActions(s["actions"], sym, what);
+    indexActiveKeys(sym);
+}
+
+// A symbol that places itself, directly or through others, would build forever.
+void checkNoSymbolPlacesItself(const Symbols& symbols) {
+    std::map<const SymbolDef*, int> state;  // 1 visiting, 2 done
+    std::function<void(const SymbolDef&)> visit = [&](const SymbolDef& sym) {
+        state[&sym] = 1;
+        for (const auto& layer : sym.layers)
+            for (const auto& key : layer.keys) {
+                if (key.symbol == nullptr) continue;
+                if (state[key.symbol] == 1)
+                    throw ArtError(sym.file + ": symbol " + sym.name + " places " + key.symbol->name + ", which places it again");
+                if (state[key.symbol] == 0) visit(*key.symbol);
+            }
+        state[&sym] = 2;
+    };
+    for (const auto& [name, sym] : symbols)
+        if (state[sym.get()] == 0) visit(*sym);
+}
+
 }  // namespace
 
 Library Library::load(const std::string& libraryDir, const std::string& artDir, const ClassRegistry& classes) {
@@ -120,152 +290,13 @@ Library Library::load(const std::string& libraryDir, const std::string& artDir, 
     if (files.empty()) throw ArtError(libraryDir + ": the symbol library holds no .json file");
 
     std::map<std::string, RawSymbol> raw;
-    for (const auto& path : files) {
-        const std::string file = path.string();
-        std::ifstream in(path);
-        if (!in) throw ArtError(file + ": cannot be read");
-        json doc;
-        try {
-            doc = json::parse(in);
-        } catch (const json::exception& e) {
-            throw ArtError(file + ": not valid JSON: " + e.what());
-        }
-        if (!doc.is_object()) throw ArtError(file + ": not a library file (expected an object)");
-        if (doc.contains("graphics")) {
-            if (!doc["graphics"].is_object()) throw ArtError(file + ": \"graphics\" is not an object");
-            for (const auto& [name, g] : doc["graphics"].items()) {
-                const std::string what = "graphic " + name;
-                if (lib.graphics_.count(name) != 0) fail(file, what, "defined twice");
-                if (!g.is_object() || !g.contains("svg") || !g["svg"].is_string()) fail(file, what, "needs \"svg\"");
-                const json& box = g.value("box", json());
-                if (!box.is_array() || box.size() != 4 ||
-                    !std::all_of(box.begin(), box.end(), [](const json& v) { return v.is_number(); }))
-                    fail(file, what, "\"box\" must be four numbers");
-                Rect r{box[0].get<double>(), box[1].get<double>(), box[2].get<double>(), box[3].get<double>()};
-                if (r.x0 > r.x1 || r.y0 > r.y1) fail(file, what, "\"box\" is upside down");
-                const fs::path svg = fs::path(artDir) / g["svg"].get<std::string>();
-                lib.graphics_[name] = GraphicDef{name, svg.string(), r, file, {}};
-            }
-        }
-        if (doc.contains("symbols")) {
-            if (!doc["symbols"].is_object()) throw ArtError(file + ": \"symbols\" is not an object");
-            for (const auto& [name, s] : doc["symbols"].items()) {
-                if (raw.count(name) != 0) fail(file, "symbol " + name, "also defined in " + raw[name].file);
-                if (!s.is_object()) fail(file, "symbol " + name, "is not an object");
-                raw[name] = RawSymbol{file, s};
-                auto sym = std::make_unique<SymbolDef>();
-                sym->name = name;
-                sym->file = file;
-                lib.symbols_[name] = std::move(sym);
-            }
-        }
-    }
-
-    // Second pass: every symbol can now refer to every other.
-    for (auto& [name, sym] : lib.symbols_) {
-        const json& s = raw[name].body;
-        const std::string& file = sym->file;
-        const std::string what = "symbol " + name;
-        sym->frames = s.contains("frames") ? frameNumber(s["frames"], file, what) : 1;
-        if (sym->frames < 1 || sym->frames > kMaxFrames)
-            fail(file, what, "needs at least one frame and at most " + std::to_string(kMaxFrames));
-        sym->className = text(s, "class", file, what);
-        if (!sym->className.empty() && classes.find(sym->className) == nullptr)
-            fail(file, what, "its class " + sym->className + " is not a class of the game");
-        if (s.contains("labels")) {
-            for (const auto& [label, f] : s["labels"].items()) {
-                const int frame = frameNumber(f, file, what);
-                if (frame < 1 || frame > sym->frames)
-                    fail(file, what, "label \"" + label + "\" points outside the timeline");
-                sym->labels[label] = frame;
-            }
-        }
-        if (s.contains("layers")) {
-            if (!s["layers"].is_array()) fail(file, what, "\"layers\" is not a list");
-            for (const auto& l : s["layers"]) {
-                LayerDef layer;
-                if (!l.is_object()) fail(file, what, "a layer is not an object");
-                layer.name = text(l, "name", file, what);
-                const std::string lwhat = what + ", layer " + layer.name;
-                if (!l.contains("keys") || !l["keys"].is_array()) fail(file, lwhat, "needs a list of \"keys\"");
-                for (const auto& k : l["keys"]) {
-                    KeyFrame key;
-                    if (!k.is_object() || !k.contains("frame")) fail(file, lwhat, "a keyframe needs \"frame\"");
-                    key.frame = frameNumber(k["frame"], file, lwhat);
-                    const std::string kwhat = lwhat + ", frame " + std::to_string(key.frame);
-                    if (key.frame < 1 || key.frame > sym->frames) fail(file, kwhat, "keyframe outside the timeline");
-                    if (!layer.keys.empty() && key.frame <= layer.keys.back().frame)
-                        fail(file, kwhat, "keyframes are not in frame order");
-                    if (k.contains("graphic") && k.contains("symbol")) fail(file, kwhat, "places a graphic and a symbol");
-                    if (k.contains("graphic")) {
-                        const std::string graphic = text(k, "graphic", file, kwhat);
-                        auto g = lib.graphics_.find(graphic);
-                        if (g == lib.graphics_.end()) fail(file, kwhat, "no graphic named " + graphic);
-                        key.graphic = &g->second;
-                        if (g->second.placedBy.empty()) g->second.placedBy = name;
-                    }
-                    if (k.contains("symbol")) {
-                        const std::string target = text(k, "symbol", file, kwhat);
-                        key.symbol = lib.findSymbol(target);
-                        if (key.symbol == nullptr) fail(file, kwhat, "no symbol named " + target);
-                    }
-                    key.name = text(k, "name", file, kwhat);
-                    key.place.x = number(k, "x", 0, file, kwhat);
-                    key.place.y = number(k, "y", 0, file, kwhat);
-                    key.place.scaleX = number(k, "scaleX", 1, file, kwhat);
-                    key.place.scaleY = number(k, "scaleY", 1, file, kwhat);
-                    key.place.rotation = number(k, "rotation", 0, file, kwhat);
-                    key.place.alpha = number(k, "alpha", 1, file, kwhat);
-                    key.place.visible = flag(k, "visible", true, file, kwhat);
-                    key.tween = flag(k, "tween", false, file, kwhat);
-                    layer.keys.push_back(std::move(key));
-                }
-                sym->layers.push_back(std::move(layer));
-            }
-        }
-        if (s.contains("actions")) {
-            for (const auto& [frameText, action] : s["actions"].items()) {
-                int frame = 0;
-                try {
-                    frame = std::stoi(frameText);
-                } catch (const std::exception&) {
-                    fail(file, what, "action at \"" + frameText + "\" is not at a frame number");
-                }
-                if (frame < 1 || frame > sym->frames || !action.is_string())
-                    fail(file, what, "action at frame " + frameText + " is outside the timeline or not a text");
-                sym->actions[frame] = parseAction(action.get<std::string>(), *sym, what + ", frame " + frameText);
-            }
-        }
-        sym->activeKey.assign(static_cast<std::size_t>(sym->frames), std::vector<int>(sym->layers.size(), -1));
-        for (std::size_t li = 0; li < sym->layers.size(); ++li) {
-            const auto& keys = sym->layers[li].keys;
-            for (std::size_t ki = 0; ki < keys.size(); ++ki) {
-                const int end = ki + 1 < keys.size() ? keys[ki + 1].frame : sym->frames + 1;
-                for (int f = keys[ki].frame; f < end; ++f)
-                    sym->activeKey[static_cast<std::size_t>(f - 1)][li] = keys[ki].empty() ? -1 : static_cast<int>(ki);
-            }
-        }
-    }
+    for (const auto& path : files) readFile(path, artDir, lib.graphics_, lib.symbols_, raw);
+    for (auto& [name, sym] : lib.symbols_) readSymbol(*sym, raw[name].body, lib.graphics_, lib, classes);
 
     // Checked once every symbol is read, so that the message can say which symbol the picture belongs to.
     for (const auto& [name, graphic] : lib.graphics_)
         if (!fs::is_regular_file(graphic.svgPath, ec)) throw ArtError(graphic.svgPath + ": missing: " + graphic.describe());
-
-    // A symbol that places itself, directly or through others, would build forever.
-    std::map<const SymbolDef*, int> state;  // 1 visiting, 2 done
-    std::function<void(const SymbolDef&)> visit = [&](const SymbolDef& sym) {
-        state[&sym] = 1;
-        for (const auto& layer : sym.layers)
-            for (const auto& key : layer.keys) {
-                if (key.symbol == nullptr) continue;
-                if (state[key.symbol] == 1)
-                    throw ArtError(sym.file + ": symbol " + sym.name + " places " + key.symbol->name + ", which places it again");
-                if (state[key.symbol] == 0) visit(*key.symbol);
-            }
-        state[&sym] = 2;
-    };
-    for (const auto& [name, sym] : lib.symbols_)
-        if (state[sym.get()] == 0) visit(*sym);
+    checkNoSymbolPlacesItself(lib.symbols_);
     return lib;
 }
 
