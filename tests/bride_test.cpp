@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "audio/sound_table.h"
 #include "components/scroll_panel.h"
 #include "components/spark_effect.h"
 #include "game_harness.h"
@@ -51,14 +50,6 @@ void pick(Game& g, int k, int n) {
         column->holder().setY(std::clamp(y, -static_cast<double>(column->minim), static_cast<double>(column->max)));
     }
     g.h.tap(itemPath(k, n));
-}
-
-// The asset a sound name plays ("Wow" is recorded as the asset it sounds).
-std::string assetOf(const std::string& name) {
-    for (const SoundEntry& e : kSoundTable)
-        if (name == e.name) return e.asset;
-    ADD_FAILURE() << "no sound " << name;
-    return name;
 }
 
 SparkEffect* newestSparkle(Game& g) { return dynamic_cast<SparkEffect*>(g.router().currentScreen()->children().back().get()); }
@@ -211,7 +202,7 @@ TEST(Dressup, EachVoiceLineSpeaksOncePerVisit) {
         for (int k = 1; k <= 8; ++k) {
             open(g, k);
             pick(g, k, 2);
-            EXPECT_EQ(g.newSounds(), (Sounds{"Sparkle", assetOf(category(k).voiceLine)})) << "visit " << visit << ", cat_" << k;
+            EXPECT_EQ(g.newSounds(), (Sounds{"Sparkle", category(k).voiceLine})) << "visit " << visit << ", cat_" << k;
             pick(g, k, 3);
             EXPECT_EQ(g.newSounds(), Sounds{"Sparkle"}) << "visit " << visit << ", cat_" << k;
         }

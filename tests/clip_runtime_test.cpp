@@ -142,7 +142,7 @@ TEST_F(Runtime, TheStageNeedsTheClockWhileAnythingWouldMoveOnItsOwn) {
         {"a per-tick handler", [&] { handler = stage.everyTick(screen, [] {}); }, [&] { stage.removeTick(handler); }},
         {"a tween", [&] { stage.tweenTo(cat, Prop::X, 300, 0.5); }, {}},
         {"a delayed call", [&] { stage.delay(&screen, 0.5, [] {}); }, {}},
-        {"a sound, until its end is taken", [&] { ASSERT_TRUE(h.audio().load("Click")); h.audio().start("Click", 0, 1); },
+        {"a sound, until its end is taken", [&] { ASSERT_TRUE(h.audio().load("Click")); h.audio().start("Click", "Click", 0, 1); },
          [&] {
              h.seconds(1);
              EXPECT_TRUE(stage.needsClock()) << "the sound is over, its end not yet taken";

@@ -15,13 +15,16 @@ protected:
 
 TEST_F(OpenAlPlayback, APlaybackMovesWithTheClockAndItsEndIsReportedOnce) {
     ASSERT_TRUE(audio.hasDevice());
-    ASSERT_TRUE(audio.load("Nice"));
-    const PlaybackId id = audio.start("Nice", 0, 0.5);
+    ASSERT_TRUE(audio.load("WoahSoNice"));
+    const PlaybackId id = audio.start("WoahSoNice", "Wow", 0, 0.5);
     ASSERT_NE(id, 0u);
-    EXPECT_EQ(log.texts("sound"), std::vector<std::string>{"Nice"});
     audio.advance(100);
     EXPECT_NEAR(audio.position(id), 100, 25);
     audio.setVolume(id, 1);
+    audio.setVolume(id, 1);
+    EXPECT_EQ(log.texts("sound"), std::vector<std::string>{"Wow"}) << "named as the game asks for it";
+    EXPECT_EQ(log.texts("sound-volume"), std::vector<std::string>{"Wow 1"}) << "a change, written once";
+    EXPECT_EQ(log.newestVolume("Wow"), 1.0);
     int ticks = 0;
     std::vector<PlaybackId> ended;
     while (ended.empty() && ticks < 30 * 60) {
@@ -36,7 +39,7 @@ TEST_F(OpenAlPlayback, APlaybackMovesWithTheClockAndItsEndIsReportedOnce) {
 TEST_F(OpenAlPlayback, StartingLaterEndsSoonerAndAStoppedPlaybackDoesNotEnd) {
     ASSERT_TRUE(audio.load("Nice"));
     auto ticksToEnd = [&](double fromMs) {
-        audio.start("Nice", fromMs, 1);
+        audio.start("Nice", "Nice", fromMs, 1);
         for (int t = 1; t < 30 * 60; ++t) {
             audio.advance(kTick);
             if (!audio.takeEnded().empty()) return t;
@@ -48,7 +51,7 @@ TEST_F(OpenAlPlayback, StartingLaterEndsSoonerAndAStoppedPlaybackDoesNotEnd) {
     EXPECT_GT(whole, 0);
     EXPECT_LT(late, whole);
 
-    const PlaybackId stopped = audio.start("Nice", 0, 1);
+    const PlaybackId stopped = audio.start("Nice", "Nice", 0, 1);
     audio.stop(stopped);
     for (int t = 0; t < whole + 5; ++t) audio.advance(kTick);
     EXPECT_TRUE(audio.takeEnded().empty());
@@ -57,8 +60,8 @@ TEST_F(OpenAlPlayback, StartingLaterEndsSoonerAndAStoppedPlaybackDoesNotEnd) {
 
 TEST_F(OpenAlPlayback, AMissingAssetDoesNotLoadOrStart) {
     EXPECT_FALSE(audio.load("NoSuchSound"));
-    EXPECT_EQ(audio.start("NoSuchSound", 0, 1), 0u);
-    EXPECT_EQ(audio.start("Nice", 0, 1), 0u) << "not loaded";
+    EXPECT_EQ(audio.start("NoSuchSound", "NoSuchSound", 0, 1), 0u);
+    EXPECT_EQ(audio.start("Nice", "Nice", 0, 1), 0u) << "not loaded";
 }
 
 }  // namespace

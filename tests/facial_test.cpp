@@ -497,7 +497,7 @@ TEST(Facial, TheCucumbersGoOnInEitherOrderAndEndAtFrame94) {
         }
         s.g.h.ticks(1);
         EXPECT_EQ(s.f().stepsUsed[7], 1);
-        EXPECT_EQ(s.g.newSounds(), (std::vector<std::string>{"WoahSoNice", "Sparkle"}));
+        EXPECT_EQ(s.g.newSounds(), (std::vector<std::string>{"Wow", "Sparkle"}));
         EXPECT_EQ(s.g.h.at("eyes").currentFrame(), 1);
         EXPECT_EQ(s.g.h.at("buttons/cat_8").currentFrame(), 2);
         s.g.h.ticks(40);

@@ -229,7 +229,7 @@ TEST(Makeup, EveryPickSparklesAndEachVoiceLineSpeaksOncePerVisit) {
         {1, "mcPanelModelSparence", "ILikeTheLook", "mcSprancene1"}, {2, "mcPanelCuloriSparence", "AColour", "mcSprancene1"},
         {3, "mcPanelIris", "ILoveIt", "eyes"},                       {4, "mcPanelFard", "BColour", "fardTwoColor"},
         {5, "mcPanelModelRiemel", "ILoveShape", "rimel_1"},          {6, "mcPanelCuloriRiemel", "StyleOfTheSeason", "rimel_1"},
-        {7, "mcPanelBlush", "WoahSoNice", "blush"},  // "Wow" sounds its asset                          {8, "mcPanelRuj", "Nice", "mouth"},
+        {7, "mcPanelBlush", "Wow", "blush"},                         {8, "mcPanelRuj", "Nice", "mouth"},
     };
     Table t;
     for (const Case& c : cases) {

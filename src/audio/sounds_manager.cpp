@@ -6,8 +6,8 @@
 
 namespace brindova {
 
-SoundsManager::SoundsManager(SoundsPlayer& registry, AudioDevice& audio, std::string asset, bool music)
-    : registry_(&registry), audio_(&audio), asset_(std::move(asset)), music_(music) {}
+SoundsManager::SoundsManager(SoundsPlayer& registry, AudioDevice& audio, std::string name, std::string asset, bool music)
+    : registry_(&registry), audio_(&audio), name_(std::move(name)), asset_(std::move(asset)), music_(music) {}
 
 bool SoundsManager::gateOpen() const {
     if (audio_ == nullptr) return false;
@@ -20,7 +20,7 @@ double SoundsManager::playbackVolume() const {
 }
 
 void SoundsManager::startPass(double fromMs) {
-    current_ = audio_->start(asset_, fromMs, playbackVolume());
+    current_ = audio_->start(asset_, name_, fromMs, playbackVolume());
     if (current_ == 0) {
         // No channel to play on: given up, not retried.
         isPlaying = false;

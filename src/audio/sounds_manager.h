@@ -15,7 +15,8 @@ class SoundsPlayer;
 class SoundsManager {
 public:
     SoundsManager() = default;  // the placeholder for a name nobody registered
-    SoundsManager(SoundsPlayer& registry, AudioDevice& audio, std::string asset, bool music);
+    // `name` is what the game plays it by; `asset` the file it is played from.
+    SoundsManager(SoundsPlayer& registry, AudioDevice& audio, std::string name, std::string asset, bool music);
 
     void play();
     void loop(double loopPositionMs = 0, bool resume = false);
@@ -40,6 +41,7 @@ private:
 
     SoundsPlayer* registry_ = nullptr;
     AudioDevice* audio_ = nullptr;
+    std::string name_;
     std::string asset_;
     bool music_ = false;
     double volume_ = 1;

@@ -29,7 +29,7 @@ SoundsManager& SoundsPlayer::addSound(const std::string& asset, const std::strin
     AudioDevice& audio = stage_.services().audio;
     if (!audio.load(asset)) throw ArtError("sound " + name + ": its file " + audio.fileOf(asset) + " is missing or cannot be read");
     names_.push_back(name);
-    sounds_.push_back(std::make_shared<SoundsManager>(*this, audio, asset, music));
+    sounds_.push_back(std::make_shared<SoundsManager>(*this, audio, name, asset, music));
     sounds_.back()->setVolume(volume);
     return *sounds_.back();
 }

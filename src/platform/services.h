@@ -104,7 +104,8 @@ public:
     // The file a sound asset is read from, for messages.
     [[nodiscard]] virtual std::string fileOf(const std::string& asset) const = 0;
     // Starts one pass of a loaded asset from `fromMs` at `volume` (0..1); 0 where it could not start.
-    virtual PlaybackId start(const std::string& asset, double fromMs, double volume) = 0;
+    // `name` is the sound the game asked for (the log names it so: "Wow" plays the asset WoahSoNice).
+    virtual PlaybackId start(const std::string& asset, const std::string& name, double fromMs, double volume) = 0;
     virtual void stop(PlaybackId id) = 0;
     virtual void setVolume(PlaybackId id, double volume) = 0;
     // Where the playback is, in milliseconds from the start of the asset.

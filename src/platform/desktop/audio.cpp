@@ -120,7 +120,7 @@ bool OpenAlAudio::load(const std::string& asset) {
     return true;
 }
 
-PlaybackId OpenAlAudio::start(const std::string& asset, double fromMs, double volume) {
+PlaybackId OpenAlAudio::start(const std::string& asset, const std::string& name, double fromMs, double volume) {
     auto it = buffers_.find(asset);
     if (context_ == nullptr || it == buffers_.end()) return 0;
     ALuint source = 0;
@@ -138,7 +138,7 @@ PlaybackId OpenAlAudio::start(const std::string& asset, double fromMs, double vo
     const PlaybackId id = next_++;
     playbacks_[id] = source;
     pauseWhenSilent();
-    if (log_ != nullptr) log_->add("sound", asset);
+    if (log_ != nullptr) log_->soundStarted(id, name, volume);
     return id;
 }
 
@@ -153,7 +153,9 @@ void OpenAlAudio::stop(PlaybackId id) {
 
 void OpenAlAudio::setVolume(PlaybackId id, double volume) {
     auto it = playbacks_.find(id);
-    if (it != playbacks_.end()) alSourcef(it->second, AL_GAIN, static_cast<ALfloat>(std::clamp(volume, 0.0, 1.0)));
+    if (it == playbacks_.end()) return;
+    alSourcef(it->second, AL_GAIN, static_cast<ALfloat>(std::clamp(volume, 0.0, 1.0)));
+    if (log_ != nullptr) log_->soundVolume(id, volume);
 }
 
 double OpenAlAudio::position(PlaybackId id) {

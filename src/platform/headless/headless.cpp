@@ -48,11 +48,11 @@ double HeadlessAudio::lengthOf(const std::string& asset) const {
     return it == lengths_.end() ? 0 : it->second;
 }
 
-PlaybackId HeadlessAudio::start(const std::string& asset, double fromMs, double volume) {
+PlaybackId HeadlessAudio::start(const std::string& asset, const std::string& name, double fromMs, double volume) {
     if (refuse_ || lengths_.count(asset) == 0) return 0;
     const PlaybackId id = next_++;
     playbacks_[id] = Playback{asset, std::max(0.0, fromMs), volume};
-    log_.add("sound", asset);
+    log_.soundStarted(id, name, volume);
     return id;
 }
 
@@ -60,7 +60,9 @@ void HeadlessAudio::stop(PlaybackId id) { playbacks_.erase(id); }
 
 void HeadlessAudio::setVolume(PlaybackId id, double volume) {
     auto it = playbacks_.find(id);
-    if (it != playbacks_.end()) it->second.volume = volume;
+    if (it == playbacks_.end()) return;
+    it->second.volume = volume;
+    log_.soundVolume(id, volume);
 }
 
 double HeadlessAudio::position(PlaybackId id) {

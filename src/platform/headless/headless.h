@@ -42,7 +42,7 @@ public:
     HeadlessAudio(std::string soundsDir, EventLog& log) : dir_(std::move(soundsDir)), log_(log) {}
     bool load(const std::string& asset) override;
     [[nodiscard]] std::string fileOf(const std::string& asset) const override { return dir_ + "/" + asset + ".ogg"; }
-    PlaybackId start(const std::string& asset, double fromMs, double volume) override;
+    PlaybackId start(const std::string& asset, const std::string& name, double fromMs, double volume) override;
     void stop(PlaybackId id) override;
     void setVolume(PlaybackId id, double volume) override;
     double position(PlaybackId id) override;

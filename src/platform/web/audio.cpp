@@ -54,12 +54,12 @@ bool WebAudio::load(const std::string& asset) {
     return true;
 }
 
-PlaybackId WebAudio::start(const std::string& asset, double fromMs, double volume) {
+PlaybackId WebAudio::start(const std::string& asset, const std::string& name, double fromMs, double volume) {
     auto it = lengths_.find(asset);
     if (it == lengths_.end()) return 0;
     const PlaybackId id = next_++;
     playing_[id] = Playback{asset, std::max(0.0, fromMs), it->second, volume};
-    if (log_ != nullptr) log_->add("sound", asset);
+    if (log_ != nullptr) log_->soundStarted(id, name, volume);
     br_audio_start(static_cast<double>(id), asset.c_str(), fromMs, volume);
     return id;
 }
@@ -73,6 +73,7 @@ void WebAudio::setVolume(PlaybackId id, double volume) {
     if (it == playing_.end()) return;
     it->second.volume = volume;
     br_audio_volume(static_cast<double>(id), volume);
+    if (log_ != nullptr) log_->soundVolume(id, volume);
 }
 
 double WebAudio::position(PlaybackId id) {
