@@ -12,12 +12,28 @@
 #include "components/spark_effect.h"
 #include "levels/bride/dressup.h"
 #include "levels/facial/face_parts.h"
+#include "levels/facial/facial.h"
 #include "levels/makeup/makeup.h"
 #include "levels/manicure/nail.h"
 #include "levels/groom/wedding.h"
 #include "promo/apps_window.h"
 
 namespace brindova {
+namespace {
+
+// A level is built inside the router, its host.
+LevelHost& levelHost() {
+    MainMenu* router = MainMenu::singleton();
+    if (router == nullptr) throw ArtError("a level was built outside the router (MainMenu)");
+    return *router;
+}
+
+template <class Level>
+void addLevel(ClassRegistry& classes, const std::string& className) {
+    classes.add(className, [](const ClipInit& init) { return std::make_unique<Level>(init, levelHost()); });
+}
+
+}  // namespace
 
 void registerGameClasses(ClassRegistry& classes, const GameSettings& settings) {
     classes.add("Main", [&settings](const ClipInit& init) { return std::make_unique<Main>(init, settings); });
@@ -25,17 +41,20 @@ void registerGameClasses(ClassRegistry& classes, const GameSettings& settings) {
     classes.add<MainMenu>("MainMenu");
     classes.add<TitleScreen>("TitleScreen");
     classes.add<LevelSelect>("LevelSelect");
-    classes.add<AppsWindow>("AppsWindow");
+    // Outside the router (the library's own check of its artwork) the row has no host.
+    classes.add("AppsWindow",
+                [](const ClipInit& init) { return std::make_unique<AppsWindow>(init, MainMenu::singleton()); });
     classes.add<SparkEffect>("SparkEffect");
     ScrollPanel::registerAll(classes);
     classes.add<MaskColor>("MaskColor");
     classes.add<NailColor>("NailColor");
     classes.add<FaceObject>("FaceObject");
     classes.add<ParentalGate>("ParentalGate");
-    classes.add<Makeup>("Makeup");
-    classes.add<Dressup>("Dressup");
-    classes.add<Wedding>("Wedding");
-    classes.add<Nail>("Nail");
+    addLevel<Facial>(classes, "Facial");
+    addLevel<Makeup>(classes, "Makeup");
+    addLevel<Dressup>(classes, "Dressup");
+    addLevel<Wedding>(classes, "Wedding");
+    addLevel<Nail>(classes, "Nail");
     registerFacialClasses(classes);
 }
 

@@ -240,6 +240,8 @@ void MainMenu::showXML2() {
     xmlAd2.show();
 }
 
+const std::string& MainMenu::promoServer() const { return Main::singleton()->settings().promoServer; }
+
 void MainMenu::closeXML2() { xmlAd2.hide(); }
 
 void MainMenu::onXML2Image() {

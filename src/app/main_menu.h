@@ -3,16 +3,19 @@
 #include <string>
 
 #include "app/parental_gate.h"
+#include "components/level_host.h"
 #include "platform/clip.h"
 #include "platform/events.h"
+#include "promo/promo_host.h"
 
 namespace brindova {
 
 // The screen router: one frame per screen ("TitleScreen", "LevelSelect", the five levels, "none" for
 // replays). Showing a frame builds its screen; leaving it discards the screen with all its state.
 // It also owns what lies over every screen: the exit and rate prompts and the house-ad popups, the
-// saved values, the rate countdown, the back key and the switch of sound on focus changes.
-class MainMenu : public Clip {
+// saved values, the rate countdown, the back key and the switch of sound on focus changes. The levels
+// and the promotions reach it only through their own narrow interfaces.
+class MainMenu : public Clip, public LevelHost, public PromoHost {
 public:
     explicit MainMenu(const ClipInit& init);
     ~MainMenu() override;
@@ -20,25 +23,26 @@ public:
     static MainMenu* singleton() { return instance_; }
 
     // --- screens
-    void goToLevelSelect();
+    void goToLevelSelect() override;
     void enterLevel(const std::string& label);
     // Builds a level afresh: through the frame "none" and back to the level's label.
-    void replyGame(const std::string& label);
+    void replyGame(const std::string& label) override;
     [[nodiscard]] Clip* currentScreen() const { return child("screen"); }
 
     // --- saved state and the rate prompt
-    void uploadCookies();
+    void uploadCookies() override;
     void saveCookies();
     void showRatePopUp();
     void startRateCountdown();
 
     // --- addresses that leave the game: every screen opens them here, never through Links itself
     [[nodiscard]] LinkGate& linkGate() { return linkGate_; }
-    void openLink(const std::string& url) { linkGate_.open(url); }
+    void openLink(const std::string& url) override { linkGate_.open(url); }
+    [[nodiscard]] const std::string& promoServer() const override;
 
     // --- house-ad popups
     void showXML();
-    void showXML2();
+    void showXML2() override;
     void closeXML2();
 
     static constexpr int kRateCountdownTicks = 5400;

@@ -1,14 +1,13 @@
 #include "components/finish_sequence.h"
 
-#include "app/main_menu.h"
 #include "audio/sounds_player.h"
 #include "components/spark_effect.h"
 #include "platform/stage.h"
 
 namespace brindova {
 
-FinishSequence::FinishSequence(Clip& screen, FinishSettings settings)
-    : screen_(screen), settings_(std::move(settings)), endPop_(screen.need("endPop")),
+FinishSequence::FinishSequence(Clip& screen, LevelHost& host, FinishSettings settings)
+    : screen_(screen), host_(host), settings_(std::move(settings)), endPop_(screen.need("endPop")),
       endBalloons_(screen.need("endBalloons")) {
     if (settings_.photo) {
         photoBut_ = &screen.need("photoBut");
@@ -83,7 +82,7 @@ void FinishSequence::onAnimEnd() {
 void FinishSequence::onReplyGame() {
     SoundsPlayer::singleton().play("Click");
     if (beforeLeaving_) beforeLeaving_();
-    MainMenu::singleton()->replyGame(settings_.replayLabel);
+    host_.replyGame(settings_.replayLabel);
 }
 
 void FinishSequence::onBackScreen() { handleNewHome(); }
@@ -91,7 +90,7 @@ void FinishSequence::onBackScreen() { handleNewHome(); }
 void FinishSequence::handleNewHome() {
     SoundsPlayer::singleton().play("Click");
     if (beforeLeaving_) beforeLeaving_();
-    MainMenu::singleton()->goToLevelSelect();
+    host_.goToLevelSelect();
 }
 
 void FinishSequence::endStepAnimation(double x, double y) { SparkEffect::burst(screen_, x, y, settings_.sparkleShift); }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "components/level_host.h"
 #include "platform/clip.h"
 #include "platform/events.h"
 
@@ -24,7 +25,7 @@ struct FinishSettings {
 // screen's home button, and the sparkle that marks each finished action.
 class FinishSequence {
 public:
-    FinishSequence(Clip& screen, FinishSettings settings);
+    FinishSequence(Clip& screen, LevelHost& host, FinishSettings settings);
 
     // Runs before the level is left by any of its ways out (the manicure stops its per-tick update).
     void setBeforeLeaving(std::function<void()> fn) { beforeLeaving_ = std::move(fn); }
@@ -48,6 +49,7 @@ public:
 
 private:
     Clip& screen_;
+    LevelHost& host_;
     FinishSettings settings_;
     Clip* photoBut_ = nullptr;
     Clip* flash_ = nullptr;

@@ -1,17 +1,15 @@
 #include "promo/apps_window.h"
 
-#include "app/main_clip.h"
-#include "app/main_menu.h"
 #include "platform/stage.h"
 #include "promo/picture_loader.h"
 
 namespace brindova {
 
-AppsWindow::AppsWindow(const ClipInit& init) : Clip(init) {
+AppsWindow::AppsWindow(const ClipInit& init, PromoHost* host) : Clip(init), host_(host) {
     // The artwork must hold every slot and its picture holder.
     for (int slot = 1; slot <= kSlots; ++slot) static_cast<void>(need("gameThumb_" + std::to_string(slot) + "/pic"));
     hide();
-    const std::string server = Main::singleton() ? Main::singleton()->settings().promoServer : std::string();
+    const std::string server = host_ ? host_->promoServer() : std::string();
     stage().fetchText(this, server + kFeedPath, [this](std::optional<std::string> body) { onFeed(std::move(body)); });
 }
 
@@ -39,7 +37,7 @@ void AppsWindow::onSlotOver(PointerEvent& event) {
     const int slot = event.current->nameNumber();
     if (slot < 1 || slot > kSlots) return;
     const std::string& link = links_[static_cast<std::size_t>(slot)];
-    if (!link.empty() && MainMenu::singleton() != nullptr) MainMenu::singleton()->openLink(link);
+    if (!link.empty() && host_ != nullptr) host_->openLink(link);
 }
 
 }  // namespace brindova

@@ -46,8 +46,8 @@ const std::array<Dressup::Category, 8> Dressup::kCategories{{
     {"mcPanelBuchet", 5, &Dressup::onBuchetClick, "Wow"},
 }};
 
-Dressup::Dressup(const ClipInit& init)
-    : LevelScreen(init), voiceLines_(voiceLinesOf(kCategories)), mcTop_(need("mcDress/mcTop")),
+Dressup::Dressup(const ClipInit& init, LevelHost& host)
+    : LevelScreen(init, host), voiceLines_(voiceLinesOf(kCategories)), mcTop_(need("mcDress/mcTop")),
       mcBottom_(need("mcDress/mcBottom")), mcBelt_(need("mcDress/mcBelt")), mcHair_(need("mcHair")),
       hairUnder_(need("hairUnder")), mcTiara_(need("mcTiara")), mcColier_(need("mcColier")),
       mcManusi_(need("mcManusi")), mcBuchet_(need("mcBuchet")) {

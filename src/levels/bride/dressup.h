@@ -14,7 +14,7 @@ namespace brindova {
 // different categories the next category tap earns the photo, which ends the visit.
 class Dressup : public LevelScreen {
 public:
-    explicit Dressup(const ClipInit& init);
+    Dressup(const ClipInit& init, LevelHost& host);
 
     struct Category {
         const char* panel;

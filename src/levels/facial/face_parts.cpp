@@ -58,7 +58,6 @@ AnimMustata::AnimMustata(const ClipInit& init) : Clip(init) {
 }
 
 void registerFacialClasses(ClassRegistry& classes) {
-    classes.add<Facial>("Facial");
     classes.add<FaceObjectAcnee>("FaceObjectAcnee");
     classes.add<CosDummy>("mcCosDummy");
     classes.add<SpaEyes>("SpaEyes");

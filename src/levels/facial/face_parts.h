@@ -65,7 +65,8 @@ public:
     static constexpr int kDoneFrame = 79;
 };
 
-// The spa screen and the artwork classes of its face (FaceObject itself is registered with the kit).
+// The artwork classes of the spa's face (FaceObject itself is registered with the kit; the spa screen
+// with the other levels).
 void registerFacialClasses(ClassRegistry& classes);
 
 }  // namespace brindova

@@ -2,7 +2,6 @@
 
 #include <numeric>
 
-#include "app/main_menu.h"
 #include "audio/sounds_player.h"
 #include "levels/facial/treatments.h"
 
@@ -16,8 +15,8 @@ const FinishSettings kFinish{false, {"Happy"}, "Facial", false, "mcBackMeniu", f
 
 Facial* Facial::instance_ = nullptr;
 
-Facial::Facial(const ClipInit& init)
-    : LevelScreen(init), buttons_(need("buttons")), eyes_(need("eyes")), mouth_(need("mouth")),
+Facial::Facial(const ClipInit& init, LevelHost& host)
+    : LevelScreen(init, host), buttons_(need("buttons")), eyes_(need("eyes")), mouth_(need("mouth")),
       maskZone_(need("maskZone")), zonaOchi_(need("zonaOchi")), cursor_(*this), bar_(need("progressBar")),
       painting_(*this), rubbing_(*this), stages_(*this), touches_(*this), checkList_(*this),
       eyeCheck_(*this, [this] { checkEyes(); }) {
@@ -45,7 +44,7 @@ Facial::Facial(const ClipInit& init)
     finish().setBeforeLeaving(muteSounds);
     for (const Treatment& t : kTreatments) buttons_.need(t.button).on(PointerKind::Press, this, &Facial::onToolButton);
     addEventListenersToObects();
-    MainMenu::singleton()->uploadCookies();
+    host.uploadCookies();
 }
 
 Facial::~Facial() {

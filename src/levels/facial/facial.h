@@ -22,7 +22,7 @@ class SoundsManager;
 // ninth the congratulations popup comes up. There is no photo here.
 class Facial : public LevelScreen {
 public:
-    explicit Facial(const ClipInit& init);
+    Facial(const ClipInit& init, LevelHost& host);
     ~Facial() override;
 
     // The spa now shown, for the face's own animations, which end their treatments through it.

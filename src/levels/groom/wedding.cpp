@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "app/main_menu.h"
 #include "audio/sounds_player.h"
 #include "platform/stage.h"
 
@@ -28,7 +27,7 @@ const std::array<Wedding::Category, 6> Wedding::kCategories{{
     {"mcPanelSwords", 8, &Wedding::onSwordClick, "swordMC"},
 }};
 
-Wedding::Wedding(const ClipInit& init) : LevelScreen(init) {
+Wedding::Wedding(const ClipInit& init, LevelHost& host) : LevelScreen(init, host) {
     gotoAndStop(1);
     SoundsPlayer::singleton().bindMusicButton(need("music_button"));
     setUpStrip(kStrip);
@@ -46,9 +45,8 @@ Wedding::Wedding(const ClipInit& init) : LevelScreen(init) {
     for (std::size_t k = 1; k <= kCategories.size(); ++k)
         buttons.need("cat_" + std::to_string(k)).on(PointerKind::Tap, this, &Wedding::onCat);
 
-    MainMenu& router = *MainMenu::singleton();
-    router.uploadCookies();
-    router.showXML2();
+    host.uploadCookies();
+    host.showXML2();
 }
 
 void Wedding::onCat(PointerEvent& event) {

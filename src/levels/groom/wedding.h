@@ -14,7 +14,7 @@ namespace brindova {
 // once five categories have been opened.
 class Wedding : public LevelScreen {
 public:
-    explicit Wedding(const ClipInit& init);
+    Wedding(const ClipInit& init, LevelHost& host);
 
     struct Category {
         const char* panel;

@@ -1,6 +1,5 @@
 #include "levels/makeup/makeup.h"
 
-#include "app/main_menu.h"
 #include "audio/sounds_player.h"
 
 namespace brindova {
@@ -26,10 +25,10 @@ const std::array<Makeup::Category, 8> Makeup::kCategories{{
     {"mcPanelRuj", 15, &Makeup::onLipstickClick, "mouth"},
 }};
 
-Makeup::Makeup(const ClipInit& init) : LevelScreen(init) {
+Makeup::Makeup(const ClipInit& init, LevelHost& host) : LevelScreen(init, host) {
     gotoAndStop(1);
     SoundsPlayer::singleton().bindMusicButton(need("music_button"));
-    MainMenu::singleton()->uploadCookies();
+    host.uploadCookies();
     SoundsPlayer::singleton().play("MakeupSession");
     setUpStrip(kStrip);
     setUpFinish(kFinish);

@@ -15,7 +15,7 @@ namespace brindova {
 // categories have been opened.
 class Makeup : public LevelScreen {
 public:
-    explicit Makeup(const ClipInit& init);
+    Makeup(const ClipInit& init, LevelHost& host);
 
     static constexpr int kBrowShapes = 5;
     static constexpr int kMascaraStyles = 5;

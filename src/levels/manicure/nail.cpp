@@ -1,6 +1,5 @@
 #include "levels/manicure/nail.h"
 
-#include "app/main_menu.h"
 #include "audio/sounds_player.h"
 #include "platform/stage.h"
 
@@ -11,7 +10,7 @@ const FinishSettings kFinish{true, {"Happy"}, "Nail", false, "home", true};
 
 }  // namespace
 
-Nail::Nail(const ClipInit& init) : LevelScreen(init) {
+Nail::Nail(const ClipInit& init, LevelHost& host) : LevelScreen(init, host) {
     gotoAndStop(1);
     SoundsPlayer::singleton().play("NailsWeddingDay");
     setUpFinish(kFinish);
@@ -38,7 +37,7 @@ Nail::Nail(const ClipInit& init) : LevelScreen(init) {
     care_->updateStep();
     stage().everyTick(this, &Nail::onTick);
     SoundsPlayer::singleton().bindMusicButton(need("music_button"));
-    MainMenu::singleton()->uploadCookies();
+    host.uploadCookies();
 }
 
 bool Nail::updating() { return stage().ticking(this, &Nail::onTick); }

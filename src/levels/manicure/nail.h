@@ -12,7 +12,7 @@ namespace brindova {
 // accessories on the whole hand, nail by nail or all five at once, and the photo.
 class Nail : public LevelScreen {
 public:
-    explicit Nail(const ClipInit& init);
+    Nail(const ClipInit& init, LevelHost& host);
 
     [[nodiscard]] CareSteps& care() { return *care_; }
     [[nodiscard]] NailPolish& polish() { return *polish_; }
