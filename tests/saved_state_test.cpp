@@ -41,8 +41,10 @@ TEST(SavedState, FirstRunPromptsOnceAndTheFirstLevelSelectWritesBothRecords) {
     g.h.tap("ratePop/later");
     EXPECT_EQ(g.newSounds(), std::vector<std::string>{"Click"});
     EXPECT_FALSE(g.router().ratePop.visible());
+    const int counted = g.router().rateCountDown;
     g.h.ticks(kCountdown + 10);
     EXPECT_FALSE(g.router().ratePop.visible()) << "once per run";
+    EXPECT_EQ(g.router().rateCountDown, counted) << "nothing left to count, so no clock kept for it";
 }
 
 TEST(SavedState, RateIsRememberedAcrossRuns) {
@@ -62,6 +64,7 @@ TEST(SavedState, RateIsRememberedAcrossRuns) {
     EXPECT_EQ(again.router().showRate, 1);
     again.h.ticks(kCountdown + 10);
     EXPECT_FALSE(again.router().ratePop.visible()) << "never by itself again";
+    EXPECT_EQ(again.router().rateCountDown, 0) << "nothing to count";
     again.h.tap("rateButton");
     EXPECT_TRUE(again.router().ratePop.visible()) << "the rate button still opens it";
 }

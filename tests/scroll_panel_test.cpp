@@ -90,6 +90,28 @@ TEST(ScrollPanel, ArrowsFollowTheStepCountByTheColumnsK) {
     }
 }
 
+TEST(ScrollPanel, ADressingRoomStandingIdleWithSoundOffKeepsNoClockAndAMoveKeepsItUntilTheColumnRests) {
+    const PanelPlace rooms[] = {kPlaces[0], kPlaces[6], kPlaces[15]};
+    for (const PanelPlace& room : rooms) {
+        Game g;
+        // A player who has answered the rate prompt: its countdown, a timer, keeps the clock by right.
+        g.h.memoryStorage().records["rateShowdBabyA"] = {{"showRate", 1}};
+        g.toLevel(room.level);
+        g.h.tap("music_button");
+        const auto idle = [&] {
+            g.h.seconds(1);
+            g.h.stage().draw();
+            return !g.h.stage().needsClock();
+        };
+        EXPECT_TRUE(idle()) << room.level;
+        auto& column = dynamic_cast<ScrollPanel&>(g.h.at(room.instance));
+        column.onArrowDown();
+        EXPECT_TRUE(g.h.stage().needsClock()) << room.instance << " moving";
+        EXPECT_TRUE(idle()) << room.instance << " at rest";
+        EXPECT_DOUBLE_EQ(column.holder().y(), ScrollPanel::kMax - column.kind().step) << room.instance;
+    }
+}
+
 TEST(ScrollPanel, TheLipstickColumnTakesEightMovesToItsLowerBound) {
     OpenPanel o("Makeup", "mcPanelRuj");
     for (int i = 1; i <= 7; ++i) {

@@ -144,8 +144,13 @@ void MainMenu::saveCookies() {
 void MainMenu::startRateCountdown() { stage().everyTick(this, &MainMenu::rateShowCountdown); }
 
 void MainMenu::rateShowCountdown() {
+    // A player who has rated, or was asked this session, is not asked again: the count keeps no clock.
+    if (showRate != 0 || currentSesionShowed) {
+        stage().stopTick(this, &MainMenu::rateShowCountdown);
+        return;
+    }
     ++rateCountDown;
-    if (rateCountDown >= kRateCountdownTicks && showRate == 0 && !currentSesionShowed) {
+    if (rateCountDown >= kRateCountdownTicks) {
         showRatePopUp();
         rateCountDown = 0;
         currentSesionShowed = true;

@@ -9,6 +9,7 @@ ScrollPanel::ScrollPanel(const ClipInit& init, const ScrollPanelKind& kind)
       arrowDown_(need("arrowDown")) {
     // The column shows through its window only, so items scrolled past the frame's ends are hidden.
     if (Clip* window = child("holderMask")) holder_.setMask(window);
+    // The first tick holds the column where the artwork placed it inside its bounds.
     stage().everyTick(this, &ScrollPanel::checkLSCPosition);
     holder_.on(PointerKind::Swipe, this, &ScrollPanel::onSwipe);
     arrowUp_.on(PointerKind::Tap, this, &ScrollPanel::onArrowUp);
@@ -38,6 +39,7 @@ void ScrollPanel::onSwipe(PointerEvent& event) {
 void ScrollPanel::move(double by, int count) {
     // Counted from where the column is now, so a move during a move takes it over.
     stage().tweenTo(holder_, Prop::Y, holder_.y() + by, kind_.moveTime);
+    stage().everyTick(this, &ScrollPanel::checkLSCPosition);
     steps += count;
     checkSteps();
 }
@@ -58,6 +60,9 @@ void ScrollPanel::checkSteps() {
 void ScrollPanel::checkLSCPosition() {
     if (holder_.y() > max) holder_.setY(max);
     if (holder_.y() < -minim) holder_.setY(-minim);
+    // Only a move takes the column past a bound, so once it rests inside them the clamp has nothing to
+    // watch until the next move; an idle room keeps no clock for it.
+    if (!stage().isTweening(holder_, Prop::Y)) stage().stopTick(this, &ScrollPanel::checkLSCPosition);
 }
 
 }  // namespace brindova

@@ -38,7 +38,8 @@ inline constexpr std::array<ScrollPanelKind, 16> kScrollPanels{{
 
 // The column of item buttons beside the character: `holder` moves up and down a step at a time, by the
 // two arrows and by vertical swipes that start on the column. The screen wires the items itself.
-// The column never rests above `max` nor below -`minim`; a move aimed past a bound ends at it.
+// The column never rests above `max` nor below -`minim`; a move aimed past a bound ends at it, held
+// there by a clamp that runs every tick from the move until the column rests again.
 class ScrollPanel : public Clip {
 public:
     ScrollPanel(const ClipInit& init, const ScrollPanelKind& kind);
@@ -61,6 +62,7 @@ public:
     void onSwipe(PointerEvent& event);
     // Shows the arrows that belong to `steps` (the arrows follow the count, not the column).
     void checkSteps();
+    // The per-tick clamp; it stops itself once the column rests inside its bounds.
     void checkLSCPosition();
 
 private:
