@@ -548,6 +548,40 @@ TEST_F(Runtime, PressGoesToTheTopmostVisibleClipAndTapNeedsTheSameControl) {
     EXPECT_EQ(got, (std::vector<std::string>{"press cover"}));
 }
 
+// Scripted runs ask where a finger would land before they press: the answer is the clip a real press reaches.
+TEST_F(Runtime, WhereAFingerWouldLandIsWhereAPressLands) {
+    Clip& screen = h.start("Screen");
+    Clip* pressed = nullptr;
+    h.stage().onPointer(PointerKind::Press, screen, [&](PointerEvent& e) { pressed = e.target; });
+    Clip& cover = screen.need("cover");
+    cover.setPosition(300, 640);
+    const Point spot = h.driver().toScreen({300, 640});
+    const struct {
+        const char* setUp;
+        std::function<void()> apply;
+        const char* lands;
+    } cases[] = {
+        {"the cover hidden", [] {}, "panel/cat_1"},
+        {"the cover shown", [&] { cover.show(); }, "cover"},
+        {"the cover untouchable", [&] { cover.setTouchable(false); }, "panel/cat_1"},
+        {"the panel hidden", [&] { screen.need("panel").hide(); }, "nothing"},
+    };
+    // The deepest clip hit is a piece of artwork: it lands on a control when the control holds it.
+    auto holder = [&screen](Clip* hit) -> std::string {
+        while (hit != nullptr && hit->parent() != &screen && hit->parent() != &screen.need("panel")) hit = hit->parent();
+        return hit == nullptr ? "nothing" : hit->parent() == &screen ? hit->name() : "panel/" + hit->name();
+    };
+    for (const auto& c : cases) {
+        c.apply();
+        Clip* lands = h.stage().clipAt(spot);
+        EXPECT_EQ(holder(lands), c.lands) << c.setUp;
+        pressed = &screen;
+        h.stage().pointerDown(spot);
+        h.stage().pointerUp(spot);
+        EXPECT_EQ(pressed, lands) << c.setUp;
+    }
+}
+
 TEST_F(Runtime, PointerPositionInCanvasUnitsAndInAClip) {
     HarnessOptions o = runtimeOptions();
     o.screen = {400, 640};  // half the canvas

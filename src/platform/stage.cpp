@@ -5,12 +5,6 @@
 
 namespace brindova {
 
-namespace {
-// A swipe: a press and release at least this far apart (canvas units), within this many ticks.
-constexpr double kSwipeDistance = 80;
-constexpr long kSwipeTicks = 24;
-}  // namespace
-
 int ticksIn(double seconds) { return std::max(1, static_cast<int>(std::lround(seconds * kTicksPerSecond))); }
 
 Point canvasStretch(Point screenSize) {
@@ -109,7 +103,7 @@ void Stage::tick() {
 }
 
 bool Stage::needsClock() const {
-    if (dirty_ || drewScaling_ || pointerDown_ || services_.http.pending() > 0 || services_.audio.hasPlaybacks()) return true;
+    if (dirty_ || drewScaling_ || gestures_.fingerDown() || services_.http.pending() > 0 || services_.audio.hasPlaybacks()) return true;
     auto live = [](const auto& list, auto alive) { return std::any_of(list.begin(), list.end(), alive); };
     if (live(tickHandlers_, [](const TickHandler& h) { return h.keepsClock && !h.removed && !h.owner.gone(); }) ||
         live(tweens_, [](const Tween& t) { return !t.removed && !t.life.expired(); }) ||
@@ -248,159 +242,19 @@ void Stage::fetchPicture(const Clip* owner, const std::string& url, Http::Pictur
 
 // --- input
 
-Clip* Stage::clipAt(Point screen) const {
-    // Topmost first: the last child drawn is the first asked.
-    std::function<Clip*(Clip&)> hit = [&](Clip& c) -> Clip* {
-        if (!c.visible() || !c.touchable() || c.isMask()) return nullptr;
-        if (const Clip* mask = c.mask(); mask != nullptr && !mask->bounds().contains(screen)) return nullptr;
-        const auto& kids = c.children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-            if (Clip* h = hit(**it)) return h;
-        return c.ownContentContains(screen) ? &c : nullptr;
-    };
-    return root_ ? hit(*root_) : nullptr;
-}
-
-std::vector<Life> Stage::chainOf(Clip* clip) const {
-    std::vector<Life> chain;
-    for (Clip* c = clip; c != nullptr; c = c->parent()) chain.push_back(c->life());
-    return chain;
-}
-
-void Stage::bubble(PointerEvent& event, Clip* from) {
-    std::vector<Clip*> chain;
-    for (Clip* c = from; c != nullptr; c = c->parent()) chain.push_back(c);
-    const std::vector<Life> lives = chainOf(from);
-    for (std::size_t i = 0; i < chain.size() && !event.stopped; ++i)
-        if (!lives[i].expired()) chain[i]->dispatch(event);
-    if (event.stopped) return;
-    std::vector<StagePointer> now;
-    for (const auto& h : stagePointer_)
-        if (h.kind == event.kind) now.push_back(h);
-    event.current = nullptr;
-    for (const auto& h : now)
-        if (!h.owner.gone()) h.fn(event);
-}
-
-void Stage::updateOver(Point screen) {
-    std::vector<Clip*> chain;
-    for (Clip* c = clipAt(screen); c != nullptr; c = c->parent()) chain.push_back(c);
-    std::vector<Life> lives = chainOf(chain.empty() ? nullptr : chain.front());
-    for (std::size_t i = 0; i < chain.size(); ++i) {
-        if (lives[i].expired()) continue;
-        // By life, not address alone: a clip freed in the middle of a gesture may be followed by a new one there.
-        bool wasOver = false;
-        for (std::size_t j = 0; j < overChain_.size() && !wasOver; ++j)
-            wasOver = overChain_[j] == chain[i] && !overLives_[j].expired();
-        if (wasOver) continue;
-        PointerEvent e{PointerKind::Over, screen, canvasScale(), chain[i]};
-        chain[i]->dispatch(e);
-    }
-    overChain_ = std::move(chain);
-    overLives_ = std::move(lives);
-}
-
 void Stage::pointerDown(Point screen) {
-    Clip* target = clipAt(screen);
-    pressChain_.clear();
-    for (Clip* c = target; c != nullptr; c = c->parent()) pressChain_.push_back(c);
-    pressLives_ = chainOf(target);
-    pressPoint_ = screen;
-    pointer_ = screen;
-    pressTick_ = ticks_;
-    pointerDown_ = true;
-    PointerEvent e{PointerKind::Press, screen, canvasScale(), target};
-    bubble(e, target);
-    if (!pressLives_.empty() && !pressLives_.front().expired()) pressButtonLook(target);
-    updateOver(screen);
+    gestures_.down(screen);
     freeRemoved();
 }
 
-void Stage::pressButtonLook(Clip* target) {
-    // A symbol with the frame labels "up" and "down" is a button: it shows "down" while pressed.
-    for (Clip* c = target; c != nullptr; c = c->parent()) {
-        const SymbolDef* sym = c->symbol();
-        if (sym == nullptr || sym->labels.count("up") == 0 || sym->labels.count("down") == 0) continue;
-        c->gotoAndStop("down");
-        buttonDown_ = c;
-        buttonDownLife_ = c->life();
-        return;
-    }
-}
-
-void Stage::releaseButtonLook() {
-    if (buttonDown_ != nullptr && !buttonDownLife_.expired()) buttonDown_->gotoAndStop("up");
-    buttonDown_ = nullptr;
-}
-
 void Stage::pointerMove(Point screen) {
-    pointer_ = screen;
-    Clip* target = clipAt(screen);
-    PointerEvent e{PointerKind::Move, screen, canvasScale(), target};
-    bubble(e, target);
-    // Only a finger on the glass (or a held button) is over anything: a mouse passing over the
-    // more-games row must not open its links.
-    if (pointerDown_) updateOver(screen);
+    gestures_.move(screen);
     freeRemoved();
 }
 
 void Stage::pointerUp(Point screen) {
-    pointer_ = screen;
-    releaseButtonLook();
-    Clip* target = clipAt(screen);
-    const std::vector<Life> targetLives = chainOf(target);
-    PointerEvent release{PointerKind::Release, screen, canvasScale(), target};
-    bubble(release, target);
-
-    // What is left of the chain the finger went down on (a button's look may have rebuilt its deepest part).
-    std::vector<Clip*> pressedChain;
-    for (std::size_t i = 0; i < pressChain_.size(); ++i)
-        if (!pressLives_[i].expired()) pressedChain.push_back(pressChain_[i]);
-    pressChain_.clear();
-    pressLives_.clear();
-    const bool wasDown = pointerDown_;
-    pointerDown_ = false;
-    if (wasDown && !pressedChain.empty()) {
-        Clip* pressed = pressedChain.front();
-        const Point scale = canvasScale();
-        const double dx = (screen.x - pressPoint_.x) / scale.x;
-        const double dy = (screen.y - pressPoint_.y) / scale.y;
-        const double longest = std::max(std::abs(dx), std::abs(dy));
-        if (longest >= kSwipeDistance && ticks_ - pressTick_ <= kSwipeTicks) {
-            // A flick of the item column or the category row scrolls it and picks nothing: the swipe
-            // takes the place of the tap. An axis counts when it carries half of the longer leg.
-            auto direction = [longest](double d) { return std::abs(d) >= longest / 2 ? (d > 0 ? 1 : -1) : 0; };
-            PointerEvent swipe{PointerKind::Swipe, screen, scale, pressed, nullptr, direction(dx), direction(dy)};
-            bubble(swipe, pressed);
-        } else {
-            // A tap is a press and a release on the same control: the deepest clip the finger went down on
-            // that answers taps must be under the finger again when it lifts. It bubbles up from there.
-            std::vector<Clip*> releaseChain;
-            if (!targetLives.empty() && !targetLives.front().expired())
-                for (Clip* b = target; b != nullptr; b = b->parent()) releaseChain.push_back(b);
-            auto control = std::find_if(pressedChain.begin(), pressedChain.end(),
-                                        [](Clip* c) { return c->handles(PointerKind::Tap); });
-            if (control != pressedChain.end() &&
-                std::find(releaseChain.begin(), releaseChain.end(), *control) != releaseChain.end()) {
-                PointerEvent tap{PointerKind::Tap, screen, scale, *control};
-                bubble(tap, *control);
-            }
-        }
-    }
-    // The finger is lifted: it is over nothing until it touches again.
-    pointerGone();
+    gestures_.up(screen);
     freeRemoved();
-}
-
-void Stage::pointerGone() {
-    overChain_.clear();
-    overLives_.clear();
-}
-
-void Stage::addStagePointer(PointerKind kind, HandlerKey key, Owner owner, std::function<void(PointerEvent&)> fn) {
-    for (const auto& h : stagePointer_)
-        if (h.kind == kind && h.key == key && !h.owner.gone()) return;
-    stagePointer_.push_back(StagePointer{kind, key, std::move(owner), std::move(fn)});
 }
 
 void Stage::addKey(std::vector<KeyHandler>& list, HandlerKey key, Owner owner, std::function<void(KeyEvent&)> fn) {

@@ -9,6 +9,8 @@
 
 #include "platform/clip.h"
 #include "platform/events.h"
+#include "platform/gestures.h"
+#include "platform/handlers.h"
 #include "platform/library.h"
 #include "platform/redraw.h"
 #include "platform/services.h"
@@ -110,7 +112,7 @@ public:
     void pointerUp(Point screen);
     // The pointer has left the screen (a finger lifted, a mouse gone out of the window): the next touch
     // comes over whatever it lands on afresh.
-    void pointerGone();
+    void pointerGone() { gestures_.gone(); }
     // Returns whether a handler suppressed the key's default action.
     bool keyDown(int code, bool back);
     bool keyUp(int code, bool back);
@@ -119,7 +121,7 @@ public:
     // Handlers for the whole screen: pointer events anywhere, keys, focus.
     template <class T>
     void onPointer(PointerKind kind, T* obj, void (T::*fn)(PointerEvent&)) {
-        addStagePointer(kind, HandlerKey::of(obj, fn), ownerOf(obj), [obj, fn](PointerEvent& e) { (obj->*fn)(e); });
+        gestures_.listen(kind, HandlerKey::of(obj, fn), ownerOf(obj), [obj, fn](PointerEvent& e) { (obj->*fn)(e); });
     }
     template <class T>
     void onKeyDown(T* obj, void (T::*fn)(KeyEvent&)) {
@@ -136,14 +138,15 @@ public:
 
     // A pointer handler for the whole screen that ends with `owner`.
     void onPointer(PointerKind kind, const Clip& owner, std::function<void(PointerEvent&)> fn) {
-        addStagePointer(kind, HandlerKey::unique(), ownerOf(&owner), std::move(fn));
+        gestures_.listen(kind, HandlerKey::unique(), ownerOf(&owner), std::move(fn));
     }
     // Where the pointer was last seen, in screen pixels.
-    [[nodiscard]] Point pointerPosition() const { return pointer_; }
+    [[nodiscard]] Point pointerPosition() const { return gestures_.pointer(); }
 
-    // The topmost touchable, visible clip under a screen point, or nullptr. A masked clip takes touches
-    // only inside its mask's box, so items scrolled out of a panel's window cannot be picked.
-    [[nodiscard]] Clip* clipAt(Point screen) const;
+    // Where a finger at a screen point would land: the topmost clip there that takes touches (shown,
+    // touchable, not covered, and inside its mask's box if it has one, so items scrolled out of a
+    // panel's window cannot be picked), or nullptr. The same test a real press makes.
+    [[nodiscard]] Clip* clipAt(Point screen) const { return gestures_.clipAt(screen); }
 
     // --- drawing
     void markDirty() { dirty_ = true; }
@@ -165,18 +168,6 @@ public:
     void freeRemoved();
 
 private:
-    struct Owner {
-        Life life;
-        bool hasOwner = false;
-        [[nodiscard]] bool gone() const { return hasOwner && life.expired(); }
-    };
-    template <class T>
-    static Owner ownerOf(T* obj) {
-        if constexpr (std::is_base_of_v<Clip, T>) return {static_cast<const Clip*>(obj)->life(), true};
-        else return {};
-    }
-    static Owner ownerOf(const Clip* owner) { return owner ? Owner{owner->life(), true} : Owner{}; }
-
     struct TickHandler {
         HandlerKey key;
         Owner owner;
@@ -210,12 +201,6 @@ private:
         int remaining;
         std::function<void()> fn;
     };
-    struct StagePointer {
-        PointerKind kind;
-        HandlerKey key;
-        Owner owner;
-        std::function<void(PointerEvent&)> fn;
-    };
     struct KeyHandler {
         HandlerKey key;
         Owner owner;
@@ -230,18 +215,11 @@ private:
     std::unique_ptr<Clip> construct(const ClipInit& init);
     void addTick(HandlerKey key, Owner owner, std::function<void()> fn);
     [[nodiscard]] bool hasTick(const HandlerKey& key) const;
-    void addStagePointer(PointerKind kind, HandlerKey key, Owner owner, std::function<void(PointerEvent&)> fn);
     static void addKey(std::vector<KeyHandler>& list, HandlerKey key, Owner owner, std::function<void(KeyEvent&)> fn);
     void addFocus(HandlerKey key, Owner owner, std::function<void(bool)> fn);
     bool dispatchKey(std::vector<KeyHandler>& list, int code, bool back);
     void moveTweens();
     void moveDelayed();
-    // Sends a pointer event to `from` and every clip that holds it, then to the stage's handlers.
-    void bubble(PointerEvent& event, Clip* from);
-    void updateOver(Point screen);
-    void pressButtonLook(Clip* target);
-    void releaseButtonLook();
-    [[nodiscard]] std::vector<Life> chainOf(Clip* clip) const;
     void collectDraw(const Clip& clip, const Affine& parent, double alpha, bool scaling, std::vector<DrawItem>& out) const;
     // A clip's own graphic and picture, then its children, as already placed at `m` with opacity `a`.
     void collectContent(const Clip& clip, const Affine& m, double a, bool scaling, std::vector<DrawItem>& out) const;
@@ -262,26 +240,13 @@ private:
     std::vector<Tween> tweens_;
     std::unordered_map<TweenKey, std::size_t, TweenKeyHash> tweenAt_;
     std::vector<Delayed> delayed_;
-    std::vector<StagePointer> stagePointer_;
     std::vector<KeyHandler> keyDown_;
     std::vector<KeyHandler> keyUp_;
     std::vector<FocusHandler> focus_;
     std::vector<std::unique_ptr<Clip>> removed_;
     std::vector<Clip*> playingScratch_;
     std::vector<Life> playingLives_;
-
-    // The gesture in progress.
-    std::vector<Clip*> pressChain_;  // the clip the finger went down on, then those that hold it
-    std::vector<Life> pressLives_;
-    // The button showing its "down" frame under the finger.
-    Clip* buttonDown_ = nullptr;
-    Life buttonDownLife_;
-    Point pressPoint_;
-    Point pointer_;
-    long pressTick_ = 0;
-    bool pointerDown_ = false;
-    std::vector<Clip*> overChain_;
-    std::vector<Life> overLives_;
+    Gestures gestures_{*this};
 };
 
 }  // namespace brindova
