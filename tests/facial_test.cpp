@@ -145,7 +145,7 @@ TEST(Facial, TheNineTreatmentsInAnyOrderLeaveExactlyTheUnfinishedButtonsArmedAnd
             armed[i] = false;
             EXPECT_EQ(s.f().stepsUsed[i], 1);
             EXPECT_EQ(s.armedTools(), armed);
-            EXPECT_EQ(s.f().CurrentItem, "default");
+            EXPECT_EQ(s.f().cursor().tool(), Tool::Empty);
             EXPECT_GE(s.count(s.g.newSounds(), "Sparkle"), 1);
             for (const Treatment& t : kTreatments) EXPECT_TRUE(s.g.h.at("buttons/" + std::string(t.button)).visible());
             EXPECT_TRUE(s.g.h.at("mcDush").visible());
@@ -154,7 +154,7 @@ TEST(Facial, TheNineTreatmentsInAnyOrderLeaveExactlyTheUnfinishedButtonsArmedAnd
             // A finished treatment's button stands in the row and does nothing.
             s.pick(i);
             s.lift();
-            EXPECT_EQ(s.f().CurrentItem, "default");
+            EXPECT_EQ(s.f().cursor().tool(), Tool::Empty);
         }
         EXPECT_EQ(s.g.h.at("buttons/cat_8").currentFrame(), 2);
         Clip& pop = s.g.h.at("endPop");
@@ -233,7 +233,7 @@ TEST(Facial, AMaskIsWholeAfter180TicksOfTheCursorOnTheFaceTheFingerDownOrNot) {
     EXPECT_EQ(s.f().painting().maskTimer, 0);
     EXPECT_FALSE(s.g.h.at("progressBar").visible());
     EXPECT_TRUE(s.f().isArmed("mcDush")) << "the shower stage";
-    EXPECT_EQ(s.f().CurrentItem, "default");
+    EXPECT_EQ(s.f().cursor().tool(), Tool::Empty);
     // The whole picture shows, painted or not.
     auto& mask = s.g.h.at("Mask_cat_2");
     const Picture& paint = *dynamic_cast<MaskColor&>(mask).drawingC().surface().picture();
@@ -459,7 +459,7 @@ TEST(Facial, TheMoustacheGoesAtTheFaceAndIsTickedWhileItsRemovalPlays) {
     s.rub({300, 420}, 1);  // the forehead is face enough
     EXPECT_EQ(s.g.h.at("musteata").currentFrame(), 2);
     EXPECT_EQ(s.g.newSounds(), std::vector<std::string>{"Auch"});
-    EXPECT_EQ(s.f().CurrentItem, "default");
+    EXPECT_EQ(s.f().cursor().tool(), Tool::Empty);
     EXPECT_EQ(s.f().stepsUsed[6], 1);
     s.g.h.tap("checkButton");
     EXPECT_EQ(s.g.h.at("checkList/check_6").currentFrame(), 2);
@@ -486,7 +486,7 @@ TEST(Facial, TheCucumbersGoOnInEitherOrderAndEndAtFrame94) {
         EXPECT_EQ(s.g.h.at("mcCursor").currentLabel(), "cat_8_2");
         s.d().move("hintCastravete_" + std::to_string(3 - first));
         s.g.h.ticks(1);
-        EXPECT_EQ(s.f().CurrentItem, "default");
+        EXPECT_EQ(s.f().cursor().tool(), Tool::Empty);
         EXPECT_FALSE(s.g.h.at("hintCastravete_1").visible());
         Clip& slices = s.g.h.at("animCastraveti");
         s.g.newSounds();
@@ -533,7 +533,7 @@ TEST(Facial, AToolFollowsTheFingerWithItsSpotUnderItAndCannotBeLaidBack) {
     }
     s.lift();
     s.pick(0);  // another button, even the row's arrows: the hand keeps its tool
-    EXPECT_EQ(s.f().CurrentItem, "cat_5");
+    EXPECT_EQ(s.f().cursor().tool(), Tool::SpotCream);
 }
 
 // Every frame, label and instance name the spa's code finds by name.
@@ -561,9 +561,11 @@ TEST(Facial, TheArtworkHasEveryPartTheSpaFindsByName) {
         for (int n = 1; n <= 16; ++n)
             EXPECT_NO_THROW((void)screen.need<FaceObject>("mcSpranceana" + std::to_string(brow) + "/spar_" + std::to_string(n)));
     Clip& cursor = screen.need("mcCursor");
-    for (const char* label : {"default", "cat_1", "cat_2", "cat_3", "cat_4", "cat_5", "cat_6", "cat_7", "cat_8_1", "cat_8_2",
-                              "cat_9", "dush", "towel"}) {
-        cursor.gotoAndStop(std::string(label));
+    for (Tool tool : {Tool::Empty, Tool::PinkClay, Tool::Foam, Tool::DotsBrush, Tool::Strawberry, Tool::SpotCream, Tool::Tweezers,
+                      Tool::WaxStrip, Tool::TwoCucumberSlices, Tool::OneCucumberSlice, Tool::Ice, Tool::ShowerHead, Tool::Towel}) {
+        const std::string label(cursorLabel(tool));
+        cursor.gotoAndStop(label);
+        EXPECT_EQ(cursor.currentLabel(), label);
         Clip& spot = cursor.need("mcSpot");
         EXPECT_DOUBLE_EQ(spot.x(), 0) << label;
         EXPECT_DOUBLE_EQ(spot.y(), 0) << label;

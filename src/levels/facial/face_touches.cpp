@@ -93,10 +93,7 @@ void FaceTouches::checkForCastraveti(int eye) {
         place.gotoAndStop(2);
         if (!laid) {
             laid = true;
-            if (level_.CurrentItem == "cat_8_1") {
-                level_.CurrentItem = "cat_8_2";
-                level_.setCustomMouse();
-            }
+            if (level_.cursor().tool() == Tool::TwoCucumberSlices) level_.hold(Tool::OneCucumberSlice);
         }
         level_.eyes().gotoAndStop(2);
     }

@@ -74,9 +74,8 @@ void Facial::onToolButton(PointerEvent& event) {
 void Facial::pickUp(std::size_t index) {
     const Treatment& t = kTreatments[index];
     if (!t.pickSound.empty()) SoundsPlayer::singleton().play(std::string(t.pickSound));
-    CurrentItem = t.item;
-    CurrentMasc = t.masc;
-    setCustomMouse();
+    underWay_ = index;
+    hold(t.tool);
     // The tool is in the hand now; the cucumbers' button stays in the row.
     if (index != kCucumbers) buttons_.need(t.button).hide();
     if (t.disarmsAtOnce) removeToolListeners();
@@ -109,20 +108,17 @@ void Facial::pickUp(std::size_t index) {
     }
 }
 
-void Facial::setCustomMouse() {
-    if (CurrentItem == "dush") need("mcDush").hide();
-    if (CurrentItem == "towel") need("mcTowel").hide();
-    cursor_.hold(CurrentItem);
+void Facial::hold(Tool tool) {
+    if (tool == Tool::ShowerHead) need("mcDush").hide();
+    if (tool == Tool::Towel) need("mcTowel").hide();
+    cursor_.hold(tool);
     eyeCheck_.start();
 }
 
-void Facial::setCursorDefault() {
-    CurrentItem = "default";
-    cursor_.putDown();
-}
+void Facial::setCursorDefault() { cursor_.putDown(); }
 
 void Facial::checkEyes() {
-    if (CurrentItem == "default" || eyes_.currentFrame() == 3) return;
+    if (!cursor_.holding() || eyes_.currentFrame() == 3) return;
     eyes_.gotoAndStop(cursor_.spot().overlaps(zonaOchi_) ? 2 : 1);
 }
 
@@ -145,7 +141,7 @@ void Facial::finishTowelStep() {
     muteSounds();
     bar_.hide();
     bar_.set(0);
-    if (const auto done = treatmentOf(CurrentMasc)) {
+    if (const auto done = underWay_) {
         stepsUsed[*done] = 1;
         if (*done == 0) SoundsPlayer::singleton().play("MuchBetter");
         if (*done == kCucumbers) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "levels/facial/check_list.h"
@@ -10,6 +11,7 @@
 #include "levels/facial/rubbing.h"
 #include "levels/facial/shower_towel.h"
 #include "levels/facial/tool_cursor.h"
+#include "levels/facial/treatments.h"
 #include "levels/level_screen.h"
 
 namespace brindova {
@@ -29,10 +31,12 @@ public:
     static Facial* singleton() { return instance_; }
 
     std::array<int, 9> stepsUsed{};         // 1 once a treatment is done, by its place in kTreatments
-    std::string CurrentItem = "default";    // what the hand holds, and the cursor's frame
-    std::string CurrentMasc = "default";    // the treatment under way, by the face layer it works on
 
-    void setCustomMouse();
+    // The treatment picked up last, kept after it ends; none before the first pick.
+    [[nodiscard]] const Treatment* underWay() const { return underWay_ ? &kTreatments[*underWay_] : nullptr; }
+
+    // Puts `tool` in the hand, following the finger; the shower head and the towel leave their places.
+    void hold(Tool tool);
     void setCursorDefault();
     void removeToolListeners();
     void addEventListenersToObects();
@@ -80,6 +84,7 @@ private:
     FaceTouches touches_;
     CheckList checkList_;
     TickCheck eyeCheck_;
+    std::optional<std::size_t> underWay_;
     std::array<bool, 9> toolArmed_{};
     bool dushArmed_ = false;
     bool towelArmed_ = false;

@@ -22,17 +22,16 @@ void MaskPainting::onScreenRelease(PointerEvent& event) {
     if (listening_ && level_.cursor().clip().bounds().contains(event.screen)) onMUp();
 }
 
-MaskColor& MaskPainting::mask() const { return level_.need<MaskColor>(level_.CurrentMasc); }
+MaskColor& MaskPainting::mask() const { return level_.need<MaskColor>(level_.underWay()->masc); }
 
 void MaskPainting::onMDown() {
-    if (level_.CurrentMasc == "default") return;
     mask().startDraw();
     check_.start();
 }
 
 void MaskPainting::onMUp() {
     level_.eyes().gotoAndStop(1);
-    if (level_.CurrentMasc != "default") mask().stopDraw();
+    mask().stopDraw();
 }
 
 void MaskPainting::HitTestCheck() {

@@ -20,11 +20,13 @@ void Rubbing::onAlphahandeler() {
     level_.removeToolListeners();
     level_.bar().show();
     if (!level_.cursor().spot().overlaps(level_.maskZone())) return;
-    const std::string& item = level_.CurrentItem;
-    if (item == "cat_3") rubBlackDots();
-    else if (item == "cat_9") rubIce();
-    else if (item == "dush") wash();
-    else if (item == "towel") dry();
+    switch (level_.cursor().tool()) {
+        case Tool::DotsBrush: rubBlackDots(); break;
+        case Tool::Ice: rubIce(); break;
+        case Tool::ShowerHead: wash(); break;
+        case Tool::Towel: dry(); break;
+        default: break;
+    }
 }
 
 void Rubbing::rubBlackDots() {
@@ -63,7 +65,7 @@ void Rubbing::wash() {
     SoundsManager& shower = Facial::sound("Shower");
     if (!shower.isPlaying) shower.play();
     shower.setVolume(kShowerVolume);
-    const auto washing = std::find_if(kWashes.begin(), kWashes.end(), [&](const Wash& w) { return w.masc == level_.CurrentMasc; });
+    const auto washing = std::find_if(kWashes.begin(), kWashes.end(), [&](const Wash& w) { return w.masc == level_.underWay()->masc; });
     Clip& drops = level_.need("waterDrops");
     if (drops.alpha() < 1) {
         stepAlpha(drops, kDropsStep);
@@ -81,7 +83,7 @@ void Rubbing::wash() {
     }
     stop();
     // The first mask gives the shower head back at once; the others keep it until their towel is done.
-    if (level_.CurrentMasc == "Mask_cat_1") {
+    if (level_.underWay()->masc == "Mask_cat_1") {
         level_.need("mcDush").show();
         Facial::muteSounds();
     }

@@ -33,8 +33,7 @@ void ShowerAndTowel::onShowerAction() {
     if (!level_.isArmed("mcDush")) return;
     showHintYN = true;
     showHint(kNoHint);
-    level_.CurrentItem = "dush";
-    level_.setCustomMouse();
+    level_.hold(Tool::ShowerHead);
     level_.rubbing().start();
 }
 
@@ -51,8 +50,7 @@ void ShowerAndTowel::onTowelAction() {
     if (!level_.isArmed("mcTowel")) return;
     showHintYN = true;
     showHint(kNoHint);
-    level_.CurrentItem = "towel";
-    level_.setCustomMouse();
+    level_.hold(Tool::Towel);
     level_.rubbing().start();
     level_.armTowel(false);
     level_.armShower(false);
