@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/resource.h>
+#include <zlib.h>
 
 #include <string>
 #include <vector>
@@ -90,6 +91,61 @@ TEST(PictureHeader, TheLimitsLetInWhatTheGameShowsAndNothingFarLarger) {
         EXPECT_EQ((PictureHeader{PictureFormat::png, w, h}.fits(limits)), fits) << w << " x " << h;
 }
 
+void appendChunk(std::string& png, const char* type, const std::string& data) {
+    std::string chunk(8, '\0');
+    putBigEndian(chunk, 0, static_cast<std::uint32_t>(data.size()), 4);
+    chunk.replace(4, 4, type);
+    chunk += data;
+    const auto* typed = reinterpret_cast<const Bytef*>(chunk.data() + 4);
+    std::string crc(4, '\0');
+    putBigEndian(crc, 0, static_cast<std::uint32_t>(crc32(0, typed, static_cast<uInt>(data.size() + 4))), 4);
+    png += chunk + crc;
+}
+
+// A 1 x 1 RGBA PNG whose one row is followed, in the same compressed stream, by `megabytes` MB of
+// zeros: about a kilobyte of image data for each megabyte it inflates to. The stream and its checksums
+// are right, so only the work of inflating it tells it from a picture.
+std::string zlibBombPng(int megabytes) {
+    z_stream z{};
+    EXPECT_EQ(deflateInit(&z, 9), Z_OK);
+    std::string stream;
+    auto deflateAll = [&](const std::string& in, int flush) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+        z.avail_in = static_cast<uInt>(in.size());
+        std::string out(in.size() + 1024, '\0');
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = static_cast<uInt>(out.size());
+        EXPECT_NE(deflate(&z, flush), Z_STREAM_ERROR);
+        out.resize(out.size() - z.avail_out);
+        return out;
+    };
+    const std::string row("\0\x11\x22\x33\xff", 5);  // no filter, one pixel
+    const std::string zeros(1 << 20, '\0');
+    stream += deflateAll(row, Z_FULL_FLUSH);
+    // After a full flush the compressor starts afresh, so a megabyte of zeros always compresses alike.
+    const std::string block = deflateAll(zeros, Z_FULL_FLUSH);
+    uLong adler = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(row.data()), 5);
+    const uLong zerosAdler = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(zeros.data()), 1 << 20);
+    for (int i = 0; i < megabytes; ++i) {
+        stream += block;
+        adler = adler32_combine(adler, zerosAdler, 1 << 20);
+    }
+    stream += deflateAll({}, Z_FINISH);
+    deflateEnd(&z);
+    putBigEndian(stream, stream.size() - 4, static_cast<std::uint32_t>(adler), 4);
+
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    std::string header(13, '\0');
+    putBigEndian(header, 0, 1, 4);
+    putBigEndian(header, 4, 1, 4);
+    header[8] = 8;  // bits per sample
+    header[9] = 6;  // RGBA
+    appendChunk(png, "IHDR", header);
+    appendChunk(png, "IDAT", stream);
+    appendChunk(png, "IEND", {});
+    return png;
+}
+
 TEST(PictureDecoding, AHeaderThatLiesAboutAHugeSizeIsRefusedWithoutMakingItsPixels) {
     const std::int64_t before = peakMemoryKb();
     for (const std::string& liar : {pngClaiming(60000, 60000), jpegClaiming(60000, 60000), pngClaiming(2561, 2000)})
@@ -154,6 +210,57 @@ TEST(PictureDecoding, DamagedAndOtherPicturesGiveNothing) {
     for (const auto& [what, bytes] : refused) EXPECT_FALSE(decodePicture(bytes, PictureLimits{})) << what;
     EXPECT_TRUE(decodePicture(png, PictureLimits{})) << "the same PNG whole";
     EXPECT_TRUE(decodePicture(jpeg, PictureLimits{})) << "the same JPEG whole";
+}
+
+// Compressed image data far beyond what the picture's own rows need is refused before any of it is
+// inflated; within that, inflating stops once the rows are read.
+TEST(PictureDecoding, ImageDataBeyondThePicturesRowsIsRefused) {
+    const std::string bomb = zlibBombPng(7000);  // 7 MB, inflating to 7 GB
+    EXPECT_LT(bomb.size(), 8u << 20);
+    EXPECT_FALSE(decodePicture(bomb, PictureLimits{}));
+    const PicturePtr plain = decodePicture(zlibBombPng(0), PictureLimits{});
+    ASSERT_TRUE(plain) << "the same picture with no more data than its row";
+    EXPECT_EQ(plain->pixels, std::vector<std::uint32_t>{0xFF112233u});
+}
+
+// An Adam7-interlaced PNG of 8-bit RGB, each pixel its own colour, written by libpng itself.
+std::string interlacedPng(int w, int h) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    std::string bytes;
+    png_set_write_fn(png, &bytes, [](png_structp p, png_bytep data, png_size_t n) {
+        static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), n);
+    }, nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h * 3);
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) pixels[(static_cast<std::size_t>(y) * w + x) * 3 + c] = static_cast<unsigned char>(x * 20 + y * 7 + c);
+        rows.push_back(pixels.data() + static_cast<std::size_t>(y) * w * 3);
+    }
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+TEST(PictureDecoding, InterlacedPicturesComeWholeAndCutOnesNot) {
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1, 1}, {1, 9}, {9, 1}, {3, 2}, {8, 8}, {13, 11}}) {
+        const std::string png = interlacedPng(w, h);
+        const PicturePtr picture = decodePicture(png, PictureLimits{});
+        ASSERT_TRUE(picture) << w << " x " << h;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                auto channel = [&](int c) { return static_cast<std::uint32_t>((x * 20 + y * 7 + c) & 0xFF); };
+                EXPECT_EQ(picture->pixels[static_cast<std::size_t>(y) * w + x],
+                          0xFF000000u | channel(0) << 16 | channel(1) << 8 | channel(2))
+                    << w << " x " << h << " at " << x << ", " << y;
+            }
+        EXPECT_FALSE(decodePicture(png.substr(0, png.size() - 12), PictureLimits{})) << w << " x " << h << " without its end";
+    }
 }
 
 TEST(PictureDecoding, LimitsOfItsOwnAreKept) {

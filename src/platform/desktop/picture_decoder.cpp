@@ -7,6 +7,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace brindova {
@@ -79,21 +80,98 @@ void premultiplyInPlace(Picture& picture) {
     }
 }
 
-PicturePtr decodePng(std::string_view bytes, const PictureLimits& limits) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) return nullptr;
-    // libpng read the header itself; it is checked again before the pixels are made.
-    if (image.width > INT_MAX || image.height > INT_MAX ||
-        !PictureHeader{PictureFormat::png, static_cast<int>(image.width), static_cast<int>(image.height)}.fits(limits)) {
-        png_image_free(&image);
-        return nullptr;
+// Image data a picture of this header could ever need, compressed: its rows as filtered bytes (one filter
+// byte each, seven passes of them when interlaced), at worst twice that, plus a margin for the stream's
+// own framing. A deflate stream never grows its input by more than a few bytes a block; anything beyond
+// is data the picture's rows cannot use, there only to be inflated (a zlib bomb).
+std::uint64_t pngImageDataBudget(std::string_view b) {
+    const std::uint64_t w = bigEndian32(b, 16), h = bigEndian32(b, 20);
+    const unsigned depth = byteAt(b, 24), colour = byteAt(b, 25), interlaced = byteAt(b, 28);
+    const unsigned channels = colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1;
+    const std::uint64_t rowBytes = (w * channels * depth + 7) / 8;
+    const std::uint64_t rows = h * (rowBytes + 1) + (interlaced != 0 ? 14 * h : 0);
+    return 2 * rows + 64 * 1024;
+}
+
+// The sum of the lengths of the IDAT chunks, walking the chunks up to IEND (or as far as they go).
+std::uint64_t pngImageDataLength(std::string_view b) {
+    std::uint64_t total = 0;
+    for (std::size_t i = 8; i + 8 <= b.size();) {
+        const std::uint64_t length = bigEndian32(b, i);
+        const std::string_view type = b.substr(i + 4, 4);
+        if (type == "IDAT") total += length;
+        if (type == "IEND") break;
+        i += static_cast<std::size_t>(std::min<std::uint64_t>(length + 12, b.size()));
     }
-    image.format = PNG_FORMAT_RGBA;
-    auto picture = std::make_shared<Picture>(static_cast<int>(image.width), static_cast<int>(image.height));
-    const bool read = png_image_finish_read(&image, nullptr, picture->pixels.data(), 0, nullptr) != 0;
-    png_image_free(&image);
-    if (!read) return nullptr;
+    return total;
+}
+
+// What the progressive reader fills: the picture's rows, whether the last of them came (the last row of
+// the last pass: interlaced rows come once for each of seven passes) and whether the end chunk did.
+struct PngRead {
+    Picture* picture = nullptr;
+    int lastPass = 0;
+    bool lastRow = false;
+    bool ended = false;
+};
+
+void pngInfo(png_structp png, png_infop info) {
+    auto* read = static_cast<PngRead*>(png_get_progressive_ptr(png));
+    // Every kind of PNG comes out as 8-bit R, G, B, A.
+    png_set_expand(png);
+    png_set_scale_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    read->lastPass = png_get_interlace_type(png, info) == PNG_INTERLACE_NONE ? 0 : 6;
+    if (png_get_image_width(png, info) != static_cast<png_uint_32>(read->picture->width) ||
+        png_get_image_height(png, info) != static_cast<png_uint_32>(read->picture->height) ||
+        png_get_rowbytes(png, info) != static_cast<std::size_t>(read->picture->width) * 4)
+        png_error(png, "unexpected row layout");
+}
+
+void pngRow(png_structp png, png_bytep row, png_uint_32 number, int pass) {
+    auto* read = static_cast<PngRead*>(png_get_progressive_ptr(png));
+    const auto height = static_cast<png_uint_32>(read->picture->height);
+    if (number + 1 == height && pass == read->lastPass) read->lastRow = true;
+    if (row == nullptr || number >= height) return;
+    auto* rows = reinterpret_cast<png_bytep>(read->picture->pixels.data());
+    png_progressive_combine_row(png, rows + static_cast<std::size_t>(number) * read->picture->width * 4, row);
+}
+
+void pngEnd(png_structp png, png_infop) { static_cast<PngRead*>(png_get_progressive_ptr(png))->ended = true; }
+
+// A damaged picture is refused, not reported: the game shows its slot empty.
+[[noreturn]] void pngFail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void pngQuiet(png_structp, png_const_charp) {}
+
+// libpng reports errors by jumping back here, so nothing in this function may need a destructor run;
+// `picture` belongs to the caller. The progressive reader inflates only as much as the rows take and
+// stops at the first byte beyond them, where the one-call reader would inflate the rest to its end.
+bool decodePngInto(std::string_view bytes, const PictureLimits& limits, Picture& picture) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngQuiet);
+    if (png == nullptr) return false;
+    png_infop info = png_create_info_struct(png);
+    PngRead read;
+    read.picture = &picture;
+    if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_user_limits(png, static_cast<png_uint_32>(limits.maxSide), static_cast<png_uint_32>(limits.maxSide));
+    // Text and colour-profile chunks are inflated too: a few hundred kilobytes is more than a real one holds.
+    png_set_chunk_malloc_max(png, 512 * 1024);
+    png_set_progressive_read_fn(png, &read, pngInfo, pngRow, pngEnd);
+    png_process_data(png, info, reinterpret_cast<png_bytep>(const_cast<char*>(bytes.data())), bytes.size());
+    png_destroy_read_struct(&png, &info, nullptr);
+    return read.lastRow && read.ended;
+}
+
+PicturePtr decodePng(std::string_view bytes, const PictureHeader& header, const PictureLimits& limits) {
+    if (pngImageDataLength(bytes) > pngImageDataBudget(bytes)) return nullptr;
+    auto picture = std::make_shared<Picture>(header.width, header.height);
+    if (!decodePngInto(bytes, limits, *picture)) return nullptr;
     premultiplyInPlace(*picture);
     return picture;
 }
@@ -178,7 +256,7 @@ std::optional<PictureHeader> readPictureHeader(std::string_view bytes) {
 PicturePtr decodePicture(std::string_view bytes, const PictureLimits& limits) {
     const std::optional<PictureHeader> header = readPictureHeader(bytes);
     if (!header || !header->fits(limits)) return nullptr;
-    PicturePtr picture = header->format == PictureFormat::png ? decodePng(bytes, limits) : decodeJpeg(bytes, limits);
+    PicturePtr picture = header->format == PictureFormat::png ? decodePng(bytes, *header, limits) : decodeJpeg(bytes, limits);
     // The decoder read the same size as the header check, or the picture is not what it claimed to be.
     if (picture && (picture->width != header->width || picture->height != header->height)) return nullptr;
     return picture;

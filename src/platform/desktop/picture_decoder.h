@@ -42,7 +42,9 @@ struct PictureHeader {
 std::optional<PictureHeader> readPictureHeader(std::string_view bytes);
 
 // Decodes a PNG or a JPEG, and nothing else, into premultiplied pixels. The size is checked before a
-// pixel is made; a picture over the limits, damaged or cut short gives nothing.
+// pixel is made; a picture over the limits, damaged or cut short gives nothing. A PNG holding far more
+// compressed image data than its rows need is refused before any of it is inflated, and inflating stops
+// at the end of the rows, so no picture costs more than its own size in work.
 PicturePtr decodePicture(std::string_view bytes, const PictureLimits& limits);
 
 // Decodes pictures one after another on a thread of its own, so a large picture never holds up a tick.
