@@ -146,7 +146,7 @@ TEST(ParentalGate, AWrongAnswerOrTheCloseButtonOpensNothing) {
     }
 }
 
-TEST(ParentalGate, ASlideAlongTheMoreGamesRowAsksOnceForTheFirstSlot) {
+TEST(ParentalGate, ASlideAlongTheMoreGamesRowOpensOnlyTheFirstSlot) {
     for (const bool gated : {false, true}) {
         auto g = startGame(gated);
         Driver& d = g->h.driver();
@@ -155,9 +155,13 @@ TEST(ParentalGate, ASlideAlongTheMoreGamesRowAsksOnceForTheFirstSlot) {
         d.move("appsWindow/gameThumb_4");
         d.release("appsWindow/gameThumb_4");
         if (!gated) {
-            EXPECT_EQ(g->h.links(), (std::vector<std::string>{"https://example.org/game2", "https://example.org/game3",
-                                                             "https://example.org/game4"}))
-                << "as it always has, each slot opens";
+            EXPECT_EQ(g->h.links(), std::vector<std::string>{"https://example.org/game2"});
+            // A swipe from outside the row across all ten slots, in one tick, opens the first it came over.
+            d.pressAt({20, 1200});
+            ASSERT_EQ(g->h.links().size(), 1u) << "the finger lands beside the row";
+            for (int slot = 1; slot <= 10; ++slot) d.move("appsWindow/gameThumb_" + std::to_string(slot));
+            d.release("appsWindow/gameThumb_10");
+            EXPECT_EQ(g->h.links(), (std::vector<std::string>{"https://example.org/game2", "https://example.org/game1"}));
             continue;
         }
         EXPECT_TRUE(g->h.links().empty());

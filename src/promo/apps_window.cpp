@@ -9,6 +9,7 @@ AppsWindow::AppsWindow(const ClipInit& init, PromoHost* host) : Clip(init), host
     // The artwork must hold every slot and its picture holder.
     for (int slot = 1; slot <= kSlots; ++slot) static_cast<void>(need("gameThumb_" + std::to_string(slot) + "/pic"));
     hide();
+    stage().onPointer(PointerKind::Press, this, &AppsWindow::onTouch);
     const std::string server = host_ ? host_->promoServer() : std::string();
     stage().fetchText(this, server + kFeedPath, [this](std::optional<std::string> body) { onFeed(std::move(body)); });
 }
@@ -33,9 +34,12 @@ void AppsWindow::onFeed(std::optional<std::string> body) {
     }
 }
 
+void AppsWindow::onTouch(PointerEvent&) { slotTouched_ = false; }
+
 void AppsWindow::onSlotOver(PointerEvent& event) {
     const int slot = event.current->nameNumber();
-    if (slot < 1 || slot > kSlots) return;
+    if (slot < 1 || slot > kSlots || slotTouched_) return;
+    slotTouched_ = true;
     const std::string& link = links_[static_cast<std::size_t>(slot)];
     if (!link.empty() && host_ != nullptr) host_->openLink(link);
 }
