@@ -23,8 +23,10 @@ TEST(ScriptFormat, ReadsEveryStepAndSkipsCommentsAndBlankLines) {
     const auto steps = parse(
         "# to the level select\n\nwait 280   # the splash\ntap screen/btnStart\ntap 400 640.5\nswipe buttons left\n"
         "key back\nfocus lost\nshot title\nexpect screen LevelSelect\nexpect sound Click\nexpect no sound Music\n"
-        "expect picture\nexpect exitPop/yes visible\nexpect mcTiara frame 3\nexpect btn label Open\nnet\nquit\n");
-    ASSERT_EQ(steps.size(), 16u);
+        "expect picture\nexpect exitPop/yes visible\nexpect mcTiara frame 3\nexpect btn label Open\nnet\nquit\n"
+        "expect pMask scaleX = 0.5 \u00b10.01 # half\nexpect pMask x < -3\nexpect pMask y = 2+-0.5\n"
+        "expect pixel 10 20 #a81C34 \u00b1 16  # lips\nexpect picture pixel 1 2 #FFFFFF\nexpect sound Shower volume 0 +- 0.1\n");
+    ASSERT_EQ(steps.size(), 22u);
     EXPECT_EQ(steps[0].line, 3);
     EXPECT_EQ(steps[0].number, 280);
     EXPECT_EQ(steps[1].path, "screen/btnStart");
@@ -34,6 +36,20 @@ TEST(ScriptFormat, ReadsEveryStepAndSkipsCommentsAndBlankLines) {
     EXPECT_EQ(steps[9].kind, ScriptStep::Kind::ExpectNoSound);
     EXPECT_EQ(steps[12].number, 3);
     EXPECT_EQ(steps[13].text, "Open");
+    // Measured expectations, the tolerance written with `±` or `+-`, apart or not.
+    EXPECT_EQ(steps[16].word, "scaleX");
+    EXPECT_DOUBLE_EQ(steps[16].value, 0.5);
+    EXPECT_DOUBLE_EQ(steps[16].tolerance, 0.01);
+    EXPECT_EQ(steps[17].op, '<');
+    EXPECT_DOUBLE_EQ(steps[17].value, -3);
+    EXPECT_DOUBLE_EQ(steps[18].tolerance, 0.5);
+    EXPECT_EQ(steps[19].kind, ScriptStep::Kind::ExpectPixel);
+    EXPECT_EQ(steps[19].colour, 0xA81C34u) << "a colour is no comment";
+    EXPECT_DOUBLE_EQ(steps[19].tolerance, 16);
+    EXPECT_EQ(steps[20].word, "picture");
+    EXPECT_DOUBLE_EQ(steps[20].at.y, 2);
+    EXPECT_EQ(steps[21].kind, ScriptStep::Kind::ExpectVolume);
+    EXPECT_DOUBLE_EQ(steps[21].tolerance, 0.1);
 }
 
 TEST(ScriptFormat, ABadStepNamesItsLine) {
@@ -48,8 +64,18 @@ TEST(ScriptFormat, ABadStepNamesItsLine) {
         {"focus away", "run.txt:2: `away` is not lost or gained"},
         {"shot ../escape", "run.txt:2: a shot's name is letters, digits, `_`, `-` and `.`"},
         {"expect btn frame two", "run.txt:2: `two` is not a frame number"},
-        {"expect btn shiny", "run.txt:2: expected `expect PATH visible|hidden`, `expect PATH frame N` or `expect PATH label TEXT`"},
+        {"expect btn shiny", "run.txt:2: expected `expect PATH visible|hidden`, `expect PATH frame N`, `expect PATH label TEXT` or "
+                             "`expect PATH x|y|alpha|scaleX|scaleY =|<|> VALUE`"},
         {"expect no music Click", "run.txt:2: expected `expect no sound NAME`"},
+        {"expect btn x ~ 3", "run.txt:2: `~` is not =, < or >"},
+        {"expect btn alpha < 0.5 ±0.1", "run.txt:2: only `=` takes a tolerance"},
+        {"expect btn scaleY = half", "run.txt:2: `half` is not a number"},
+        {"expect btn y = 3 +- wide", "run.txt:2: `wide` is not a tolerance: expected `expect PATH x|y|alpha|scaleX|scaleY =|<|> VALUE [±TOLERANCE]`"},
+        {"expect pixel 10 20 FF0000", "run.txt:2: `FF0000` is not a colour #RRGGBB"},
+        {"expect pixel 10 20 red", "run.txt:2: `red` is not a colour #RRGGBB"},
+        {"expect picture pixel 10 #FF0000", "run.txt:2: expected `expect picture pixel X Y #RRGGBB [±TOLERANCE]`"},
+        {"expect picture frame", "run.txt:2: expected `expect picture` or `expect picture pixel X Y #RRGGBB`"},
+        {"expect sound Shower loud 1", "run.txt:2: expected `expect sound NAME volume V [±TOLERANCE]`"},
         {"quit now", "run.txt:2: expected `quit`"},
     };
     for (const auto& [line, message] : bad) {
@@ -70,7 +96,8 @@ protected:
     bool closed = false;
     ScriptRunner runner{ScriptContext{h.stage(), h.driver(), h.log(), h.offlineHttp(), h.renderer(),
                                       [] { return std::string(); }, {}, [this] { return closed; },
-                                      [this] { closed = true; }, ""},
+                                      [this] { closed = true; }, "", {}, {},
+                                      [this] { return h.gallery().pictures.empty() ? nullptr : &h.gallery().pictures.back(); }},
                         "run.txt"};
 
     // The message of the failing line, or empty where the script passed.
@@ -108,6 +135,47 @@ TEST_F(ScriptRun, ClipExpectationsAndTheBackKey) {
     EXPECT_EQ(run("key back\nwait 5\n"), "");
     EXPECT_TRUE(closed) << "nothing suppressed the back key";
     EXPECT_EQ(h.stage().ticks(), 2) << "the run ends where the game closes";
+}
+
+TEST_F(ScriptRun, MeasuredExpectationsNameWhatTheyFound) {
+    Clip& lamp = root.addChild(h.stage().buildEmpty());
+    lamp.setName("lamp");
+    lamp.setX(866.25);
+    lamp.setScaleX(0.42);
+    lamp.setAlpha(0.5);
+    EXPECT_EQ(run("expect lamp x > 800\nexpect lamp alpha = 0.5\nexpect lamp scaleX = 0.4 +-0.05\nexpect lamp scaleY < 1.5\n"), "");
+    EXPECT_EQ(run("expect lamp x < 800\n"), "run.txt:1: lamp x is 866.25, not below 800");
+    EXPECT_EQ(run("expect lamp scaleX = 0.5 ±0.01\n"), "run.txt:1: lamp scaleX is 0.42, not 0.5 ±0.01");
+    EXPECT_EQ(run("expect lamp y = 1\n"), "run.txt:1: lamp y is 0, not 1");
+}
+
+TEST_F(ScriptRun, AVolumeIsThatOfTheNewestPlaybackOfTheSound) {
+    EXPECT_EQ(run("expect sound Shower volume 0\n"), "run.txt:1: sound `Shower` has not started");
+    ASSERT_TRUE(h.audio().load("Click"));  // played under a name of its own, as "Wow" plays WoahSoNice
+    const PlaybackId first = h.audio().start("Click", "Shower", 0, 0);
+    h.audio().setVolume(first, 0.5);
+    EXPECT_EQ(run("expect sound Shower volume 0.5\n"), "");
+    const PlaybackId second = h.audio().start("Click", "Shower", 0, 0);
+    EXPECT_EQ(run("expect sound Shower volume 0.5\n"), "run.txt:1: sound `Shower` plays at volume 0, not 0.5");
+    h.audio().setVolume(second, 0.3);
+    h.audio().setVolume(second, 0.3);
+    EXPECT_EQ(run("expect sound Shower volume 0.25 ±0.05\n"), "");
+    EXPECT_EQ(h.log().texts("sound-volume"), (std::vector<std::string>{"Shower 0.5", "Shower 0.3"})) << "each change once";
+}
+
+TEST_F(ScriptRun, PixelsAreReadAsStraightColourAtCanvasCoordinates) {
+    EXPECT_EQ(run("expect picture pixel 10 10 #000000\n"), "run.txt:1: no photo was saved");
+    // A photo half the canvas's size: its left half a half-transparent red, premultiplied.
+    Picture photo(400, 640);
+    for (int y = 0; y < 640; ++y)
+        for (int x = 0; x < 200; ++x) photo.pixels[static_cast<std::size_t>(y) * 400 + x] = 0x80800000u;
+    ASSERT_TRUE(h.gallery().add(photo));
+    EXPECT_EQ(run("expect picture pixel 399 1279 #FF0000\nexpect picture pixel 401 0 #000000\n"), "");
+    EXPECT_EQ(run("expect picture pixel 10 10 #F00000 ±8\n"), "run.txt:1: the photo at 10 10 is #FF0000, not #F00000 ±8");
+    EXPECT_EQ(run("expect picture pixel 10 10 #F80808 ±8\n"), "");
+    EXPECT_EQ(run("expect pixel 800 10 #000000\n"), "run.txt:1: 800 10 lies off the canvas");
+    // The headless window shows nothing: every pixel transparent.
+    EXPECT_EQ(run("expect pixel 400 640 #000000\n"), "");
 }
 
 // The real game, run from a script with no display and no sound card.

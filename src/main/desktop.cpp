@@ -137,7 +137,7 @@ void play(Stage& stage, SdlWindow& window, DesktopApp& app, OpenAlAudio& audio) 
 }
 
 int playScript(const CommandLine& options, const std::vector<ScriptStep>& steps, Stage& stage, EventLog& log,
-               Services& services, DesktopApp& app, OpenAlAudio& audio) {
+               Services& services, DesktopApp& app, OpenAlAudio& audio, const KeptPhotoGallery& photos) {
     std::ofstream logFile;
     if (!options.logFile.empty()) {
         logFile.open(options.logFile);
@@ -159,7 +159,7 @@ int playScript(const CommandLine& options, const std::vector<ScriptStep>& steps,
                                           stage.draw();
                                       },
                                       [&] { return app.closed(); }, [&] { app.close(); }, options.shotsDir,
-                                      writeNewPng, parentalGateAnswer},
+                                      writeNewPng, parentalGateAnswer, [&] { return photos.last(); }},
                         options.script);
     try {
         runner.run(steps);
@@ -224,14 +224,16 @@ int run(const CommandLine& options) {
     FileGallery gallery(options.picturesDir.empty() ? defaultPicturesDir() : options.picturesDir, logged);
     DesktopApp app(window, options.window.fullscreen);
     CairoPainter painter;
-    Services services{renderer, audio, storage, http, links, gallery, app, painter};
+    // A scripted run reads back the last photo saved.
+    KeptPhotoGallery keptGallery(gallery);
+    Services services{renderer, audio, storage, http, links, scripted ? static_cast<Gallery&>(keptGallery) : gallery, app, painter};
 
     const Library library = reading.get();
     Stage stage(services, library, classes, window.pixelSize());
     log.setClock([&stage] { return stage.ticks(); });
     stage.setRoot(stage.build(kRootSymbol));
 
-    if (scripted) return playScript(options, steps, stage, log, services, app, audio);
+    if (scripted) return playScript(options, steps, stage, log, services, app, audio, keptGallery);
     play(stage, window, app, audio);
     return 0;
 }

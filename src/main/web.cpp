@@ -114,7 +114,7 @@ void play(Stage& stage, WebApp& app, WebAudio& audio, WebRenderer& renderer) {
 }
 
 int playScript(const std::string& text, Stage& stage, EventLog& log, Services& services, WebApp& app,
-               WebAudio& audio) {
+               WebAudio& audio, const KeptPhotoGallery& photos) {
     log.setListener([](const LoggedEvent& e) { br_log(e.tick, e.kind.c_str(), e.text.c_str()); });
     std::error_code ec;
     std::filesystem::create_directories("/shots", ec);
@@ -146,7 +146,7 @@ int playScript(const std::string& text, Stage& stage, EventLog& log, Services& s
                                               if (++ticks % 300 == 0) br_yield();
                                           },
                                           [&] { return app.closed(); }, [&] { app.close(); }, "/shots",
-                                          writeNewPng, parentalGateAnswer},
+                                          writeNewPng, parentalGateAnswer, [&] { return photos.last(); }},
                             name);
         runner.run(steps);
     } catch (const ScriptError& e) {
@@ -178,7 +178,9 @@ int run() {
     WebGallery gallery(scripted, logged);
     WebApp app(renderer.size());
     WebPainter painter;
-    Services services{renderer, audio, storage, http, links, gallery, app, painter};
+    // A scripted run reads back the last photo saved.
+    KeptPhotoGallery keptGallery(gallery);
+    Services services{renderer, audio, storage, http, links, scripted ? static_cast<Gallery&>(keptGallery) : gallery, app, painter};
 
     GameSettings settings;
     settings.promoServer = param("promo-server", settings.promoServer);
@@ -191,7 +193,7 @@ int run() {
     log.setClock([&stage] { return stage.ticks(); });
     stage.setRoot(stage.build(kRootSymbol));
 
-    if (scripted) return playScript(script, stage, log, services, app, audio);
+    if (scripted) return playScript(script, stage, log, services, app, audio, keptGallery);
     play(stage, app, audio, renderer);
     return 0;
 }

@@ -5,9 +5,9 @@
 
 namespace brindova {
 
-std::string volumeText(double volume) {
+std::string numberText(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.3f", std::round(volume * 1000) / 1000 + 0.0);
+    std::snprintf(text, sizeof text, "%.3f", std::round(value * 1000) / 1000 + 0.0);
     std::string out(text);
     while (out.back() == '0') out.pop_back();
     if (out.back() == '.') out.pop_back();
@@ -22,9 +22,9 @@ void EventLog::soundStarted(std::uint64_t playback, const std::string& name, dou
 
 void EventLog::soundVolume(std::uint64_t playback, double volume) {
     auto it = playbacks_.find(playback);
-    if (it == playbacks_.end() || volumeText(it->second.volume) == volumeText(volume)) return;
+    if (it == playbacks_.end() || numberText(it->second.volume) == numberText(volume)) return;
     it->second.volume = volume;
-    add("sound-volume", it->second.name + " " + volumeText(volume));
+    add("sound-volume", it->second.name + " " + numberText(volume));
 }
 
 std::optional<double> EventLog::newestVolume(const std::string& name) const {

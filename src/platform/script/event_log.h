@@ -18,8 +18,9 @@ struct LoggedEvent {
     std::string text;
 };
 
-// A volume as the log writes it: at most three decimals, no trailing zeros ("0", "0.5", "0.15").
-std::string volumeText(double volume);
+// A number as the log and the runner's messages write it: at most three decimals, no trailing zeros
+// ("0", "0.5", "0.15").
+std::string numberText(double value);
 
 class EventLog {
 public:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cmath>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -14,8 +16,21 @@ namespace {
 // How long `net` waits for downloads, in real time.
 constexpr auto kNetPatience = std::chrono::seconds(10);
 
+// Where a line's comment starts: at a `#` that does not begin a colour #RRGGBB.
+std::size_t commentStart(const std::string& line) {
+    for (std::size_t at = line.find('#'); at != std::string::npos; at = line.find('#', at + 1)) {
+        const bool wordStart = at == 0 || std::isspace(static_cast<unsigned char>(line[at - 1])) != 0;
+        std::size_t hex = 0;
+        while (hex < 6 && at + 1 + hex < line.size() && std::isxdigit(static_cast<unsigned char>(line[at + 1 + hex])) != 0) ++hex;
+        const std::size_t after = at + 7;
+        const bool colourEnds = after >= line.size() || std::isxdigit(static_cast<unsigned char>(line[after])) == 0;
+        if (!(wordStart && hex == 6 && colourEnds)) return at;
+    }
+    return std::string::npos;
+}
+
 std::vector<std::string> words(const std::string& line) {
-    std::istringstream in(line.substr(0, line.find('#')));
+    std::istringstream in(line.substr(0, commentStart(line)));
     std::vector<std::string> out;
     for (std::string w; in >> w;) out.push_back(w);
     return out;
@@ -36,6 +51,41 @@ bool plainName(const std::string& s) {
         return std::isalnum(c) != 0 || c == '_' || c == '-' || c == '.';
     });
 }
+
+// The words from `from` on, joined, split at a tolerance sign: "0.5 ±0.01", "0.5±0.01" and "0.5 +- 0.01"
+// are one value and its tolerance (`+-` is the sign in ASCII); none where there is no sign.
+std::pair<std::string, std::optional<double>> valueAndTolerance(const std::vector<std::string>& w, std::size_t from,
+                                                                const char* form) {
+    std::string joined;
+    for (std::size_t i = from; i < w.size(); ++i) joined += w[i];
+    std::size_t sign = joined.find("\u00b1");
+    if (sign == std::string::npos) sign = joined.find("+-");
+    if (sign == std::string::npos) return {joined, std::nullopt};
+    double tolerance = 0;
+    const std::string rest = joined.substr(sign + 2);  // both signs are two bytes
+    if (!toDouble(rest, tolerance) || tolerance < 0)
+        throw std::invalid_argument("`" + rest + "` is not a tolerance: expected `" + form + "`");
+    return {joined.substr(0, sign), tolerance};
+}
+
+bool toColour(const std::string& s, std::uint32_t& out) {
+    if (s.size() != 7 || s[0] != '#') return false;
+    const auto [end, ec] = std::from_chars(s.data() + 1, s.data() + s.size(), out, 16);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+// `expect [picture] pixel X Y #RRGGBB [±T]`, the coordinates at `from`.
+void parsePixel(const std::vector<std::string>& w, std::size_t from, ScriptStep& s, const char* form) {
+    if (w.size() < from + 3) throw std::invalid_argument(std::string("expected `") + form + "`");
+    s.kind = ScriptStep::Kind::ExpectPixel;
+    if (!toDouble(w[from], s.at.x) || !toDouble(w[from + 1], s.at.y))
+        throw std::invalid_argument("`" + w[from] + " " + w[from + 1] + "` are not canvas coordinates");
+    const auto [colour, tolerance] = valueAndTolerance(w, from + 2, form);
+    if (!toColour(colour, s.colour)) throw std::invalid_argument("`" + colour + "` is not a colour #RRGGBB");
+    s.tolerance = tolerance.value_or(0);
+}
+
+bool isProperty(const std::string& w) { return w == "x" || w == "y" || w == "alpha" || w == "scaleX" || w == "scaleY"; }
 
 ScriptStep parseLine(const std::vector<std::string>& w) {
     ScriptStep s;
@@ -100,6 +150,21 @@ ScriptStep parseLine(const std::vector<std::string>& w) {
             need(3, "expect screen LABEL");
             s.kind = ScriptStep::Kind::ExpectScreen;
             s.text = w[2];
+        } else if (what == "pixel") {
+            parsePixel(w, 2, s, "expect pixel X Y #RRGGBB [±TOLERANCE]");
+            s.word = "screen";
+        } else if (what == "picture" && n > 2) {
+            if (w[2] != "pixel") throw std::invalid_argument("expected `expect picture` or `expect picture pixel X Y #RRGGBB`");
+            parsePixel(w, 3, s, "expect picture pixel X Y #RRGGBB [±TOLERANCE]");
+            s.word = "picture";
+        } else if (what == "sound" && n > 3) {
+            constexpr const char* form = "expect sound NAME volume V [±TOLERANCE]";
+            if (w[3] != "volume" || n < 5) throw std::invalid_argument(std::string("expected `") + form + "`");
+            s.kind = ScriptStep::Kind::ExpectVolume;
+            s.text = w[2];
+            const auto [value, tolerance] = valueAndTolerance(w, 4, form);
+            if (!toDouble(value, s.value)) throw std::invalid_argument("`" + value + "` is not a volume");
+            s.tolerance = tolerance.value_or(0);
         } else if (what == "sound" || what == "link") {
             need(3, what == "sound" ? "expect sound NAME" : "expect link TEXT");
             s.kind = ScriptStep::Kind::ExpectEvent;
@@ -125,8 +190,19 @@ ScriptStep parseLine(const std::vector<std::string>& w) {
             } else if (n == 4 && w[2] == "label") {
                 s.word = "label";
                 s.text = w[3];
+            } else if (n >= 5 && isProperty(w[2])) {
+                constexpr const char* form = "expect PATH x|y|alpha|scaleX|scaleY =|<|> VALUE [±TOLERANCE]";
+                s.word = w[2];
+                if (w[3] != "=" && w[3] != "<" && w[3] != ">") throw std::invalid_argument("`" + w[3] + "` is not =, < or >");
+                s.op = w[3][0];
+                const auto [value, tolerance] = valueAndTolerance(w, 4, form);
+                if (!toDouble(value, s.value)) throw std::invalid_argument("`" + value + "` is not a number");
+                if (tolerance && s.op != '=') throw std::invalid_argument("only `=` takes a tolerance");
+                s.tolerance = tolerance.value_or(0);
             } else {
-                throw std::invalid_argument("expected `expect PATH visible|hidden`, `expect PATH frame N` or `expect PATH label TEXT`");
+                throw std::invalid_argument(
+                    "expected `expect PATH visible|hidden`, `expect PATH frame N`, `expect PATH label TEXT` or "
+                    "`expect PATH x|y|alpha|scaleX|scaleY =|<|> VALUE`");
             }
         }
     } else {
@@ -139,6 +215,46 @@ bool shown(const Clip& clip) {
     for (const Clip* c = &clip; c != nullptr; c = c->parent())
         if (!c->visible()) return false;
     return true;
+}
+
+// Whether a measured value stands as the step asks.
+bool holds(const ScriptStep& s, double found) {
+    // Within a hair of the value written: the runtime's sums leave a trace of rounding.
+    constexpr double kRounding = 1e-9;
+    if (s.op == '<') return found < s.value;
+    if (s.op == '>') return found > s.value;
+    return std::abs(found - s.value) <= s.tolerance + kRounding;
+}
+
+std::string expected(const ScriptStep& s) {
+    if (s.op == '<') return "below " + numberText(s.value);
+    if (s.op == '>') return "above " + numberText(s.value);
+    return numberText(s.value) + (s.tolerance > 0 ? " ±" + numberText(s.tolerance) : "");
+}
+
+std::string colourText(std::uint32_t rgb) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06X", rgb & 0xFFFFFFu);
+    return text;
+}
+
+// The straight colour of a premultiplied ARGB pixel, as a person sees it.
+std::uint32_t straightColour(std::uint32_t argb) {
+    const std::uint32_t a = argb >> 24;
+    if (a == 0) return 0;
+    std::uint32_t rgb = 0;
+    for (int shift = 16; shift >= 0; shift -= 8) {
+        const std::uint32_t c = (argb >> shift) & 0xFFu;
+        rgb |= std::min(255u, (c * 255 + a / 2) / a) << shift;
+    }
+    return rgb;
+}
+
+int channelDistance(std::uint32_t a, std::uint32_t b) {
+    int worst = 0;
+    for (int shift = 16; shift >= 0; shift -= 8)
+        worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFFu) - static_cast<int>((b >> shift) & 0xFFu)));
+    return worst;
 }
 
 }  // namespace
@@ -224,6 +340,8 @@ void ScriptRunner::step(const ScriptStep& s) {
             break;
         case Kind::ExpectEvent: expectEvent(s); break;
         case Kind::ExpectNoSound: expectNoSound(s); break;
+        case Kind::ExpectPixel: expectPixel(s); break;
+        case Kind::ExpectVolume: expectVolume(s); break;
         case Kind::Quit: break;
     }
 }
@@ -252,6 +370,45 @@ void ScriptRunner::expectClip(const ScriptStep& s) const {
         fail(s, s.path + " shows frame " + std::to_string(clip->currentFrame()) + ", not " + std::to_string(s.number));
     if (s.word == "label" && clip->currentLabel() != s.text)
         fail(s, s.path + " shows label `" + clip->currentLabel() + "`, not `" + s.text + "`");
+    if (isProperty(s.word)) {
+        const double found = s.word == "x"        ? clip->x()
+                             : s.word == "y"      ? clip->y()
+                             : s.word == "alpha"  ? clip->alpha()
+                             : s.word == "scaleX" ? clip->scaleX()
+                                                  : clip->scaleY();
+        if (!holds(s, found)) fail(s, s.path + " " + s.word + " is " + numberText(found) + ", not " + expected(s));
+    }
+}
+
+void ScriptRunner::expectPixel(const ScriptStep& s) {
+    const bool photo = s.word == "picture";
+    if (s.at.x < 0 || s.at.y < 0 || s.at.x >= kCanvasWidth || s.at.y >= kCanvasHeight)
+        fail(s, numberText(s.at.x) + " " + numberText(s.at.y) + " lies off the canvas");
+    PicturePtr capture;
+    const Picture* picture = nullptr;
+    if (photo) {
+        picture = c_.lastPhoto ? c_.lastPhoto() : nullptr;
+        if (picture == nullptr) fail(s, "no photo was saved");
+    } else {
+        c_.stage.draw();
+        capture = c_.renderer.capture();
+        picture = capture.get();
+        if (picture == nullptr || picture->width <= 0) fail(s, "the window could not be captured");
+    }
+    // The canvas is stretched over the whole window, and a photo is the whole window.
+    const int px = std::min(picture->width - 1, static_cast<int>(s.at.x * picture->width / kCanvasWidth));
+    const int py = std::min(picture->height - 1, static_cast<int>(s.at.y * picture->height / kCanvasHeight));
+    const std::uint32_t found = straightColour(picture->pixels[static_cast<std::size_t>(py) * picture->width + px]);
+    if (channelDistance(found, s.colour) > s.tolerance)
+        fail(s, std::string(photo ? "the photo" : "the screen") + " at " + numberText(s.at.x) + " " + numberText(s.at.y) +
+                    " is " + colourText(found) + ", not " + colourText(s.colour) +
+                    (s.tolerance > 0 ? " ±" + numberText(s.tolerance) : ""));
+}
+
+void ScriptRunner::expectVolume(const ScriptStep& s) {
+    const std::optional<double> found = c_.log.newestVolume(s.text);
+    if (!found) fail(s, "sound `" + s.text + "` has not started");
+    if (!holds(s, *found)) fail(s, "sound `" + s.text + "` plays at volume " + numberText(*found) + ", not " + expected(s));
 }
 
 void ScriptRunner::expectEvent(const ScriptStep& s) {

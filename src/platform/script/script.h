@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <istream>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,19 +23,49 @@ public:
 
 // One line of a script (docs/scripts.md has the format).
 struct ScriptStep {
-    enum class Kind { Wait, Net, Pointer, Swipe, Key, Focus, Shot, GatePass, ExpectClip, ExpectScreen, ExpectEvent, ExpectNoSound, Quit };
+    enum class Kind {
+        Wait, Net, Pointer, Swipe, Key, Focus, Shot, GatePass,
+        ExpectClip, ExpectScreen, ExpectEvent, ExpectNoSound, ExpectPixel, ExpectVolume, Quit
+    };
     int line = 0;
     Kind kind = Kind::Wait;
-    std::string word;  // tap/press/move/release, visible/hidden/frame/label, back/other, lost/gained, sound/link/picture
+    // tap/press/move/release, visible/hidden/frame/label/x/y/alpha/scaleX/scaleY/touchable/untouchable,
+    // back/other, lost/gained, sound/link/picture, screen/picture (whose pixel)
+    std::string word;
     std::string path;  // a clip's instance path; empty where the step gives canvas coordinates
-    Point at;
+    Point at;          // canvas coordinates of a pointer step or a pixel
     int number = 0;    // wait N, frame N
     std::string text;  // shot name, screen or frame label, sound name, link
     int dx = 0, dy = 0;
+    // A measured expectation: what is found must be `op` ('=', '<' or '>') `value`, within `tolerance` for '='.
+    char op = '=';
+    double value = 0;
+    double tolerance = 0;
+    std::uint32_t colour = 0;  // 0xRRGGBB of a pixel expectation
 };
 
 // Reads a whole script; a bad line is a ScriptError "NAME:LINE: what is wrong".
 std::vector<ScriptStep> parseScript(std::istream& in, const std::string& name);
+
+// The gallery of a scripted run: hands each photo on to the backend's and keeps the last one it stored,
+// for `expect picture pixel`.
+class KeptPhotoGallery : public Gallery {
+public:
+    explicit KeptPhotoGallery(Gallery& real) : real_(real) {}
+    bool accepts() override { return real_.accepts(); }
+    std::string permissionStatus() override { return real_.permissionStatus(); }
+    void requestPermission() override { real_.requestPermission(); }
+    bool add(const Picture& picture) override {
+        if (!real_.add(picture)) return false;
+        last_ = picture;
+        return true;
+    }
+    [[nodiscard]] const Picture* last() const { return last_ ? &*last_ : nullptr; }
+
+private:
+    Gallery& real_;
+    std::optional<Picture> last_;
+};
 
 // What a scripted run drives and reads.
 struct ScriptContext {
@@ -51,6 +83,8 @@ struct ScriptContext {
     std::function<bool(const Picture&, const std::string&)> writePng = {};
     // The paths of the keys that pass the parental gate now asking, in order; empty where none asks.
     std::function<std::vector<std::string>()> gateAnswer = {};
+    // The last photo the game saved to the gallery, or nullptr where it saved none.
+    std::function<const Picture*()> lastPhoto = {};
 };
 
 // Plays a script as fast as the machine allows; game time is counted in ticks, so every run is the same.
@@ -66,6 +100,8 @@ private:
     void expectClip(const ScriptStep& s) const;
     void expectEvent(const ScriptStep& s);
     void expectNoSound(const ScriptStep& s);
+    void expectPixel(const ScriptStep& s);
+    void expectVolume(const ScriptStep& s);
     void shot(const ScriptStep& s);
     void passGate(const ScriptStep& s);
     void noteScreen();
