@@ -67,14 +67,17 @@ struct Spa {
                 shower();
                 towel();
                 break;
-            case Check::Rubbing:
+            case Check::RubbedOff:
                 pick(index);
                 rub(kFace, kThrough);
                 lift();
-                if (index == kIcyFace) {
-                    shower();
-                    towel();
-                }
+                break;
+            case Check::RubbedOn:
+                pick(index);
+                rub(kFace, kThrough);
+                lift();
+                shower();
+                towel();
                 break;
             case Check::Pimples:
                 pick(index);

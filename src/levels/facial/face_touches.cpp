@@ -78,7 +78,7 @@ void FaceTouches::onMusteata() {
     SoundsPlayer::singleton().play("Auch");
     level_.setCursorDefault();
     // Ticked at once; the treatment itself ends when the removal has played (it calls finishTowelStep).
-    level_.stepsUsed[kMoustache] = 1;
+    level_.tickUnderWay();
 }
 
 void FaceTouches::startCucumbers() {

@@ -76,19 +76,21 @@ void Facial::pickUp(std::size_t index) {
     if (!t.pickSound.empty()) SoundsPlayer::singleton().play(std::string(t.pickSound));
     underWay_ = index;
     hold(t.tool);
-    // The tool is in the hand now; the cucumbers' button stays in the row.
-    if (index != kCucumbers) buttons_.need(t.button).hide();
+    // The tool is in the hand now.
+    if (!t.staysInRow) buttons_.need(t.button).hide();
     if (t.disarmsAtOnce) removeToolListeners();
     switch (t.check) {
         case Check::Painting:
             painting_.pickUp();
             break;
-        case Check::Rubbing:
-            if (index == kIcyFace) {
-                Clip& ice = need("IcyFace_cat_9");
-                ice.setAlpha(0);
-                ice.show();
-            }
+        case Check::RubbedOn: {
+            Clip& layer = need(t.layer);
+            layer.setAlpha(0);
+            layer.show();
+            rubbing_.start();
+            break;
+        }
+        case Check::RubbedOff:
             rubbing_.start();
             break;
         case Check::Pimples:
@@ -141,13 +143,11 @@ void Facial::finishTowelStep() {
     muteSounds();
     bar_.hide();
     bar_.set(0);
-    if (const auto done = underWay_) {
-        stepsUsed[*done] = 1;
-        if (*done == 0) SoundsPlayer::singleton().play("MuchBetter");
-        if (*done == kCucumbers) {
-            SoundsPlayer::singleton().play("Wow");
-            buttons_.need("cat_8").gotoAndStop(2);
-        }
+    if (underWay_) {
+        const Treatment& done = kTreatments[*underWay_];
+        stepsUsed[*underWay_] = 1;
+        if (!done.doneLine.empty()) SoundsPlayer::singleton().play(std::string(done.doneLine));
+        if (done.staysInRow) buttons_.need(done.button).gotoAndStop(2);
     }
     // Whatever was treated, the sparkle shows on the face.
     endStepAnimation(maskZone_.x(), maskZone_.y());

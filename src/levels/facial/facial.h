@@ -35,6 +35,9 @@ public:
     // The treatment picked up last, kept after it ends; none before the first pick.
     [[nodiscard]] const Treatment* underWay() const { return underWay_ ? &kTreatments[*underWay_] : nullptr; }
 
+    // Ticks the treatment under way in the checklist before it ends.
+    void tickUnderWay() { stepsUsed[underWay_.value()] = 1; }
+
     // Puts `tool` in the hand, following the finger; the shower head and the towel leave their places.
     void hold(Tool tool);
     void setCursorDefault();

@@ -22,7 +22,7 @@ void MaskPainting::onScreenRelease(PointerEvent& event) {
     if (listening_ && level_.cursor().clip().bounds().contains(event.screen)) onMUp();
 }
 
-MaskColor& MaskPainting::mask() const { return level_.need<MaskColor>(level_.underWay()->masc); }
+MaskColor& MaskPainting::mask() const { return level_.need<MaskColor>(level_.underWay()->layer); }
 
 void MaskPainting::onMDown() {
     mask().startDraw();

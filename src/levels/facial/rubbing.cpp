@@ -65,25 +65,22 @@ void Rubbing::wash() {
     SoundsManager& shower = Facial::sound("Shower");
     if (!shower.isPlaying) shower.play();
     shower.setVolume(kShowerVolume);
-    const auto washing = std::find_if(kWashes.begin(), kWashes.end(), [&](const Wash& w) { return w.masc == level_.underWay()->masc; });
+    const Treatment& washing = *level_.underWay();
+    Clip& layer = level_.need(washing.layer);
+    Clip* flaw = washing.flaw.empty() ? nullptr : &level_.need(washing.flaw);
     Clip& drops = level_.need("waterDrops");
     if (drops.alpha() < 1) {
         stepAlpha(drops, kDropsStep);
-        if (washing != kWashes.end()) {
-            stepAlpha(level_.need(washing->masc), -kWashStep);
-            if (!washing->flaw.empty()) stepAlpha(level_.need(washing->flaw), -kWashStep);
-        }
+        stepAlpha(layer, -kWashStep);
+        if (flaw) stepAlpha(*flaw, -kWashStep);
         level_.bar().set(drops.alpha());
         return;
     }
     drops.setAlpha(1);
-    if (washing != kWashes.end()) {
-        level_.need(washing->masc).setAlpha(0);
-        if (!washing->flaw.empty()) level_.need(washing->flaw).hide();
-    }
+    layer.setAlpha(0);
+    if (flaw) flaw->hide();
     stop();
-    // The first mask gives the shower head back at once; the others keep it until their towel is done.
-    if (level_.underWay()->masc == "Mask_cat_1") {
+    if (washing.showerBackAtOnce) {
         level_.need("mcDush").show();
         Facial::muteSounds();
     }

@@ -10,50 +10,42 @@ namespace brindova {
 // How a treatment works on the face once its tool is in the hand.
 enum class Check {
     Painting,   // a mask spread by the finger, then the shower and the towel
-    Rubbing,    // a layer faded by rubbing (the black dots off, the icy face on)
+    RubbedOff,  // a layer faded away by rubbing (the black dots)
+    RubbedOn,   // a layer, unseen at the pick, faded in by rubbing (the icy face), then the shower and the towel
     Pimples,
     Eyebrows,
     Moustache,
     Cucumbers,
 };
 
-// One of the nine treatments. Its place in the table is its flag in `stepsUsed` and its checklist mark.
+// One of the nine treatments and its own rules. Its place in the table is its flag in `stepsUsed` and
+// its checklist mark.
 struct Treatment {
-    std::string_view button;     // the tool button in the row
-    Tool tool;                   // what the hand holds once it is picked up
-    std::string_view masc;       // the face layer it works on, which names the treatment under way
+    std::string_view button;          // the tool button in the row
+    Tool tool;                        // what the hand holds once it is picked up
+    std::string_view layer;           // the face layer it works on
     Check check;
-    bool disarmsAtOnce;          // the row goes dead at the pick; the others by their first check
-    std::string_view pickSound;  // played as the tool is picked up
+    bool disarmsAtOnce = false;       // the row goes dead at the pick; the others by their first check
+    std::string_view pickSound{};     // played as the tool is picked up
+    std::string_view flaw{};          // washed off by the shower together with the layer
+    bool showerBackAtOnce = false;    // the shower head is back in its place as the wash ends, not after the towel
+    std::string_view doneLine{};      // the voice line as the treatment ends
+    bool staysInRow = false;          // the button stays in the row at the pick, and shows its frame 2 once done
 };
 
 inline constexpr std::array<Treatment, 9> kTreatments{{
-    {"cat_1", Tool::PinkClay, "Mask_cat_1", Check::Painting, false, ""},
-    {"cat_2", Tool::Foam, "Mask_cat_2", Check::Painting, false, ""},
-    {"cat_3", Tool::DotsBrush, "mcPuncteNegre", Check::Rubbing, false, ""},
-    {"cat_4", Tool::Strawberry, "Mask_cat_4", Check::Painting, false, "Strawberry"},
-    {"cat_5", Tool::SpotCream, "acnee", Check::Pimples, true, ""},
-    {"cat_6", Tool::Tweezers, "sprancene", Check::Eyebrows, true, ""},
-    {"cat_7", Tool::WaxStrip, "musteata", Check::Moustache, true, ""},
-    {"cat_8", Tool::TwoCucumberSlices, "animCastraveti", Check::Cucumbers, true, ""},
-    {"cat_9", Tool::Ice, "IcyFace_cat_9", Check::Rubbing, true, ""},
-}};
-
-inline constexpr std::size_t kMoustache = 6;
-inline constexpr std::size_t kCucumbers = 7;
-inline constexpr std::size_t kIcyFace = 8;
-
-// What the shower washes off after a mask or the icy face: the layer itself and the flaw it treats.
-struct Wash {
-    std::string_view masc;
-    std::string_view flaw;  // empty: none
-};
-
-inline constexpr std::array<Wash, 4> kWashes{{
-    {"Mask_cat_1", "cearcane"},
-    {"Mask_cat_2", "roseala"},
-    {"Mask_cat_4", "riduri"},
-    {"IcyFace_cat_9", ""},
+    {.button = "cat_1", .tool = Tool::PinkClay, .layer = "Mask_cat_1", .check = Check::Painting, .flaw = "cearcane",
+     .showerBackAtOnce = true, .doneLine = "MuchBetter"},
+    {.button = "cat_2", .tool = Tool::Foam, .layer = "Mask_cat_2", .check = Check::Painting, .flaw = "roseala"},
+    {.button = "cat_3", .tool = Tool::DotsBrush, .layer = "mcPuncteNegre", .check = Check::RubbedOff},
+    {.button = "cat_4", .tool = Tool::Strawberry, .layer = "Mask_cat_4", .check = Check::Painting, .pickSound = "Strawberry",
+     .flaw = "riduri"},
+    {.button = "cat_5", .tool = Tool::SpotCream, .layer = "acnee", .check = Check::Pimples, .disarmsAtOnce = true},
+    {.button = "cat_6", .tool = Tool::Tweezers, .layer = "sprancene", .check = Check::Eyebrows, .disarmsAtOnce = true},
+    {.button = "cat_7", .tool = Tool::WaxStrip, .layer = "musteata", .check = Check::Moustache, .disarmsAtOnce = true},
+    {.button = "cat_8", .tool = Tool::TwoCucumberSlices, .layer = "animCastraveti", .check = Check::Cucumbers,
+     .disarmsAtOnce = true, .doneLine = "Wow", .staysInRow = true},
+    {.button = "cat_9", .tool = Tool::Ice, .layer = "IcyFace_cat_9", .check = Check::RubbedOn, .disarmsAtOnce = true},
 }};
 
 }  // namespace brindova
