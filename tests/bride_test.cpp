@@ -79,7 +79,7 @@ TEST(Dressup, OpensWithHerVoiceAndAClickInHerWhiteGownWithHerBouquet) {
             EXPECT_EQ(g.h.at(l.clip).currentFrame(), l.frame) << l.clip;
         }
     }
-    const PanelSwitch& panels = dressup(g).panels();
+    const PanelSwitch& panels = dressup(g).room()->panels();
     for (const auto& c : Dressup::kCategories)
         EXPECT_EQ(g.h.at(c.panel).x(), panels.defaultX * PanelSwitch::kOutFactor) << c.panel;
     EXPECT_EQ(dressup(g).strip()->currentStepButtons, 0);
@@ -168,7 +168,7 @@ TEST(Dressup, ThePhotoComesWithTheFirstCategoryTapAfterSevenDifferentOnes) {
 TEST(Dressup, TheOpenColumnSlidesOutAtASecondTapAndBackAtAThird) {
     Game g;
     g.toLevel("Dressup");
-    const double home = dressup(g).panels().defaultX;
+    const double home = dressup(g).room()->panels().defaultX;
     const double out = home * PanelSwitch::kOutFactor;
     Clip& belts = g.h.at("mcPanelBelt");
     open(g, 2);

@@ -65,7 +65,7 @@ TEST(Wedding, OpensWithOnlyAClickTheCrownAndCapeFrontHiddenEveryPanelOutAndTheSa
     EXPECT_FALSE(g.h.at("photoBut").visible());
     EXPECT_FALSE(g.h.at("endPop").visible());
     EXPECT_EQ(level.strip()->currentStepButtons, 0);
-    EXPECT_DOUBLE_EQ(level.panels().defaultX, kHomeX);
+    EXPECT_DOUBLE_EQ(level.room()->panels().defaultX, kHomeX);
     for (const auto& c : Wedding::kCategories) {
         EXPECT_DOUBLE_EQ(g.h.at(c.panel).x(), kOutX) << c.panel;
         EXPECT_TRUE(g.h.at(c.panel).visible()) << c.panel;
@@ -81,7 +81,7 @@ TEST(Wedding, OpensWithOnlyAClickTheCrownAndCapeFrontHiddenEveryPanelOutAndTheSa
 TEST(Wedding, EveryWearableHasAFrameForEachItemOfItsCategoryAndRestsOnIt) {
     Groom o;
     std::vector<std::pair<std::string, int>> needs{{"pelerinaOverMC", 3}};
-    for (const auto& c : Wedding::kCategories) needs.emplace_back(c.wearable, c.items);
+    for (const auto& c : Wedding::kCategories) needs.emplace_back(c.sparkleAt, c.items);
     for (const auto& [name, frames] : needs) {
         Clip& clip = o.at(name);
         ASSERT_GE(clip.totalFrames(), frames) << name;
@@ -100,7 +100,7 @@ TEST(Wedding, EveryItemPutsTheFrameOfItsNumberOnHimWithASparkleWhereTheGarmentSi
     for (int k = 1; k <= 6; ++k) {
         const auto& c = Groom::category(k);
         o.openAndWait(k);
-        Clip& worn = o.at(c.wearable);
+        Clip& worn = o.at(c.sparkleAt);
         for (int n = c.items; n >= 1; --n) {
             o.g.newSounds();
             o.pick(k, n);
@@ -228,7 +228,7 @@ TEST(Wedding, AReplayStartsFromTheArtworksLookWithNothingOpened) {
     EXPECT_FALSE(o.at("pelerinaOverMC").visible());
     EXPECT_EQ(o.at("pelerinaMC").currentFrame(), 1);
     EXPECT_DOUBLE_EQ(o.at("mcPanelPelerina").x(), kOutX);
-    EXPECT_EQ(o.level().panels().CurrentCat, "");
+    EXPECT_EQ(o.level().room()->panels().CurrentCat, "");
 }
 
 }  // namespace

@@ -63,10 +63,10 @@ TEST(Makeup, OpensWithTheBareFaceAndTheEyebrowShapesReady) {
     for (const char* hidden : {"blush", "fardOneColor", "fardTwoColor", "rimel_1", "rimel_5", "mcSprancene2", "photoBut"})
         EXPECT_FALSE(m.need(hidden).visible()) << hidden;
     EXPECT_TRUE(m.need("mcSprancene1").visible());
-    const double home = m.panels().defaultX;
+    const double home = m.room()->panels().defaultX;
     EXPECT_DOUBLE_EQ(m.need("mcPanelModelSparence").x(), home);
     EXPECT_DOUBLE_EQ(m.need("mcPanelRuj").x(), home * 1.5);
-    EXPECT_EQ(m.panels().CurrentCat, "mcPanelModelSparence");
+    EXPECT_EQ(m.room()->panels().CurrentCat, "mcPanelModelSparence");
     // The eyebrow shapes answer before their category is opened.
     g.newSounds();
     g.h.tap("mcPanelModelSparence/holder/item_3");
@@ -77,7 +77,7 @@ TEST(Makeup, OpensWithTheBareFaceAndTheEyebrowShapesReady) {
 TEST(Makeup, TheOpenPanelGoesOutOnItsFirstTapAndComesBackOnTheNext) {
     Table t;
     Clip& shapes = t.at("mcPanelModelSparence");
-    const double home = t.m().panels().defaultX;
+    const double home = t.m().room()->panels().defaultX;
     t.open(1);
     EXPECT_DOUBLE_EQ(shapes.x(), home * 1.5);
     EXPECT_TRUE(shapes.visible()) << "out, but still the one shown";
@@ -93,7 +93,7 @@ TEST(Makeup, TheOpenPanelGoesOutOnItsFirstTapAndComesBackOnTheNext) {
 
 TEST(Makeup, APanelCutShortOnItsWayInComesInAtItsNextTap) {
     Table t;
-    const double home = t.m().panels().defaultX;
+    const double home = t.m().room()->panels().defaultX;
     t.g.h.tap("buttons/cat_8");  // lipsticks on their way in
     t.g.h.tap("buttons/cat_7");  // blush chosen before they arrive
     t.g.h.seconds(0.6);

@@ -39,13 +39,6 @@ public:
     void open(int k, const std::string& panel);
     void addUPDownListeners();
 
-    // Wires a tap on item_1 .. item_`count` of the panel's holder; wiring again adds nothing.
-    template <class T>
-    void wireItems(const std::string& panelName, int count, T* screen, void (T::*pick)(PointerEvent&)) {
-        Clip& holder = panel(panelName).need("holder");
-        for (int i = 1; i <= count; ++i) holder.need("item_" + std::to_string(i)).on(PointerKind::Tap, screen, pick);
-    }
-
     [[nodiscard]] Clip& panel(const std::string& name) const { return screen_.need(name); }
 
 private:

@@ -9,7 +9,8 @@
 namespace brindova {
 
 // A category's voice line speaks on its first pick of a visit only; the flag is set even while sound
-// is off, so turning sound on later does not bring back a line already due.
+// is off, so turning sound on later does not bring back a line already due. A category with an empty
+// line says nothing.
 class VoiceLines {
 public:
     explicit VoiceLines(std::vector<std::string> lines) : lines_(std::move(lines)), said_(lines_.size(), false) {}
@@ -17,7 +18,7 @@ public:
     // Category k, from 1.
     void sayFirst(int k) {
         const auto i = static_cast<std::size_t>(k - 1);
-        if (i >= lines_.size() || said_[i]) return;
+        if (i >= lines_.size() || said_[i] || lines_[i].empty()) return;
         said_[i] = true;
         SoundsPlayer::singleton().play(lines_[i]);
     }

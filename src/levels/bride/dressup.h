@@ -1,10 +1,7 @@
 #pragma once
 
 #include <array>
-#include <optional>
 
-#include "components/panel_switch.h"
-#include "components/voice_lines.h"
 #include "levels/level_screen.h"
 
 namespace brindova {
@@ -16,37 +13,21 @@ class Dressup : public LevelScreen {
 public:
     Dressup(const ClipInit& init, LevelHost& host);
 
-    struct Category {
-        const char* panel;
-        int items;
-        void (Dressup::*pick)(PointerEvent&);
-        const char* voiceLine;  // on the category's first pick of a visit
-    };
+    using Category = DressingCategory<Dressup>;
     // cat_1 .. cat_8, in the order of the row.
     static const std::array<Category, 8> kCategories;
 
-    static constexpr PanelSwitchSettings kPanelSwitch{.hideOthers = true, .countedEntries = 9, .photoAfter = 7};
-
-    [[nodiscard]] PanelSwitch& panels() { return *panels_; }
-
-    void onCategory(PointerEvent& event);
-    void onTopClick(PointerEvent& event);
-    void onBeltClick(PointerEvent& event);
-    void onBottomClick(PointerEvent& event);
-    void onHairClick(PointerEvent& event);
-    void onTiaraClick(PointerEvent& event);
-    void onColierClick(PointerEvent& event);
-    void onManusiClick(PointerEvent& event);
-    void onBuchetClick(PointerEvent& event);
+    // The picks, item N of each category's column.
+    void onTopPick(int n);
+    void onBeltPick(int n);
+    void onBottomPick(int n);
+    void onHairPick(int n);
+    void onTiaraPick(int n);
+    void onColierPick(int n);
+    void onManusiPick(int n);
+    void onBuchetPick(int n);
 
 private:
-    // Shows item `n` of a wearable and marks the pick with a sparkle at `sparkleAt` and, the first time,
-    // the category's voice line.
-    Clip& wear(int category, Clip& clip, int n, const Clip& sparkleAt);
-    void sparkle(const Clip& at);
-
-    std::optional<PanelSwitch> panels_;
-    VoiceLines voiceLines_;
     Clip& mcTop_;
     Clip& mcBottom_;
     Clip& mcBelt_;

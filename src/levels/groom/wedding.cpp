@@ -1,30 +1,27 @@
 #include "levels/groom/wedding.h"
 
-#include <vector>
-
 #include "audio/sounds_player.h"
-#include "platform/stage.h"
 
 namespace brindova {
 namespace {
 
-const CategoryStripSettings kStrip{700, 0.35, 1, true};
-const FinishSettings kFinish{true, {"Fantastic", "Happy"}, "Wedding", true, "mcBackMeniu", false};
-// The panels are never hidden, so the one going out is seen leaving; the photo comes after five of the
-// six categories.
-const PanelSwitchSettings kPanels{false, 6, 5};
+constexpr CategoryStripSettings kStrip{.pageWidth = 700, .pageTime = 0.35, .lastPage = 1, .clickOnOpen = true};
 
-int itemNumber(const PointerEvent& event) { return event.current->nameNumber(); }
+// The panels open where the crown panel stands. They are never hidden, so the one going out is seen
+// leaving; the photo comes after five of the six categories.
+constexpr DressingRoomSettings kRoom{.home = "mcPanelCoroane",
+                                     .homeStartsOpen = false,
+                                     .panels = {.hideOthers = false, .countedEntries = 6, .photoAfter = 5}};
 
 }  // namespace
 
 const std::array<Wedding::Category, 6> Wedding::kCategories{{
-    {"mcPanelSacouri", 6, &Wedding::onSacouClick, "sacouMC"},
-    {"mcPanelPants", 6, &Wedding::onPantsClick, "pantsMC"},
-    {"mcPanelPapuci", 6, &Wedding::onPapuciClick, "papuciMC"},
-    {"mcPanelPelerina", 6, &Wedding::onPelerinaClick, "pelerinaMC"},
-    {"mcPanelCoroane", 6, &Wedding::onCoroanaClick, "crownMC"},
-    {"mcPanelSwords", 8, &Wedding::onSwordClick, "swordMC"},
+    {"mcPanelSacouri", 6, &Wedding::onSacouPick, "sacouMC"},
+    {"mcPanelPants", 6, &Wedding::onPantsPick, "pantsMC"},
+    {"mcPanelPapuci", 6, &Wedding::onPapuciPick, "papuciMC"},
+    {"mcPanelPelerina", 6, &Wedding::onPelerinaPick, "pelerinaMC"},
+    {"mcPanelCoroane", 6, &Wedding::onCoroanaPick, "crownMC"},
+    {"mcPanelSwords", 8, &Wedding::onSwordPick, "swordMC"},
 }};
 
 Wedding::Wedding(const ClipInit& init, LevelHost& host) : LevelScreen(init, host) {
@@ -34,46 +31,20 @@ Wedding::Wedding(const ClipInit& init, LevelHost& host) : LevelScreen(init, host
     // He comes in without a crown; the cape's front waits for a cape that has one.
     need("pelerinaOverMC").hide();
     need("crownMC").hide();
-    setUpFinish(kFinish);
-
-    std::vector<std::string> names;
-    for (const Category& c : kCategories) names.emplace_back(c.panel);
-    panels_.emplace(*this, names, kHomePanel, kPanels, finish());
-    panels_->moveOut();
-
-    Clip& buttons = need("buttons");
-    for (std::size_t k = 1; k <= kCategories.size(); ++k)
-        buttons.need("cat_" + std::to_string(k)).on(PointerKind::Tap, this, &Wedding::onCat);
-
+    setUpFinish(dressingRoomFinish("Wedding"));
+    setUpRoom(kCategories, kRoom);
     host.uploadCookies();
     host.showXML2();
 }
 
-void Wedding::onCat(PointerEvent& event) {
-    const int k = event.current->nameNumber();
-    if (k < 1 || k > static_cast<int>(kCategories.size())) return;
-    const Category& category = kCategories[static_cast<std::size_t>(k - 1)];
-    // The photo test inside counts the categories opened before this tap.
-    panels_->open(k, category.panel);
-    panels_->wireItems(category.panel, category.items, this, category.pick);
-}
+void Wedding::onSacouPick(int n) { need("sacouMC").gotoAndStop(n); }
 
-Clip& Wedding::wear(const char* wearable, int item) {
-    Clip& clip = need(wearable);
-    clip.gotoAndStop(item);
-    finish().endStepAnimation(clip.x(), clip.y());
-    return clip;
-}
+void Wedding::onPantsPick(int n) { need("pantsMC").gotoAndStop(n); }
 
-void Wedding::onSacouClick(PointerEvent& event) { wear("sacouMC", itemNumber(event)); }
+void Wedding::onPapuciPick(int n) { need("papuciMC").gotoAndStop(n); }
 
-void Wedding::onPantsClick(PointerEvent& event) { wear("pantsMC", itemNumber(event)); }
-
-void Wedding::onPapuciClick(PointerEvent& event) { wear("papuciMC", itemNumber(event)); }
-
-void Wedding::onPelerinaClick(PointerEvent& event) {
-    const int n = itemNumber(event);
-    wear("pelerinaMC", n);
+void Wedding::onPelerinaPick(int n) {
+    need("pelerinaMC").gotoAndStop(n);
     Clip& front = need("pelerinaOverMC");
     for (const auto& [cape, frame] : kCapeFronts) {
         if (cape != n) continue;
@@ -84,8 +55,12 @@ void Wedding::onPelerinaClick(PointerEvent& event) {
     front.hide();
 }
 
-void Wedding::onCoroanaClick(PointerEvent& event) { wear("crownMC", itemNumber(event)).show(); }
+void Wedding::onCoroanaPick(int n) {
+    Clip& crown = need("crownMC");
+    crown.gotoAndStop(n);
+    crown.show();
+}
 
-void Wedding::onSwordClick(PointerEvent& event) { wear("swordMC", itemNumber(event)); }
+void Wedding::onSwordPick(int n) { need("swordMC").gotoAndStop(n); }
 
 }  // namespace brindova

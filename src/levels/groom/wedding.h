@@ -1,10 +1,8 @@
 #pragma once
 
 #include <array>
-#include <optional>
-#include <string>
+#include <utility>
 
-#include "components/panel_switch.h"
 #include "levels/level_screen.h"
 
 namespace brindova {
@@ -16,34 +14,20 @@ class Wedding : public LevelScreen {
 public:
     Wedding(const ClipInit& init, LevelHost& host);
 
-    struct Category {
-        const char* panel;
-        int items;
-        void (Wedding::*pick)(PointerEvent&);
-        const char* wearable;  // the clip whose frame N is item N
-    };
-    // cat_1 .. cat_6, in the order of the row.
+    using Category = DressingCategory<Wedding>;
+    // cat_1 .. cat_6, in the order of the row; each pick sparkles at the garment it changes, whose
+    // frame N is item N.
     static const std::array<Category, 6> kCategories;
     // The capes with a front over the jacket, and the frame of pelerinaOverMC each shows.
     static constexpr std::array<std::pair<int, int>, 3> kCapeFronts{{{3, 1}, {5, 2}, {6, 3}}};
-    static constexpr const char* kHomePanel = "mcPanelCoroane";
-
-    [[nodiscard]] PanelSwitch& panels() { return *panels_; }
 
     // The picks, item N of each category's panel.
-    void onSacouClick(PointerEvent& event);
-    void onPantsClick(PointerEvent& event);
-    void onPapuciClick(PointerEvent& event);
-    void onPelerinaClick(PointerEvent& event);
-    void onCoroanaClick(PointerEvent& event);
-    void onSwordClick(PointerEvent& event);
-
-private:
-    void onCat(PointerEvent& event);
-    // Item N on the groom, with a sparkle where it sits.
-    Clip& wear(const char* wearable, int item);
-
-    std::optional<PanelSwitch> panels_;
+    void onSacouPick(int n);
+    void onPantsPick(int n);
+    void onPapuciPick(int n);
+    void onPelerinaPick(int n);
+    void onCoroanaPick(int n);
+    void onSwordPick(int n);
 };
 
 }  // namespace brindova

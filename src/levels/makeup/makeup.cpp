@@ -5,24 +5,25 @@
 namespace brindova {
 namespace {
 
-const CategoryStripSettings kStrip{650, 0.35, 3, true};
-const FinishSettings kFinish{true, {"Fantastic", "Happy"}, "Makeup", true, "mcBackMeniu", false};
-// The panels hide when another opens; the photo comes after seven categories of the first nine entries.
-const PanelSwitchSettings kPanels{true, 9, 7};
+constexpr CategoryStripSettings kStrip{.pageWidth = 650, .pageTime = 0.35, .lastPage = 3, .clickOnOpen = true};
 
-int itemNumber(const PointerEvent& event) { return event.current->nameNumber(); }
+// The eyebrow shapes are open from the start, though their category is not counted yet. The panels
+// hide when another opens; the photo comes after seven categories of the first nine entries.
+constexpr DressingRoomSettings kRoom{.home = "mcPanelModelSparence",
+                                     .homeStartsOpen = true,
+                                     .panels = {.hideOthers = true, .countedEntries = 9, .photoAfter = 7}};
 
 }  // namespace
 
 const std::array<Makeup::Category, 8> Makeup::kCategories{{
-    {"mcPanelModelSparence", 5, &Makeup::onEyebrowShapeClick, "mcSprancene1"},
-    {"mcPanelCuloriSparence", 6, &Makeup::onEyebrowColourClick, "mcSprancene1"},
-    {"mcPanelIris", 5, &Makeup::onIrisClick, "eyes"},
-    {"mcPanelFard", 15, &Makeup::onEyeshadowClick, "fardTwoColor"},
-    {"mcPanelModelRiemel", 5, &Makeup::onMascaraStyleClick, "rimel_1"},
-    {"mcPanelCuloriRiemel", 10, &Makeup::onMascaraColourClick, "rimel_1"},
-    {"mcPanelBlush", 10, &Makeup::onBlushClick, "blush"},
-    {"mcPanelRuj", 15, &Makeup::onLipstickClick, "mouth"},
+    {"mcPanelModelSparence", 5, &Makeup::onEyebrowShapePick, "mcSprancene1", "ILikeTheLook"},
+    {"mcPanelCuloriSparence", 6, &Makeup::onEyebrowColourPick, "mcSprancene1", "AColour"},
+    {"mcPanelIris", 5, &Makeup::onIrisPick, "eyes", "ILoveIt"},
+    {"mcPanelFard", 15, &Makeup::onEyeshadowPick, "fardTwoColor", "BColour"},
+    {"mcPanelModelRiemel", 5, &Makeup::onMascaraStylePick, "rimel_1", "ILoveShape"},
+    {"mcPanelCuloriRiemel", 10, &Makeup::onMascaraColourPick, "rimel_1", "StyleOfTheSeason"},
+    {"mcPanelBlush", 10, &Makeup::onBlushPick, "blush", "Wow"},
+    {"mcPanelRuj", 15, &Makeup::onLipstickPick, "mouth", "Nice"},
 }};
 
 Makeup::Makeup(const ClipInit& init, LevelHost& host) : LevelScreen(init, host) {
@@ -31,21 +32,10 @@ Makeup::Makeup(const ClipInit& init, LevelHost& host) : LevelScreen(init, host) 
     host.uploadCookies();
     SoundsPlayer::singleton().play("MakeupSession");
     setUpStrip(kStrip);
-    setUpFinish(kFinish);
+    setUpFinish(dressingRoomFinish("Makeup"));
     setStartFace();
     need("demachiant").on(PointerKind::Tap, this, &Makeup::onDemachiant);
-
-    // The eyebrow shapes are open from the start, though their category is not counted yet.
-    std::vector<std::string> names;
-    for (const Category& c : kCategories) names.emplace_back(c.panel);
-    panels_.emplace(*this, names, kFirstPanel, kPanels, finish());
-    panels_->moveOut(kFirstPanel);
-    panels_->CurrentCat = kFirstPanel;
-    panels_->wireItems(kFirstPanel, kCategories[0].items, this, kCategories[0].pick);
-
-    Clip& buttons = need("buttons");
-    for (std::size_t k = 1; k <= kCategories.size(); ++k)
-        buttons.need("cat_" + std::to_string(k)).on(PointerKind::Tap, this, &Makeup::onCat);
+    setUpRoom(kCategories, kRoom);
 }
 
 void Makeup::setStartFace() {
@@ -74,80 +64,55 @@ void Makeup::eachMascara(const std::function<void(Clip&)>& fn) {
     for (int i = 1; i <= kMascaraStyles; ++i) fn(need("rimel_" + std::to_string(i)));
 }
 
-void Makeup::onCat(PointerEvent& event) {
-    const int k = event.current->nameNumber();
-    if (k < 1 || k > static_cast<int>(kCategories.size())) return;
-    const Category& category = kCategories[static_cast<std::size_t>(k - 1)];
-    // The photo test inside counts the categories opened before this tap.
-    panels_->open(k, category.panel);
-    panels_->wireItems(category.panel, category.items, this, category.pick);
-}
-
-void Makeup::picked(int category) {
-    const Clip& at = need(kCategories[static_cast<std::size_t>(category - 1)].sparkleAt);
-    finish().endStepAnimation(at.x(), at.y());
-    voices_.sayFirst(category);
-}
-
-void Makeup::onEyebrowShapeClick(PointerEvent& event) {
+void Makeup::onEyebrowShapePick(int n) {
     // A new shape starts in the first colour.
     eachBrow([](Clip& brows) {
         brows.hide();
         brows.gotoAndStop(1);
     });
-    need("mcSprancene" + std::to_string(itemNumber(event))).show();
-    picked(1);
+    need("mcSprancene" + std::to_string(n)).show();
 }
 
-void Makeup::onEyebrowColourClick(PointerEvent& event) {
-    const int k = itemNumber(event);
-    eachBrow([k](Clip& brows) { brows.gotoAndStop(k); });
-    picked(2);
+void Makeup::onEyebrowColourPick(int n) {
+    eachBrow([n](Clip& brows) { brows.gotoAndStop(n); });
 }
 
-void Makeup::onIrisClick(PointerEvent& event) {
-    need("eyes").gotoAndStop(itemNumber(event));
-    picked(3);
+void Makeup::onIrisPick(int n) {
+    need("eyes").gotoAndStop(n);
 }
 
-void Makeup::onEyeshadowClick(PointerEvent& event) {
+void Makeup::onEyeshadowPick(int n) {
     Clip& shadow = need("fardTwoColor");
     shadow.show();
-    shadow.gotoAndStop(itemNumber(event));
-    picked(4);
+    shadow.gotoAndStop(n);
 }
 
-void Makeup::onMascaraStyleClick(PointerEvent& event) {
+void Makeup::onMascaraStylePick(int n) {
     // A new style comes in the second colour, whatever colour was picked before.
     eachMascara([](Clip& lashes) {
         lashes.hide();
         lashes.gotoAndStop(2);
     });
-    need("rimel_" + std::to_string(itemNumber(event))).show();
-    picked(5);
+    need("rimel_" + std::to_string(n)).show();
 }
 
-void Makeup::onMascaraColourClick(PointerEvent& event) {
-    const int k = itemNumber(event);
-    eachMascara([k](Clip& lashes) { lashes.gotoAndStop(k); });
-    picked(6);
+void Makeup::onMascaraColourPick(int n) {
+    eachMascara([n](Clip& lashes) { lashes.gotoAndStop(n); });
 }
 
-void Makeup::onBlushClick(PointerEvent& event) {
+void Makeup::onBlushPick(int n) {
     Clip& blush = need("blush");
     blush.show();
-    blush.gotoAndStop(itemNumber(event));
-    picked(7);
+    blush.gotoAndStop(n);
 }
 
-void Makeup::onLipstickClick(PointerEvent& event) {
-    // Frame 1 is her bare lips; lipstick K is frame K + 1.
-    need("mouth").gotoAndStop(itemNumber(event) + 1);
-    picked(8);
+void Makeup::onLipstickPick(int n) {
+    // Frame 1 is her bare lips; lipstick N is frame N + 1.
+    need("mouth").gotoAndStop(n + 1);
 }
 
 void Makeup::onDemachiant() {
-    const std::string& cat = panels_->CurrentCat;
+    const std::string& cat = room()->panels().CurrentCat;
     if (cat == "mcPanelModelSparence" || cat == "mcPanelCuloriSparence") {
         startBrows();
     } else if (cat == "mcPanelModelRiemel" || cat == "mcPanelCuloriRiemel") {
