@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -196,6 +197,48 @@ TEST_F(Runtime, NothingOfARemovedOwnerRunsAgain) {
     EXPECT_EQ(ticksRun, 1);
     EXPECT_EQ(delayedRun, 0);
     EXPECT_EQ(pressed, 0) << "a binding owned by a removed clip never runs";
+}
+
+// Handlers change their lists while they run: what is added waits for the next event, what is removed or
+// loses its owner does not run, and the list holds only the living once the event is over.
+TEST_F(Runtime, HandlersAddedOrEndedWhileTheyRunAndTheListsKeepOnlyTheLiving) {
+    Clip& screen = h.start("Screen");
+    Clip& panel = screen.need("panel");
+    Clip& cover = screen.need("cover");
+    std::vector<std::string> got;
+    const std::size_t before = h.stage().listenerCount();
+    h.stage().onPointer(PointerKind::Press, screen, [&](PointerEvent&) {
+        got.push_back("first");
+        h.stage().onPointer(PointerKind::Press, screen, [&](PointerEvent&) { got.push_back("added"); });
+        panel.remove();
+    });
+    h.stage().onPointer(PointerKind::Press, panel, [&](PointerEvent&) { got.push_back("owner gone"); });
+    h.driver().pressAt({10, 10});
+    EXPECT_EQ(got, (std::vector<std::string>{"first"}));
+    got.clear();
+    cover.show();  // a press on a clip whose handler removes the clip: the rest of its handlers stay silent
+    cover.on(PointerKind::Press, screen, [&](PointerEvent&) { 
+        got.push_back("cover");
+        cover.remove();
+     });
+    cover.on(PointerKind::Press, screen, [&](PointerEvent&) { got.push_back("cover again"); });
+    h.driver().press("cover");
+    EXPECT_EQ(got[0], "cover");
+    EXPECT_EQ(std::count(got.begin(), got.end(), "cover again"), 0);
+    EXPECT_EQ(std::count(got.begin(), got.end(), "added"), 1) << "the screen's handlers still run after the cover went";
+
+    // Screens that come and go leave nothing behind.
+    for (int i = 0; i < 20; ++i) {
+        Clip& visitor = screen.addChild(h.stage().buildEmpty());
+        h.stage().onPointer(PointerKind::Release, visitor, [](PointerEvent&) {});
+        const HandlerKey tick = h.stage().everyTick(visitor, [] {});
+        h.stage().removeTick(tick);
+        h.stage().everyTick(visitor, [] {});
+        visitor.remove();
+        h.ticks(1);
+    }
+    h.stage().onPointer(PointerKind::Release, screen, [](PointerEvent&) {});
+    EXPECT_EQ(h.stage().listenerCount(), before + 4) << "the first handler, the two it added, the last one";
 }
 
 struct Counter : Clip {

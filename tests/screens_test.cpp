@@ -116,5 +116,25 @@ TEST(LevelSelect, StoreLinkAndNoPromotionWithoutItsFeed) {
     EXPECT_EQ(g.h.links(), std::vector<std::string>{"market://search?q=pub:Quillfen"});
 }
 
+// A long session leaves the stage no more handlers than a short one: each level's go with it.
+TEST(LongSession, TheStagesListenersStayAsManyAfterFiftyVisitsToEachLevel) {
+    Game g;
+    g.toTitle();
+    auto visitEach = [&g] {
+        for (const char* level : {"Makeup", "Dressup", "Wedding", "Nail", "Facial"}) {
+            g.router().enterLevel(level);
+            g.h.ticks(2);
+            g.router().goToLevelSelect();
+            g.h.ticks(2);
+            g.h.driver().tapAt({40, 1240});  // on nothing: the press and release go to the screen's handlers
+        }
+    };
+    visitEach();
+    const std::size_t afterOne = g.h.stage().listenerCount();
+    for (int i = 1; i < 50; ++i) visitEach();
+    EXPECT_EQ(g.h.stage().listenerCount(), afterOne);
+    EXPECT_EQ(g.screen(), "LevelSelect");
+}
+
 }  // namespace
 }  // namespace brindova::testing

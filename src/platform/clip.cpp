@@ -362,31 +362,9 @@ void Clip::setMask(Clip* mask) {
     stage_.markDirty();
 }
 
-void Clip::bind(PointerKind kind, HandlerKey key, std::pair<Life, bool> owner, std::function<void(PointerEvent&)> fn) {
-    // Bindings of owners that are gone are dropped, so a new owner at the same address binds afresh.
-    std::erase_if(bindings_, [](const Binding& b) { return b.hasOwner && b.owner.expired(); });
-    for (const auto& b : bindings_)
-        if (b.kind == kind && b.key == key) return;
-    bindings_.push_back(Binding{kind, key, std::move(owner.first), owner.second, std::move(fn)});
-}
-
-bool Clip::handles(PointerKind kind) const {
-    return std::any_of(bindings_.begin(), bindings_.end(),
-                       [kind](const Binding& b) { return b.kind == kind && !(b.hasOwner && b.owner.expired()); });
-}
-
 void Clip::dispatch(PointerEvent& event) {
-    // A snapshot: handlers may bind or unbind while they run.
-    std::vector<Binding> now;
-    for (const auto& b : bindings_)
-        if (b.kind == event.kind) now.push_back(b);
-    const Life self = life_;
     event.current = this;
-    for (const auto& b : now) {
-        if (self.expired()) return;
-        if (b.hasOwner && b.owner.expired()) continue;
-        b.fn(event);
-    }
+    bindings_.callWhile(life(), event.kind, event);
 }
 
 }  // namespace brindova

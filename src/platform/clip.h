@@ -9,12 +9,19 @@
 #include <vector>
 
 #include "platform/events.h"
+#include "platform/handlers.h"
 #include "platform/library.h"
 #include "platform/picture.h"
 
 namespace brindova {
 
+class Clip;
 class Stage;
+
+// The owner `obj` is to the handlers it binds: a clip, whose life they end with, or nobody.
+template <class T>
+Owner ownerOf(T* obj);
+Owner ownerOf(const Clip* clip);  // nullptr is nobody
 
 enum class Prop { X, Y, ScaleX, ScaleY, Rotation, Alpha };
 
@@ -141,21 +148,21 @@ public:
     // --- input: bindings identified by (event, handler); binding again has no effect
     template <class T>
     void on(PointerKind kind, T* obj, void (T::*fn)(PointerEvent&)) {
-        bind(kind, HandlerKey::of(obj, fn), ownerLife(obj), [obj, fn](PointerEvent& e) { (obj->*fn)(e); });
+        bindings_.add(kind, HandlerKey::of(obj, fn), ownerOf(obj), [obj, fn](PointerEvent& e) { (obj->*fn)(e); });
     }
     template <class T>
     void on(PointerKind kind, T* obj, void (T::*fn)()) {
-        bind(kind, HandlerKey::of(obj, fn), ownerLife(obj), [obj, fn](PointerEvent&) { (obj->*fn)(); });
+        bindings_.add(kind, HandlerKey::of(obj, fn), ownerOf(obj), [obj, fn](PointerEvent&) { (obj->*fn)(); });
     }
     // A lambda owned by `owner`: it never runs after the owner is gone.
     void on(PointerKind kind, const Clip& owner, std::function<void(PointerEvent&)> fn) {
-        bind(kind, HandlerKey::unique(), owner.life(), std::move(fn));
+        bindings_.add(kind, HandlerKey::unique(), ownerOf(&owner), std::move(fn));
     }
     // Runs this clip's handlers for the event (the stage calls it along the chain of holders).
     void dispatch(PointerEvent& event);
 
     // Whether a handler of this kind is bound (a control that answers taps, say).
-    [[nodiscard]] bool handles(PointerKind kind) const;
+    [[nodiscard]] bool handles(PointerKind kind) const { return bindings_.answers(kind); }
 
     [[nodiscard]] Life life() const { return life_; }
     [[nodiscard]] bool alive() const { return life_ != nullptr; }
@@ -165,24 +172,6 @@ public:
     void finishBuilding();
 
 private:
-    struct Binding {
-        PointerKind kind;
-        HandlerKey key;
-        Life owner;
-        bool hasOwner;
-        std::function<void(PointerEvent&)> fn;
-    };
-
-    template <class T>
-    static std::pair<Life, bool> ownerLife(T* obj) {
-        if constexpr (std::is_base_of_v<Clip, T>) return {static_cast<const Clip*>(obj)->life(), true};
-        else return {Life(), false};
-    }
-    void bind(PointerKind kind, HandlerKey key, std::pair<Life, bool> owner, std::function<void(PointerEvent&)> fn);
-    void bind(PointerKind kind, HandlerKey key, Life owner, std::function<void(PointerEvent&)> fn) {
-        bind(kind, key, {std::move(owner), true}, std::move(fn));
-    }
-
     void enterFrame(int frame);
     void runFrameScripts(int frame);
     void finishChildren();
@@ -216,8 +205,15 @@ private:
     Life maskLife_;
     int maskedBy_ = 0;  // how many clips use this one as their mask
     std::map<int, std::function<void()>> scripts_;
-    std::vector<Binding> bindings_;
+    HandlerList<void(PointerEvent&), PointerKind> bindings_;
     std::shared_ptr<const char> life_;
 };
+
+template <class T>
+Owner ownerOf(T* obj) {
+    if constexpr (std::is_base_of_v<Clip, T>) return {static_cast<const Clip*>(obj)->life(), true};
+    else return {};
+}
+inline Owner ownerOf(const Clip* clip) { return clip ? Owner{clip->life(), true} : Owner{}; }
 
 }  // namespace brindova

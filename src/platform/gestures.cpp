@@ -44,18 +44,8 @@ void Gestures::bubble(PointerEvent& event, Clip* from) {
     for (std::size_t i = 0; i < chain.size() && !event.stopped; ++i)
         if (!lives[i].expired()) chain[i]->dispatch(event);
     if (event.stopped) return;
-    std::vector<ScreenHandler> now;
-    for (const auto& h : screenHandlers_)
-        if (h.kind == event.kind) now.push_back(h);
     event.current = nullptr;
-    for (const auto& h : now)
-        if (!h.owner.gone()) h.fn(event);
-}
-
-void Gestures::listen(PointerKind kind, HandlerKey key, Owner owner, std::function<void(PointerEvent&)> fn) {
-    for (const auto& h : screenHandlers_)
-        if (h.kind == kind && h.key == key && !h.owner.gone()) return;
-    screenHandlers_.push_back(ScreenHandler{kind, key, std::move(owner), std::move(fn)});
+    screenHandlers_.call(event.kind, event);
 }
 
 void Gestures::updateOver(Point screen) {

@@ -36,16 +36,12 @@ public:
     [[nodiscard]] bool fingerDown() const { return fingerDown_; }
 
     // A handler for pointer events anywhere on the screen, after the clips under the finger had theirs.
-    void listen(PointerKind kind, HandlerKey key, Owner owner, std::function<void(PointerEvent&)> fn);
+    void listen(PointerKind kind, HandlerKey key, Owner owner, std::function<void(PointerEvent&)> fn) {
+        screenHandlers_.add(kind, key, std::move(owner), std::move(fn));
+    }
+    [[nodiscard]] std::size_t listenerCount() const { return screenHandlers_.size(); }
 
 private:
-    struct ScreenHandler {
-        PointerKind kind;
-        HandlerKey key;
-        Owner owner;
-        std::function<void(PointerEvent&)> fn;
-    };
-
     // Sends an event to `from` and every clip that holds it, then to the screen's handlers.
     void bubble(PointerEvent& event, Clip* from);
     // A tap or a swipe, from the press on `pressed` (the clip, then those that hold it) to the release at
@@ -56,7 +52,7 @@ private:
     void releaseButtonLook();
 
     Stage& stage_;
-    std::vector<ScreenHandler> screenHandlers_;
+    HandlerList<void(PointerEvent&), PointerKind> screenHandlers_;
     // The gesture in progress.
     std::vector<Clip*> pressChain_;  // the clip the finger went down on, then those that hold it
     std::vector<Life> pressLives_;

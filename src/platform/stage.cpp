@@ -85,13 +85,7 @@ void Stage::tick() {
         if (!playingLives_[i].expired()) playingScratch_[i]->advance();
 
     // 2. Per-tick handlers, in the order they were added; those added now start next tick.
-    const std::size_t count = tickHandlers_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (tickHandlers_[i].removed || tickHandlers_[i].owner.gone()) continue;
-        auto fn = tickHandlers_[i].fn;  // the handler may remove itself
-        fn();
-    }
-    std::erase_if(tickHandlers_, [](const TickHandler& h) { return h.removed || h.owner.gone(); });
+    tickHandlers_.callAll();
 
     // 3. Tweens and delayed calls.
     moveTweens();
@@ -105,8 +99,7 @@ void Stage::tick() {
 bool Stage::needsClock() const {
     if (dirty_ || drewScaling_ || gestures_.fingerDown() || services_.http.pending() > 0 || services_.audio.hasPlaybacks()) return true;
     auto live = [](const auto& list, auto alive) { return std::any_of(list.begin(), list.end(), alive); };
-    if (live(tickHandlers_, [](const TickHandler& h) { return h.keepsClock && !h.removed && !h.owner.gone(); }) ||
-        live(tweens_, [](const Tween& t) { return !t.removed && !t.life.expired(); }) ||
+    if (tickHandlers_.answers(Clock::Keeps) || live(tweens_, [](const Tween& t) { return !t.removed && !t.life.expired(); }) ||
         live(delayed_, [](const Delayed& d) { return !d.owner.gone(); }))
         return true;
     std::vector<const Clip*> stack;
@@ -120,31 +113,16 @@ bool Stage::needsClock() const {
     return false;
 }
 
-void Stage::addTick(HandlerKey key, Owner owner, std::function<void()> fn) {
-    if (hasTick(key)) return;
-    tickHandlers_.push_back(TickHandler{key, std::move(owner), std::move(fn)});
-}
-
-bool Stage::hasTick(const HandlerKey& key) const {
-    return std::any_of(tickHandlers_.begin(), tickHandlers_.end(),
-                       [&](const TickHandler& h) { return !h.removed && !h.owner.gone() && h.key == key; });
-}
-
 HandlerKey Stage::everyTick(const Clip& owner, std::function<void()> fn) {
     HandlerKey key = HandlerKey::unique();
-    addTick(key, ownerOf(&owner), std::move(fn));
+    tickHandlers_.add(Clock::Keeps, key, ownerOf(&owner), std::move(fn));
     return key;
 }
 
 HandlerKey Stage::watchEveryTick(const Clip& owner, std::function<void()> fn) {
-    HandlerKey key = everyTick(owner, std::move(fn));
-    tickHandlers_.back().keepsClock = false;
+    HandlerKey key = HandlerKey::unique();
+    tickHandlers_.add(Clock::Watches, key, ownerOf(&owner), std::move(fn));
     return key;
-}
-
-void Stage::removeTick(const HandlerKey& key) {
-    for (auto& h : tickHandlers_)
-        if (h.key == key) h.removed = true;
 }
 
 void Stage::tweenTo(Clip& target, Prop prop, double to, double seconds, Ease ease, std::function<void()> done) {
@@ -257,36 +235,18 @@ void Stage::pointerUp(Point screen) {
     freeRemoved();
 }
 
-void Stage::addKey(std::vector<KeyHandler>& list, HandlerKey key, Owner owner, std::function<void(KeyEvent&)> fn) {
-    for (const auto& h : list)
-        if (h.key == key && !h.owner.gone()) return;
-    list.push_back(KeyHandler{key, std::move(owner), std::move(fn)});
-}
-
-void Stage::addFocus(HandlerKey key, Owner owner, std::function<void(bool)> fn) {
-    for (const auto& h : focus_)
-        if (h.key == key && !h.owner.gone()) return;
-    focus_.push_back(FocusHandler{key, std::move(owner), std::move(fn)});
-}
-
-bool Stage::dispatchKey(std::vector<KeyHandler>& list, int code, bool back) {
+bool Stage::dispatchKey(KeyWay way, int code, bool back) {
     KeyEvent e{code, back};
-    const auto now = list;
-    for (const auto& h : now)
-        if (!h.owner.gone()) h.fn(e);
-    std::erase_if(list, [](const KeyHandler& h) { return h.owner.gone(); });
+    keyHandlers_.call(way, e);
     freeRemoved();
     return e.defaultPrevented;
 }
 
-bool Stage::keyDown(int code, bool back) { return dispatchKey(keyDown_, code, back); }
-bool Stage::keyUp(int code, bool back) { return dispatchKey(keyUp_, code, back); }
+bool Stage::keyDown(int code, bool back) { return dispatchKey(KeyWay::Down, code, back); }
+bool Stage::keyUp(int code, bool back) { return dispatchKey(KeyWay::Up, code, back); }
 
 void Stage::focusChanged(bool gained) {
-    const auto now = focus_;
-    for (const auto& h : now)
-        if (!h.owner.gone()) h.fn(gained);
-    std::erase_if(focus_, [](const FocusHandler& h) { return h.owner.gone(); });
+    focusHandlers_.callAll(gained);
     freeRemoved();
 }
 

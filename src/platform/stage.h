@@ -72,22 +72,22 @@ public:
     // Per-tick handlers. A handler added while it is already there is not added again.
     template <class T>
     void everyTick(T* obj, void (T::*fn)()) {
-        addTick(HandlerKey::of(obj, fn), ownerOf(obj), [obj, fn] { (obj->*fn)(); });
+        tickHandlers_.add(Clock::Keeps, HandlerKey::of(obj, fn), ownerOf(obj), [obj, fn] { (obj->*fn)(); });
     }
     template <class T>
     void stopTick(T* obj, void (T::*fn)()) {
-        removeTick(HandlerKey::of(obj, fn));
+        tickHandlers_.remove(HandlerKey::of(obj, fn));
     }
     template <class T>
     [[nodiscard]] bool ticking(T* obj, void (T::*fn)()) const {
-        return hasTick(HandlerKey::of(obj, fn));
+        return tickHandlers_.holds(HandlerKey::of(obj, fn));
     }
     // A per-tick lambda that ends with `owner`; stop it with the returned key.
     HandlerKey everyTick(const Clip& owner, std::function<void()> fn);
     // The same for a handler that only watches for what the stage waits for anyway (the ends of sounds):
     // it keeps no clock running by itself.
     HandlerKey watchEveryTick(const Clip& owner, std::function<void()> fn);
-    void removeTick(const HandlerKey& key);
+    void removeTick(const HandlerKey& key) { tickHandlers_.remove(key); }
 
     // Animates a property of `target` to `to` over `seconds`. A new tween of a property already being
     // tweened takes it over from where it is. The tween ends with its target.
@@ -125,20 +125,25 @@ public:
     }
     template <class T>
     void onKeyDown(T* obj, void (T::*fn)(KeyEvent&)) {
-        addKey(keyDown_, HandlerKey::of(obj, fn), ownerOf(obj), [obj, fn](KeyEvent& e) { (obj->*fn)(e); });
+        keyHandlers_.add(KeyWay::Down, HandlerKey::of(obj, fn), ownerOf(obj), [obj, fn](KeyEvent& e) { (obj->*fn)(e); });
     }
     template <class T>
     void onKeyUp(T* obj, void (T::*fn)(KeyEvent&)) {
-        addKey(keyUp_, HandlerKey::of(obj, fn), ownerOf(obj), [obj, fn](KeyEvent& e) { (obj->*fn)(e); });
+        keyHandlers_.add(KeyWay::Up, HandlerKey::of(obj, fn), ownerOf(obj), [obj, fn](KeyEvent& e) { (obj->*fn)(e); });
     }
     template <class T>
     void onFocus(T* obj, void (T::*fn)(bool gained)) {
-        addFocus(HandlerKey::of(obj, fn), ownerOf(obj), [obj, fn](bool g) { (obj->*fn)(g); });
+        focusHandlers_.add(HandlerKey::of(obj, fn), ownerOf(obj), [obj, fn](bool g) { (obj->*fn)(g); });
     }
 
     // A pointer handler for the whole screen that ends with `owner`.
     void onPointer(PointerKind kind, const Clip& owner, std::function<void(PointerEvent&)> fn) {
         gestures_.listen(kind, HandlerKey::unique(), ownerOf(&owner), std::move(fn));
+    }
+    // The handlers held for the whole screen, the ticks, keys and focus: as many as the screens and
+    // components alive added, however many came and went before them.
+    [[nodiscard]] std::size_t listenerCount() const {
+        return tickHandlers_.size() + gestures_.listenerCount() + keyHandlers_.size() + focusHandlers_.size();
     }
     // Where the pointer was last seen, in screen pixels.
     [[nodiscard]] Point pointerPosition() const { return gestures_.pointer(); }
@@ -168,13 +173,10 @@ public:
     void freeRemoved();
 
 private:
-    struct TickHandler {
-        HandlerKey key;
-        Owner owner;
-        std::function<void()> fn;
-        bool removed = false;
-        bool keepsClock = true;
-    };
+    // Whether a per-tick handler keeps the clock running by itself.
+    enum class Clock { Keeps, Watches };
+    enum class KeyWay { Down, Up };
+
     struct Tween {
         Clip* target;
         Life life;
@@ -201,23 +203,8 @@ private:
         int remaining;
         std::function<void()> fn;
     };
-    struct KeyHandler {
-        HandlerKey key;
-        Owner owner;
-        std::function<void(KeyEvent&)> fn;
-    };
-    struct FocusHandler {
-        HandlerKey key;
-        Owner owner;
-        std::function<void(bool)> fn;
-    };
-
     std::unique_ptr<Clip> construct(const ClipInit& init);
-    void addTick(HandlerKey key, Owner owner, std::function<void()> fn);
-    [[nodiscard]] bool hasTick(const HandlerKey& key) const;
-    static void addKey(std::vector<KeyHandler>& list, HandlerKey key, Owner owner, std::function<void(KeyEvent&)> fn);
-    void addFocus(HandlerKey key, Owner owner, std::function<void(bool)> fn);
-    bool dispatchKey(std::vector<KeyHandler>& list, int code, bool back);
+    bool dispatchKey(KeyWay way, int code, bool back);
     void moveTweens();
     void moveDelayed();
     void collectDraw(const Clip& clip, const Affine& parent, double alpha, bool scaling, std::vector<DrawItem>& out) const;
@@ -236,13 +223,12 @@ private:
     // What the last frame drew, to tell the next one where it differs; all of it while `redrawAll_`.
     std::vector<DrawnItem> lastDrawn_;
     bool redrawAll_ = true;
-    std::vector<TickHandler> tickHandlers_;
+    HandlerList<void(), Clock> tickHandlers_;
     std::vector<Tween> tweens_;
     std::unordered_map<TweenKey, std::size_t, TweenKeyHash> tweenAt_;
     std::vector<Delayed> delayed_;
-    std::vector<KeyHandler> keyDown_;
-    std::vector<KeyHandler> keyUp_;
-    std::vector<FocusHandler> focus_;
+    HandlerList<void(KeyEvent&), KeyWay> keyHandlers_;
+    HandlerList<void(bool)> focusHandlers_;
     std::vector<std::unique_ptr<Clip>> removed_;
     std::vector<Clip*> playingScratch_;
     std::vector<Life> playingLives_;
