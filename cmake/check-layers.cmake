@@ -1,0 +1,40 @@
+# Checks the includes of every file of src/ against the layers of cmake/layers.cmake, headers that no
+# file of their own layer compiles too: each quoted include names a file of src/ by its path there, and
+# that file's layer is one the includer's layer sees.
+#
+#   cmake -DBRINDOVA_SRC=src -P cmake/check-layers.cmake
+if(NOT BRINDOVA_SRC)
+  message(FATAL_ERROR "check-layers.cmake: give -DBRINDOVA_SRC=<the src folder>")
+endif()
+include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
+
+file(GLOB_RECURSE files RELATIVE ${BRINDOVA_SRC} ${BRINDOVA_SRC}/*.h ${BRINDOVA_SRC}/*.hpp ${BRINDOVA_SRC}/*.cpp)
+set(faults)
+foreach(file IN LISTS files)
+  brindova_layer_of(${file} layer)
+  if(NOT layer)
+    list(APPEND faults "src/${file} is in no layer")
+    continue()
+  endif()
+  brindova_layer_sees(${layer} seen)
+  file(STRINGS ${BRINDOVA_SRC}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" included "${line}")
+    if(included MATCHES "(^|/)\\.\\.?/" OR NOT EXISTS ${BRINDOVA_SRC}/${included})
+      list(APPEND faults "src/${file} includes \"${included}\", which is no path from src/")
+      continue()
+    endif()
+    brindova_layer_of(${included} owner)
+    list(FIND seen "${owner}" place)
+    if(place LESS 0)
+      list(APPEND faults "src/${file} (${layer}) includes ${included} (${owner}), a layer it may not see")
+    endif()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "includes outside their layers:\n  ${text}")
+endif()
+list(LENGTH files count)
+message(STATUS "the includes of ${count} files stay in their layers")
