@@ -163,7 +163,7 @@ TEST_F(SoundSwitches, AScreenBuiltWhileSoundIsOffShowsItsButtonOff) {
     EXPECT_TRUE(g.sounds().isSoundPlaying);
 }
 
-TEST(SoundAssets, AMissingSoundStopsTheStartWithItsFileName) {
+TEST(SoundAssets, AMissingSoundStopsTheStartWithItsFileNameAndLeavesNoRouterBehind) {
     // A copy of the real assets without one sound.
     const TempFolder folder;
     const std::string dir = (folder / "assets").string();
@@ -174,13 +174,20 @@ TEST(SoundAssets, AMissingSoundStopsTheStartWithItsFileName) {
     std::filesystem::remove(dir + "/sounds/Glittery.ogg");
     HarnessOptions o;
     o.assetsDir = dir;
-    Game g(o);
-    try {
-        g.h.seconds(Main::kSplashSeconds);
-        FAIL() << "no error";
-    } catch (const ArtError& e) {
-        EXPECT_NE(std::string(e.what()).find("Glittery.ogg"), std::string::npos) << e.what();
+    {
+        Game g(o);
+        try {
+            g.h.seconds(Main::kSplashSeconds);
+            FAIL() << "no error";
+        } catch (const ArtError& e) {
+            EXPECT_NE(std::string(e.what()).find("Glittery.ogg"), std::string::npos) << e.what();
+        }
+        // The router threw while it was being built: nothing may reach it afterwards.
+        EXPECT_EQ(MainMenu::singleton(), nullptr);
     }
+    // Nor the start clip and its sound registry once the game is gone.
+    EXPECT_EQ(Main::singleton(), nullptr);
+    EXPECT_FALSE(SoundsPlayer::exists());
 }
 
 }  // namespace

@@ -10,7 +10,6 @@ namespace brindova {
 Main* Main::instance_ = nullptr;
 
 Main::Main(const ClipInit& init, const GameSettings& settings) : Clip(init), settings_(settings) {
-    instance_ = this;
     sounds_ = std::make_unique<SoundsPlayer>(stage(), *this);
     stop();
     requestFeeds();
@@ -18,10 +17,6 @@ Main::Main(const ClipInit& init, const GameSettings& settings) : Clip(init), set
     showProgress();
     stage().everyTick(this, &Main::prepareSomeGraphics);
     stage().delay(this, kSplashSeconds, [this] { showRouter(); });
-}
-
-Main::~Main() {
-    if (instance_ == this) instance_ = nullptr;
 }
 
 void Main::requestFeeds() {

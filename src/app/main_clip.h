@@ -7,6 +7,7 @@
 #include "app/game.h"
 #include "audio/sounds_player.h"
 #include "platform/clip.h"
+#include "platform/single_instance.h"
 #include "promo/picture_loader.h"
 #include "promo/promo_feed.h"
 
@@ -18,7 +19,6 @@ namespace brindova {
 class Main : public Clip {
 public:
     Main(const ClipInit& init, const GameSettings& settings);
-    ~Main() override;
 
     static Main* singleton() { return instance_; }
     [[nodiscard]] const GameSettings& settings() const { return settings_; }
@@ -48,6 +48,7 @@ private:
     const GameSettings& settings_;
     std::unique_ptr<SoundsPlayer> sounds_;
     Preparation progress_;
+    SingleInstance<Main> single_{instance_, *this};
 };
 
 // Full-screen artwork outside the router (the splash): stretches itself to the screen as the router does.

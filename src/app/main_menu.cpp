@@ -32,7 +32,6 @@ MainMenu::MainMenu(const ClipInit& init)
       linkGate_(*this, Main::singleton()->settings().parentalGate, Main::singleton()->settings().gateSeed) {
     gotoAndStop(1);
     scaleAll();
-    instance_ = this;
     initMusic();
     stage().onFocus(this, &MainMenu::onFocus);
     exitPop.hide();
@@ -56,10 +55,6 @@ MainMenu::MainMenu(const ClipInit& init)
         stop();
         gotoAndStop(gameReply);
     });
-}
-
-MainMenu::~MainMenu() {
-    if (instance_ == this) instance_ = nullptr;
 }
 
 void MainMenu::scaleAll() {

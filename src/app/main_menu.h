@@ -6,6 +6,7 @@
 #include "components/level_host.h"
 #include "platform/clip.h"
 #include "platform/events.h"
+#include "platform/single_instance.h"
 #include "promo/promo_host.h"
 
 namespace brindova {
@@ -18,7 +19,6 @@ namespace brindova {
 class MainMenu : public Clip, public LevelHost, public PromoHost {
 public:
     explicit MainMenu(const ClipInit& init);
-    ~MainMenu() override;
 
     static MainMenu* singleton() { return instance_; }
 
@@ -81,6 +81,7 @@ private:
     LinkGate linkGate_;
 
     static MainMenu* instance_;
+    SingleInstance<MainMenu> single_{instance_, *this};
 };
 
 }  // namespace brindova

@@ -7,12 +7,7 @@ namespace brindova {
 SoundsPlayer* SoundsPlayer::instance_ = nullptr;
 
 SoundsPlayer::SoundsPlayer(Stage& stage, const Clip& owner) : stage_(stage) {
-    instance_ = this;
     stage_.watchEveryTick(owner, [this] { watchEnds(); });
-}
-
-SoundsPlayer::~SoundsPlayer() {
-    if (instance_ == this) instance_ = nullptr;
 }
 
 SoundsPlayer& SoundsPlayer::singleton() {

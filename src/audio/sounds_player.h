@@ -7,6 +7,7 @@
 #include "audio/sounds_manager.h"
 #include "platform/clip.h"
 #include "platform/events.h"
+#include "platform/single_instance.h"
 #include "platform/stage.h"
 
 namespace brindova {
@@ -17,7 +18,6 @@ class SoundsPlayer {
 public:
     // `owner` is the clip the registry lives with (the start clip); its end-of-pass watch ends with it.
     SoundsPlayer(Stage& stage, const Clip& owner);
-    ~SoundsPlayer();
     SoundsPlayer(const SoundsPlayer&) = delete;
     SoundsPlayer& operator=(const SoundsPlayer&) = delete;
 
@@ -58,6 +58,7 @@ private:
     Stage& stage_;
     std::vector<std::string> names_;
     std::vector<std::shared_ptr<SoundsManager>> sounds_;
+    SingleInstance<SoundsPlayer> single_{instance_, *this};
 };
 
 }  // namespace brindova

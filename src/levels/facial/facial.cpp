@@ -21,7 +21,6 @@ Facial::Facial(const ClipInit& init, LevelHost& host)
       painting_(*this), rubbing_(*this), stages_(*this), touches_(*this), checkList_(*this),
       eyeCheck_(*this, [this] { checkEyes(); }) {
     gotoAndStop(1);
-    instance_ = this;
     SoundsPlayer::singleton().bindMusicButton(need("music_button"));
     bar_.hide();
     bar_.set(0);
@@ -45,10 +44,6 @@ Facial::Facial(const ClipInit& init, LevelHost& host)
     for (const Treatment& t : kTreatments) buttons_.need(t.button).on(PointerKind::Press, this, &Facial::onToolButton);
     addEventListenersToObects();
     host.uploadCookies();
-}
-
-Facial::~Facial() {
-    if (instance_ == this) instance_ = nullptr;
 }
 
 SoundsManager& Facial::sound(const std::string& name) { return *SoundsPlayer::singleton().getSound(name); }

@@ -13,6 +13,7 @@
 #include "levels/facial/tool_cursor.h"
 #include "levels/facial/treatments.h"
 #include "levels/level_screen.h"
+#include "platform/single_instance.h"
 
 namespace brindova {
 
@@ -25,7 +26,6 @@ class SoundsManager;
 class Facial : public LevelScreen {
 public:
     Facial(const ClipInit& init, LevelHost& host);
-    ~Facial() override;
 
     // The spa now shown, for the face's own animations, which end their treatments through it.
     static Facial* singleton() { return instance_; }
@@ -91,6 +91,7 @@ private:
     std::array<bool, 9> toolArmed_{};
     bool dushArmed_ = false;
     bool towelArmed_ = false;
+    SingleInstance<Facial> single_{instance_, *this};
 };
 
 }  // namespace brindova
