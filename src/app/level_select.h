@@ -21,11 +21,11 @@ public:
         const char* label;
     };
     static constexpr std::array<LevelButton, 5> kButtons{{
-        {"btnFacial", 61, 108, "Facial"},
-        {"btnMakeup", 67, 108, "Makeup"},
-        {"btnNails", 61, 107, "Nail"},
-        {"btnDressup", 61, 107, "Dressup"},
-        {"btnWedding", 61, 107, "Wedding"},
+        {.instance = "btnFacial", .startFrame = 61, .openFrame = 108, .label = "Facial"},
+        {.instance = "btnMakeup", .startFrame = 67, .openFrame = 108, .label = "Makeup"},
+        {.instance = "btnNails", .startFrame = 61, .openFrame = 107, .label = "Nail"},
+        {.instance = "btnDressup", .startFrame = 61, .openFrame = 107, .label = "Dressup"},
+        {.instance = "btnWedding", .startFrame = 61, .openFrame = 107, .label = "Wedding"},
     }};
 
     // The sparkle on this screen: exactly at the point, with "Sparkle".

@@ -18,22 +18,22 @@ struct ScrollPanelKind {
 
 // Every item column of the levels, by the class name its artwork binds.
 inline constexpr std::array<ScrollPanelKind, 16> kScrollPanels{{
-    {"i8nterfataruj_459", 1500, 200, 0.25, 7},
-    {"interfacebottom_650", 1220, 200, 0.25, 6},
-    {"interfacetop_673", 1070, 200, 0.25, 5},
-    {"interfatablush_411", 690, 200, 0.5, 3},
-    {"interfatabuchetdeflori_595", 240, 240, 0.25, 0},
-    {"interfatacoliere_612", 550, 200, 0.25, 2},
-    {"interfataculoripleoape_423", 1260, 200, 0.5, 6},
-    {"interfatafreze_636", 1090, 240, 0.25, 4},
-    {"interfatamanusi_602", 490, 220, 0.25, 2},
-    {"interfatapantaloni_800", 600, 250, 0.25, 2},
-    {"interfatapelerina_792", 890, 400, 0.25, 2},
-    {"interfatasabie_774", 1460, 400, 0.4, 3},
-    {"interfatasacouri_808", 350, 220, 0.25, 1},
-    {"interfataspranceneculori_401", 200, 220, 0.5, 0},
-    {"interfatatiara_626", 280, 280, 0.25, 0},
-    {"interftaarimelculori_440", 730, 200, 0.5, 3},
+    {.className = "i8nterfataruj_459", .minim = 1500, .step = 200, .moveTime = 0.25, .k = 7},
+    {.className = "interfacebottom_650", .minim = 1220, .step = 200, .moveTime = 0.25, .k = 6},
+    {.className = "interfacetop_673", .minim = 1070, .step = 200, .moveTime = 0.25, .k = 5},
+    {.className = "interfatablush_411", .minim = 690, .step = 200, .moveTime = 0.5, .k = 3},
+    {.className = "interfatabuchetdeflori_595", .minim = 240, .step = 240, .moveTime = 0.25, .k = 0},
+    {.className = "interfatacoliere_612", .minim = 550, .step = 200, .moveTime = 0.25, .k = 2},
+    {.className = "interfataculoripleoape_423", .minim = 1260, .step = 200, .moveTime = 0.5, .k = 6},
+    {.className = "interfatafreze_636", .minim = 1090, .step = 240, .moveTime = 0.25, .k = 4},
+    {.className = "interfatamanusi_602", .minim = 490, .step = 220, .moveTime = 0.25, .k = 2},
+    {.className = "interfatapantaloni_800", .minim = 600, .step = 250, .moveTime = 0.25, .k = 2},
+    {.className = "interfatapelerina_792", .minim = 890, .step = 400, .moveTime = 0.25, .k = 2},
+    {.className = "interfatasabie_774", .minim = 1460, .step = 400, .moveTime = 0.4, .k = 3},
+    {.className = "interfatasacouri_808", .minim = 350, .step = 220, .moveTime = 0.25, .k = 1},
+    {.className = "interfataspranceneculori_401", .minim = 200, .step = 220, .moveTime = 0.5, .k = 0},
+    {.className = "interfatatiara_626", .minim = 280, .step = 280, .moveTime = 0.25, .k = 0},
+    {.className = "interftaarimelculori_440", .minim = 730, .step = 200, .moveTime = 0.5, .k = 3},
 }};
 
 // The column of item buttons beside the character: `holder` moves up and down a step at a time, by the

@@ -26,14 +26,22 @@ void putOn(Clip& wearable, int n) {
 
 // Gloves and bouquet sparkle at the necklace, in the middle of her chest.
 const std::array<Dressup::Category, 8> Dressup::kCategories{{
-    {"mcPanelTop", 12, &Dressup::onTopPick, "mcDress/mcTop", "LoveThisDresss"},
-    {"mcPanelBelt", 7, &Dressup::onBeltPick, "mcDress/mcBelt", "ILikeIt"},
-    {"mcPanelBottom", 12, &Dressup::onBottomPick, "mcDress/mcBottom", "WoahILoveIt"},
-    {"mcPanelHair", 12, &Dressup::onHairPick, "mcHair", "LoveTheHair"},
-    {"mcPanelTiara", 8, &Dressup::onTiaraPick, "mcTiara", "LooksVerryGood"},
-    {"mcPanelColier", 12, &Dressup::onColierPick, "mcColier", "BNecklase"},
-    {"mcPanelManusi", 8, &Dressup::onManusiPick, "mcColier", "Nice"},
-    {"mcPanelBuchet", 5, &Dressup::onBuchetPick, "mcColier", "Wow"},
+    {.panel = "mcPanelTop", .items = 12, .pick = &Dressup::onTopPick,
+     .sparkleAt = "mcDress/mcTop", .voiceLine = "LoveThisDresss"},
+    {.panel = "mcPanelBelt", .items = 7, .pick = &Dressup::onBeltPick,
+     .sparkleAt = "mcDress/mcBelt", .voiceLine = "ILikeIt"},
+    {.panel = "mcPanelBottom", .items = 12, .pick = &Dressup::onBottomPick,
+     .sparkleAt = "mcDress/mcBottom", .voiceLine = "WoahILoveIt"},
+    {.panel = "mcPanelHair", .items = 12, .pick = &Dressup::onHairPick,
+     .sparkleAt = "mcHair", .voiceLine = "LoveTheHair"},
+    {.panel = "mcPanelTiara", .items = 8, .pick = &Dressup::onTiaraPick,
+     .sparkleAt = "mcTiara", .voiceLine = "LooksVerryGood"},
+    {.panel = "mcPanelColier", .items = 12, .pick = &Dressup::onColierPick,
+     .sparkleAt = "mcColier", .voiceLine = "BNecklase"},
+    {.panel = "mcPanelManusi", .items = 8, .pick = &Dressup::onManusiPick,
+     .sparkleAt = "mcColier", .voiceLine = "Nice"},
+    {.panel = "mcPanelBuchet", .items = 5, .pick = &Dressup::onBuchetPick,
+     .sparkleAt = "mcColier", .voiceLine = "Wow"},
 }};
 
 Dressup::Dressup(const ClipInit& init, LevelHost& host)

@@ -16,12 +16,12 @@ constexpr DressingRoomSettings kRoom{.home = "mcPanelCoroane",
 }  // namespace
 
 const std::array<Wedding::Category, 6> Wedding::kCategories{{
-    {"mcPanelSacouri", 6, &Wedding::onSacouPick, "sacouMC"},
-    {"mcPanelPants", 6, &Wedding::onPantsPick, "pantsMC"},
-    {"mcPanelPapuci", 6, &Wedding::onPapuciPick, "papuciMC"},
-    {"mcPanelPelerina", 6, &Wedding::onPelerinaPick, "pelerinaMC"},
-    {"mcPanelCoroane", 6, &Wedding::onCoroanaPick, "crownMC"},
-    {"mcPanelSwords", 8, &Wedding::onSwordPick, "swordMC"},
+    {.panel = "mcPanelSacouri", .items = 6, .pick = &Wedding::onSacouPick, .sparkleAt = "sacouMC"},
+    {.panel = "mcPanelPants", .items = 6, .pick = &Wedding::onPantsPick, .sparkleAt = "pantsMC"},
+    {.panel = "mcPanelPapuci", .items = 6, .pick = &Wedding::onPapuciPick, .sparkleAt = "papuciMC"},
+    {.panel = "mcPanelPelerina", .items = 6, .pick = &Wedding::onPelerinaPick, .sparkleAt = "pelerinaMC"},
+    {.panel = "mcPanelCoroane", .items = 6, .pick = &Wedding::onCoroanaPick, .sparkleAt = "crownMC"},
+    {.panel = "mcPanelSwords", .items = 8, .pick = &Wedding::onSwordPick, .sparkleAt = "swordMC"},
 }};
 
 Wedding::Wedding(const ClipInit& init, LevelHost& host) : LevelScreen(init, host) {

@@ -16,14 +16,22 @@ constexpr DressingRoomSettings kRoom{.home = "mcPanelModelSparence",
 }  // namespace
 
 const std::array<Makeup::Category, 8> Makeup::kCategories{{
-    {"mcPanelModelSparence", 5, &Makeup::onEyebrowShapePick, "mcSprancene1", "ILikeTheLook"},
-    {"mcPanelCuloriSparence", 6, &Makeup::onEyebrowColourPick, "mcSprancene1", "AColour"},
-    {"mcPanelIris", 5, &Makeup::onIrisPick, "eyes", "ILoveIt"},
-    {"mcPanelFard", 15, &Makeup::onEyeshadowPick, "fardTwoColor", "BColour"},
-    {"mcPanelModelRiemel", 5, &Makeup::onMascaraStylePick, "rimel_1", "ILoveShape"},
-    {"mcPanelCuloriRiemel", 10, &Makeup::onMascaraColourPick, "rimel_1", "StyleOfTheSeason"},
-    {"mcPanelBlush", 10, &Makeup::onBlushPick, "blush", "Wow"},
-    {"mcPanelRuj", 15, &Makeup::onLipstickPick, "mouth", "Nice"},
+    {.panel = "mcPanelModelSparence", .items = 5, .pick = &Makeup::onEyebrowShapePick,
+     .sparkleAt = "mcSprancene1", .voiceLine = "ILikeTheLook"},
+    {.panel = "mcPanelCuloriSparence", .items = 6, .pick = &Makeup::onEyebrowColourPick,
+     .sparkleAt = "mcSprancene1", .voiceLine = "AColour"},
+    {.panel = "mcPanelIris", .items = 5, .pick = &Makeup::onIrisPick,
+     .sparkleAt = "eyes", .voiceLine = "ILoveIt"},
+    {.panel = "mcPanelFard", .items = 15, .pick = &Makeup::onEyeshadowPick,
+     .sparkleAt = "fardTwoColor", .voiceLine = "BColour"},
+    {.panel = "mcPanelModelRiemel", .items = 5, .pick = &Makeup::onMascaraStylePick,
+     .sparkleAt = "rimel_1", .voiceLine = "ILoveShape"},
+    {.panel = "mcPanelCuloriRiemel", .items = 10, .pick = &Makeup::onMascaraColourPick,
+     .sparkleAt = "rimel_1", .voiceLine = "StyleOfTheSeason"},
+    {.panel = "mcPanelBlush", .items = 10, .pick = &Makeup::onBlushPick,
+     .sparkleAt = "blush", .voiceLine = "Wow"},
+    {.panel = "mcPanelRuj", .items = 15, .pick = &Makeup::onLipstickPick,
+     .sparkleAt = "mouth", .voiceLine = "Nice"},
 }};
 
 Makeup::Makeup(const ClipInit& init, LevelHost& host) : LevelScreen(init, host) {

@@ -6,7 +6,12 @@
 namespace brindova {
 namespace {
 
-const FinishSettings kFinish{true, {"Happy"}, "Nail", false, "home", true};
+const FinishSettings kFinish{.photo = true,
+                             .congrats = {"Happy"},
+                             .replayLabel = "Nail",
+                             .sparkleShift = false,
+                             .homeButton = "home",
+                             .homeOnTap = true};
 
 }  // namespace
 

@@ -36,10 +36,10 @@ std::vector<DrawItem> relocated(const std::vector<DrawItem>& items, const Affine
 const std::vector<std::vector<int>> NailPolish::kAccessoryGroups{{1, 2, 3, 6}, {4, 7}};
 
 const std::array<NailPolish::Pick, 4> NailPolish::kPicks{{
-    {"nail", &NailPolish::pickShape, 1},
-    {"acc", &NailPolish::pickAccessory, 2},
-    {"color", &NailPolish::pickColor, 3},
-    {"pat", &NailPolish::pickPattern, 0},
+    {.word = "nail", .pick = &NailPolish::pickShape, .voice = 1},
+    {.word = "acc", .pick = &NailPolish::pickAccessory, .voice = 2},
+    {.word = "color", .pick = &NailPolish::pickColor, .voice = 3},
+    {.word = "pat", .pick = &NailPolish::pickPattern, .voice = 0},
 }};
 
 NailPolish::NailPolish(Clip& screen, FinishSequence& finish)
