@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <csignal>
 
@@ -180,11 +185,121 @@ TEST_F(GalleryFiles, EveryPictureGetsANewNameAndEarlierOnesAreKept) {
     EXPECT_EQ(gallery.permissionStatus(), "granted");
 }
 
-TEST_F(GalleryFiles, APicturesFolderThatCannotBeMadeStoresNothing) {
-    write(dir / "file", "a file, not a folder");
-    FileGallery gallery((dir / "file/Brindova").string(), nullptr);
-    EXPECT_FALSE(gallery.add(Picture(2, 2)));
-    EXPECT_FALSE(gallery.add(Picture()));
+TEST_F(GalleryFiles, ANameTakenByAFolderOrALinkToNothingIsPassedOver) {
+    EventLog log;
+    const fs::path photos = dir / "Brindova";
+    fs::create_directories(photos / "brindova-1.png");
+    fs::create_symlink(dir / "nowhere.png", photos / "brindova-2.png");
+    FileGallery gallery(photos.string(), &log);
+    ASSERT_TRUE(gallery.add(Picture(2, 2)));
+    EXPECT_EQ(log.texts("picture"), std::vector<std::string>{"brindova-3.png"});
+    EXPECT_FALSE(fs::exists(dir / "nowhere.png")) << "the link was not followed";
+    EXPECT_TRUE(fs::is_directory(photos / "brindova-1.png"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(photos), {}), 3) << "no temporary file left behind";
+}
+
+TEST_F(GalleryFiles, APhotoCutOffByAnEarlierRunIsRemovedAtStartAndNothingElse) {
+    const fs::path photos = dir / "Brindova";
+    fs::create_directories(photos);
+    write(photos / ".brindova.png.00c0ffee00c0ffee.tmp", std::string("\x89PNG", 4));
+    write(dir / "precious.txt", "someone else's file");
+    fs::create_symlink(dir / "precious.txt", photos / ".brindova.png.0123456789abcdef.tmp");
+    const std::vector<std::string> kept{".brindova.png.0123.part", "brindova-1.png.tmp", "notes.tmp", "brindova-1.png"};
+    for (const std::string& name : kept) write(photos / name, "kept");
+    const FileGallery gallery(photos.string(), nullptr);
+    EXPECT_EQ(std::distance(fs::directory_iterator(photos), {}), static_cast<long>(kept.size()));
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(photos / name)) << name;
+    EXPECT_EQ(slurp(dir / "precious.txt"), "someone else's file");
+}
+
+TEST_F(GalleryFiles, APhotoTakesTheModeTheUsersMaskLeaves) {
+    const mode_t old = ::umask(027);
+    FileGallery gallery((dir / "Brindova").string(), nullptr);
+    const bool added = gallery.add(Picture(2, 2));
+    ::umask(old);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(fs::status(dir / "Brindova/brindova-1.png").permissions(), fs::perms(0640));
+}
+
+// Without the power to write past a folder's permissions, as a player's game has it even when the tests
+// run as root.
+class WithoutOverride {
+public:
+    WithoutOverride() {
+        if (::syscall(SYS_capget, &header_, data_) != 0) return;
+        saved_ = data_[0].effective;
+        data_[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        ::syscall(SYS_capset, &header_, data_);
+    }
+    ~WithoutOverride() {
+        data_[0].effective = saved_;
+        ::syscall(SYS_capset, &header_, data_);
+    }
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data_[2]{};
+    std::uint32_t saved_ = 0;
+};
+
+TEST_F(GalleryFiles, APhotoThatCannotBeSavedIsSaidAndLeavesNothingBehind) {
+    struct Case {
+        const char* what;
+        const char* folder;       // the pictures folder, in the case's own temporary folder
+        mode_t mode;              // given to it once made; 0: not made
+        rlim_t fileSizeLimit;     // as ulimit -f sets it
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a folder that cannot be made", "file/Brindova", 0, RLIM_INFINITY, "cannot make the folder"},
+        {"a read-only folder", "Brindova", 0555, RLIM_INFINITY, "Permission denied"},
+        {"a file-size limit", "Brindova", 0755, 4096, "File too large"},
+    };
+    // Some 16 KB of PNG, over the limit: noise does not compress.
+    Picture picture(64, 64);
+    std::uint32_t noise = 1;
+    for (std::uint32_t& px : picture.pixels) px = 0xFF000000u | ((noise = noise * 1664525u + 1013904223u) >> 8);
+    for (const Case& c : cases) {
+        const testing::TempFolder own;
+        write(own / "file", "a file, not a folder");
+        const fs::path photos = own / c.folder;
+        if (c.mode != 0) {
+            fs::create_directories(photos);
+            fs::permissions(photos, fs::perms(c.mode));
+        }
+        EventLog log;
+        FileGallery gallery(photos.string(), &log);
+        bool added = false;
+        std::string err;
+        {
+            const WithoutOverride player;
+            rlimit old{};
+            getrlimit(RLIMIT_FSIZE, &old);
+            rlimit limit = old;
+            limit.rlim_cur = std::min(c.fileSizeLimit, old.rlim_max);
+            auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+            setrlimit(RLIMIT_FSIZE, &limit);
+            ::testing::internal::CaptureStderr();
+            added = gallery.add(picture);
+            err = ::testing::internal::GetCapturedStderr();
+            setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, previous);
+        }
+        EXPECT_FALSE(added) << c.what;
+        ASSERT_EQ(log.texts("picture-failed").size(), 1u) << c.what;
+        const std::string reason = log.texts("picture-failed")[0];
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << c.what << ": " << reason;
+        EXPECT_NE(reason.find(photos.string()), std::string::npos) << c.what << ": the folder is named: " << reason;
+        EXPECT_EQ(err, "brindova: the photo was not saved: " + reason + "\n") << c.what;
+        std::error_code ec;
+        EXPECT_EQ(std::distance(fs::directory_iterator(photos, ec), {}), 0) << c.what << ": something was left behind";
+        fs::permissions(photos, fs::perms(0755), ec);
+    }
+    EventLog log;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(FileGallery(dir.string(), &log).add(Picture()));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.texts("picture-failed"), std::vector<std::string>{"the picture is empty"});
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ TEST(FinishSequence, ThePictureIsSavedOnlyWhereTheGalleryStatusBeginsWithGranted
         bool accepts;
         int asked;
         std::size_t saved;
+        const char* refusal = "";  // the gallery refuses the picture so
     };
     const Case cases[] = {
         {"granted", true, 0, 1},
@@ -39,21 +40,27 @@ TEST(FinishSequence, ThePictureIsSavedOnlyWhereTheGalleryStatusBeginsWithGranted
         {"granted-limited", true, 0, 1},
         {"", true, 1, 0},
         {"granted", false, 0, 0},     // a gallery that takes no pictures
+        {"granted", true, 0, 0, "no space left"},  // one whose folder is full: as one that takes none
     };
     for (const Case& c : cases) {
         Game g;
         toPhoto(g, "Dressup", c.status, c.accepts);
+        g.h.gallery().refusal = c.refusal;
         g.newSounds();
         g.h.tap("photoBut");
         EXPECT_EQ(g.h.gallery().permissionRequests, c.asked) << '"' << c.status << '"';
         EXPECT_EQ(g.h.gallery().pictures.size(), c.saved) << '"' << c.status << '"';
+        EXPECT_EQ(g.h.log().texts("picture-failed").size(), *c.refusal != '\0' ? 1U : 0U) << '"' << c.status << '"';
         if (c.saved == 1) {
             EXPECT_EQ(g.h.gallery().pictures[0].width, 800) << "the whole screen in device pixels";
             EXPECT_EQ(g.h.gallery().pictures[0].height, 1280);
         }
-        // Saved or not, the flash and the popup follow.
+        // Saved or not, the flash and the popup follow, and the level goes on.
         ticksToFlashFrame(g);
-        EXPECT_TRUE(g.h.at("endPop").visible()) << '"' << c.status << '"';
+        EXPECT_TRUE(g.h.at("endPop").visible()) << '"' << c.status << '"' << c.refusal;
+        g.h.seconds(3);
+        g.h.tap("endPop/home");
+        EXPECT_EQ(g.screen(), "LevelSelect") << '"' << c.status << '"' << c.refusal;
     }
 }
 

@@ -47,7 +47,10 @@ void FinishSequence::takeScreenshot() {
             const Point size = stage.screenSize();
             PicturePtr photo = stage.services().renderer.render(stage.drawList(*stage.root()),
                                                                 static_cast<int>(size.x), static_cast<int>(size.y));
-            if (photo) gallery.add(*photo);
+            if (!photo || !gallery.add(*photo)) {
+                // Not taken, or refused (its folder full, read-only or gone; the gallery has said why): the
+                // photo is lost as on a device whose gallery takes no pictures, and the level goes on.
+            }
         }
     }
     flash_->play();

@@ -155,9 +155,12 @@ public:
     virtual bool accepts() = 0;
     virtual std::string permissionStatus() = 0;
     virtual void requestPermission() = 0;
-    // Adds a picture; false where it could not be stored.
-    virtual bool add(const Picture& picture) = 0;
+    // Adds a picture; false where it could not be stored (the gallery says why where it can).
+    [[nodiscard]] virtual bool add(const Picture& picture) = 0;
 };
+
+// The name of the player's photo number `n` (from 1) wherever photos are files: "brindova-N.png".
+inline std::string photoFileName(int n) { return "brindova-" + std::to_string(n) + ".png"; }
 
 class AppHost {
 public:

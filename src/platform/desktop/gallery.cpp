@@ -2,59 +2,97 @@
 
 #include <cairo.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <iostream>
+
+#include "platform/desktop/new_file.h"
 
 namespace brindova {
 
 namespace {
 
 constexpr int kMaxTries = 100000;
+// The new files of photos and shots, before they are put in place.
+constexpr const char* kNewPngStem = "brindova.png";
 
-cairo_status_t writeToFd(void* fd, const unsigned char* data, unsigned int length) {
-    while (length > 0) {
-        const ssize_t n = ::write(*static_cast<int*>(fd), data, length);
-        if (n <= 0) return CAIRO_STATUS_WRITE_ERROR;
-        data += n;
-        length -= static_cast<unsigned int>(n);
+cairo_status_t writeToFile(void* file, const unsigned char* data, unsigned int length) {
+    return static_cast<NewFile*>(file)->write(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+// The picture as PNG into `file`, on the disk and closed.
+bool writePng(const Picture& picture, NewFile& file) {
+    // Cairo only reads the pixels here.
+    auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(picture.pixels.data()));
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, picture.width, picture.height, picture.width * 4);
+    const bool written = cairo_surface_write_to_png_stream(surface, writeToFile, &file) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return written && file.finish();
+}
+
+// Gives the written file its name, unless something already has it: 0, or the errno (EEXIST: taken).
+int placeWithoutReplacing(NewFile& file, const std::string& path) {
+    if (::renameat2(AT_FDCWD, file.path().c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+        file.placed();
+        return 0;
     }
-    return CAIRO_STATUS_SUCCESS;
+    // A file system that cannot rename so (some network and FUSE ones) still makes hard links exclusively.
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    if (::link(file.path().c_str(), path.c_str()) != 0) return errno;
+    return 0;  // the new file itself goes with `file`
+}
+
+std::string folderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
 }
 
 }  // namespace
 
 bool writeNewPng(const Picture& picture, const std::string& path) {
     if (picture.width <= 0 || picture.height <= 0) return false;
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    // Cairo only reads the pixels here.
-    auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(picture.pixels.data()));
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, picture.width, picture.height, picture.width * 4);
-    const bool ok = cairo_surface_write_to_png_stream(surface, writeToFd, &fd) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    const bool closed = ::close(fd) == 0;
-    if (!ok || !closed) ::unlink(path.c_str());
-    return ok && closed;
+    NewFile file(folderOf(path), kNewPngStem);
+    if (!writePng(picture, file) || placeWithoutReplacing(file, path) != 0) return false;
+    syncFolder(folderOf(path));
+    return true;
+}
+
+FileGallery::FileGallery(std::string dir, EventLog* log) : dir_(std::move(dir)), log_(log) {
+    removeLeftoverNewFiles(dir_, kNewPngStem);
+}
+
+bool FileGallery::refuse(const std::string& reason) {
+    std::cerr << "brindova: the photo was not saved: " << reason << "\n";
+    if (log_ != nullptr) log_->add("picture-failed", reason);
+    return false;
 }
 
 bool FileGallery::add(const Picture& picture) {
+    if (picture.width <= 0 || picture.height <= 0) return refuse("the picture is empty");
     std::error_code ec;
     std::filesystem::create_directories(dir_, ec);
-    // The next free number: writeNewPng refuses a name that exists, even one made a moment ago.
+    if (ec) return refuse("cannot make the folder " + dir_ + ": " + ec.message());
+    NewFile file(dir_, kNewPngStem);
+    if (!file.ok()) return refuse("cannot make a file in " + dir_ + ": " + std::strerror(file.error()));
+    if (!writePng(picture, file))
+        return refuse("cannot write the photo in " + dir_ + ": " +
+                      (file.ok() ? "the picture could not be encoded" : std::strerror(file.error())));
+    // The next free number; a name someone takes meanwhile is passed over as well.
     for (int n = 1; n <= kMaxTries; ++n) {
-        const std::string name = "brindova-" + std::to_string(n) + ".png";
-        const std::string path = dir_ + "/" + name;
-        if (std::filesystem::exists(path, ec)) continue;
-        if (writeNewPng(picture, path)) {
-            if (log_ != nullptr) log_->add("picture", name);
-            return true;
-        }
-        // Taken a moment ago by someone else: try the next; any other failure is final.
-        if (!std::filesystem::exists(path, ec)) return false;
+        const std::string name = photoFileName(n);
+        const int placed = placeWithoutReplacing(file, dir_ + "/" + name);
+        if (placed == EEXIST) continue;
+        if (placed != 0) return refuse("cannot name the photo " + name + " in " + dir_ + ": " + std::strerror(placed));
+        syncFolder(dir_);
+        if (log_ != nullptr) log_->add("picture", name);
+        return true;
     }
-    return false;
+    return refuse("every name from " + photoFileName(1) + " to " + photoFileName(kMaxTries) + " is taken in " + dir_);
 }
 
 }  // namespace brindova

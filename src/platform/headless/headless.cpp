@@ -137,8 +137,12 @@ void RecordingLinks::open(const std::string& url) {
 }
 
 bool RecordingGallery::add(const Picture& picture) {
+    if (!refusal.empty()) {
+        log_.add("picture-failed", refusal);
+        return false;
+    }
     pictures.push_back(picture);
-    log_.add("picture", "brindova-" + std::to_string(pictures.size()) + ".png");
+    log_.add("picture", photoFileName(static_cast<int>(pictures.size())));
     return true;
 }
 

@@ -123,6 +123,8 @@ public:
     bool add(const Picture& picture) override;
     bool acceptsPictures = true;
     std::string status = "granted";
+    // Where set, every picture is refused as a full or read-only folder would, with this reason.
+    std::string refusal;
     int permissionRequests = 0;
     std::vector<Picture> pictures;
 

@@ -14,7 +14,7 @@ namespace brindova {
 // Tests and scripted runs read it.
 struct LoggedEvent {
     long tick = 0;
-    std::string kind;  // sound, sound-volume, link, picture, record, screen
+    std::string kind;  // sound, sound-volume, link, picture, picture-failed, record, screen
     std::string text;
 };
 

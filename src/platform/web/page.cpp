@@ -53,7 +53,7 @@ bool writeNewPng(const Picture& picture, const std::string& path) {
 bool WebGallery::add(const Picture& picture) {
     const std::string png = encodePng(picture);
     if (png.empty()) return false;
-    const std::string name = "brindova-" + std::to_string(++count_) + ".png";
+    const std::string name = photoFileName(++count_);
     if (scripted_) {
         std::error_code ec;
         std::filesystem::create_directories("/pictures", ec);
