@@ -245,6 +245,47 @@ TEST_F(ScriptedGame, ThePromotionExampleRunsAgainstTheSampleServer) {
     EXPECT_TRUE(std::filesystem::exists(dir / "shots/promotion-popup.png"));
 }
 
+// The groom dressed in every category, his photo taken, and the level left by the popup's home button.
+constexpr const char* kGroomPhoto =
+    "wait 280\ntap screen/btnStart\nwait 30\ntap btnWedding\nwait 60\ntap xmlAd2/close\n"
+    "tap buttons/cat_1\nwait 20\ntap buttons/cat_2\nwait 20\ntap buttons/cat_3\nwait 20\ntap nextButton\nwait 15\n"
+    "tap buttons/cat_4\nwait 20\ntap buttons/cat_5\nwait 20\ntap buttons/cat_6\nexpect photoBut visible\nwait 20\n"
+    "tap photoBut\nwait 40\nexpect endPop visible\nwait 70\ntap endPop/home\nwait 10\nexpect screen LevelSelect\n";
+
+TEST(ScriptedGamePhotos, APhotoThatCannotBeSavedIsSaidAndTheLevelGoesOn) {
+    struct Case {
+        const char* what;
+        bool picturesFolderIsAFile;
+        rlim_t fileSizeLimit;
+        const char* said;  // in the log and on stderr; nothing where no file may be written at all
+    };
+    const Case cases[] = {
+        {"a pictures folder that cannot be made", true, RLIM_INFINITY, "cannot make the folder"},
+        {"a file-size limit under the photo", false, 64 * 1024, "File too large"},
+        {"a file-size limit of nothing", false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const testing::TempFolder folder;
+        const std::filesystem::path dir = folder.path();
+        if (c.picturesFolderIsAFile) testing::writeWholeFile(dir / "pictures", "a file");
+        const auto [status, err] = testing::runGameScript(dir, kGroomPhoto, {}, c.fileSizeLimit);
+        EXPECT_EQ(status, 0) << c.what << ": " << err;
+        if (*c.said != '\0') {
+            EXPECT_NE(err.find("brindova: the photo was not saved: "), std::string::npos) << c.what << ": " << err;
+            EXPECT_NE(err.find(c.said), std::string::npos) << c.what << ": " << err;
+            const std::string log = testing::readWholeFile(dir / "log.txt");
+            EXPECT_NE(log.find(" picture-failed "), std::string::npos) << c.what << ": " << log;
+            EXPECT_NE(log.find(c.said), std::string::npos) << c.what << ": " << log;
+            EXPECT_NE(log.find(" record unlockedArray score 0\n"), std::string::npos) << c.what << ": " << log;
+        }
+        for (const char* sub : {"data", "pictures"}) {
+            std::error_code ec;
+            for (const auto& entry : std::filesystem::directory_iterator(dir / sub, ec))
+                EXPECT_EQ(entry.path().extension(), ".record") << c.what << ": left behind: " << entry.path();
+        }
+    }
+}
+
 TEST_F(ScriptedGame, AFailingExpectationStopsTheRunNamingItsLine) {
     const auto [status, err] = play("wait 3\n\nexpect screen LevelSelect\nshot never\n");
     EXPECT_NE(status, 0);

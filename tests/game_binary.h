@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -23,8 +24,10 @@ struct Ran {
 };
 
 // Runs `args` (the program first) in the folder `cwd` with no display (SDL draws off screen), its
-// output kept in `scratch`/stdout.txt and stderr.txt.
-inline Ran runProgram(std::vector<std::string> args, const std::filesystem::path& cwd, const std::filesystem::path& scratch) {
+// output kept in `scratch`/stdout.txt and stderr.txt; no file it writes may grow past `fileSizeLimit`
+// bytes (as under ulimit -f), its output included.
+inline Ran runProgram(std::vector<std::string> args, const std::filesystem::path& cwd, const std::filesystem::path& scratch,
+                      rlim_t fileSizeLimit = RLIM_INFINITY) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -43,7 +46,14 @@ inline Ran runProgram(std::vector<std::string> args, const std::filesystem::path
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     pid_t pid = 0;
+    // The child takes the limit with it; this process writes nothing until it is lifted again.
+    rlimit unlimited{};
+    getrlimit(RLIMIT_FSIZE, &unlimited);
+    rlimit limited = unlimited;
+    limited.rlim_cur = std::min(fileSizeLimit, unlimited.rlim_max);
+    setrlimit(RLIMIT_FSIZE, &limited);
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    setrlimit(RLIMIT_FSIZE, &unlimited);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         ADD_FAILURE() << "cannot start " << argv[0];
@@ -55,20 +65,21 @@ inline Ran runProgram(std::vector<std::string> args, const std::filesystem::path
 }
 
 // Runs the real game binary with `args` in `dir`. Returns its exit status and what it wrote to stderr.
-inline std::pair<int, std::string> runGameBinary(const std::filesystem::path& dir, std::vector<std::string> args) {
+inline std::pair<int, std::string> runGameBinary(const std::filesystem::path& dir, std::vector<std::string> args,
+                                                 rlim_t fileSizeLimit = RLIM_INFINITY) {
     args.insert(args.begin(), std::string(BRINDOVA_BINARY_DIR) + "/brindova");
-    Ran ran = runProgram(std::move(args), dir, dir);
+    Ran ran = runProgram(std::move(args), dir, dir, fileSizeLimit);
     return {ran.status, ran.err};
 }
 
 // A scripted run of the game in `dir`: the script, the log and the records all there.
 inline std::pair<int, std::string> runGameScript(const std::filesystem::path& dir, const std::string& script,
-                                                 std::vector<std::string> extra = {}) {
+                                                 std::vector<std::string> extra = {}, rlim_t fileSizeLimit = RLIM_INFINITY) {
     writeWholeFile(dir / "run.txt", script);
     std::vector<std::string> args{"--script", (dir / "run.txt").string(), "--log", (dir / "log.txt").string(),
                                   "--data-dir", (dir / "data").string(), "--pictures-dir", (dir / "pictures").string()};
     args.insert(args.end(), extra.begin(), extra.end());
-    return runGameBinary(dir, std::move(args));
+    return runGameBinary(dir, std::move(args), fileSizeLimit);
 }
 
 }  // namespace brindova::testing

@@ -4,6 +4,7 @@
 #include <malloc.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -243,6 +244,9 @@ int run(const CommandLine& options) {
 
 int main(int argc, char** argv) {
     using namespace brindova;
+    // A write over the file-size limit (ulimit -f) must fail as a write, which the game answers, rather
+    // than end the game: the sound library's shared memory at start, a record, a photo.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Graphics let go must give their pages back to the system. Left to itself glibc raises the size it
     // maps big blocks from once one is freed, and keeps the next ones in a heap that never shrinks.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
