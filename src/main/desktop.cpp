@@ -1,6 +1,8 @@
 // The desktop game: reads the command line, opens the window and plays, or plays a script.
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <malloc.h>
 
 #include <chrono>
@@ -186,6 +188,22 @@ std::string findAssets() {
     return {};
 }
 
+#if BRINDOVA_SANITIZE
+// The sanitizer build's leak check runs at exit, after SDL has unloaded the GL driver: what the driver
+// still held from its own globals would read as lost. Every library loaded once the window is up stays.
+void keepLibrariesLoaded() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+                static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#endif
+
 int run(const CommandLine& options) {
     const bool scripted = !options.script.empty();
     std::vector<ScriptStep> steps;
@@ -217,6 +235,9 @@ int run(const CommandLine& options) {
         return Library::load(options.assetsDir + "/library", options.assetsDir + "/art", classes);
     });
     SdlWindow window(options.window);
+#if BRINDOVA_SANITIZE
+    keepLibrariesLoaded();
+#endif
     SdlRenderer renderer(window.renderer());
     renderer.setPrepareAtOnce(scripted);
     FileStorage storage(options.dataDir.empty() ? defaultDataDir() : options.dataDir, logged);
