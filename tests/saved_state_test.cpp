@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <optional>
 
 #include "game_harness.h"
 #include "platform/desktop/storage.h"
@@ -125,6 +127,54 @@ TEST(SavedState, UploadNeverLowersAField) {
     g.router().uploadCookies();
     EXPECT_EQ(g.router().globalCoins, 12);
     EXPECT_EQ(g.router().showRate, 1);
+}
+
+TEST(SavedState, AValueOutsideWhatItCanMeanReadsAsAbsentAndIsWrittenBackSane) {
+    constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* record;
+        const char* key;
+        double stored;
+        double read;  // into the router's field
+        std::optional<double> written;  // nothing: the key is gone from the record
+    };
+    const Case cases[] = {
+        {"unlockedArray", "score", 7, 7, 7},
+        {"unlockedArray", "score", 2147483647, 2147483647, 2147483647},
+        {"unlockedArray", "score", -5, 0, 0},
+        {"unlockedArray", "score", 2.5, 0, 0},
+        {"unlockedArray", "score", 2147483648.0, 0, 0},
+        {"unlockedArray", "score", 1e300, 0, 0},
+        {"unlockedArray", "score", kInf, 0, 0},
+        {"unlockedArray", "score", kNan, 0, 0},
+        {"rateShowdBabyA", "showRate", 1, 1, 1},
+        {"rateShowdBabyA", "showRate", -1e300, 0, 0},
+        {"rateShowdBabyA", "showRate", 2, 0, 0},
+        {"rateShowdBabyA", "showRate", 0.5, 0, 0},
+        {"rateShowdBabyA", "showRate", kNan, 0, 0},
+        {"unlockedArray", "shown", 1, 1, 1},
+        {"unlockedArray", "shown", -1, 0, std::nullopt},
+        {"unlockedArray", "shown", 1e300, 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.key) + " " + std::to_string(c.stored);
+        Device device;
+        device.storage.records[c.record] = {{c.key, c.stored}, {"other", -3}};
+        Game g(device.options());
+        g.toLevelSelect();
+        const std::string key = c.key;
+        const double field = key == "score" ? g.router().globalCoins : key == "shown" ? g.router().rateShown : g.router().showRate;
+        EXPECT_EQ(field, c.read) << what;
+        const Record& written = device.storage.records[c.record];
+        if (c.written) {
+            ASSERT_TRUE(written.count(c.key)) << what;
+            EXPECT_EQ(written.at(c.key), *c.written) << what;
+        } else {
+            EXPECT_FALSE(written.count(c.key)) << what;
+        }
+        EXPECT_EQ(written.at("other"), -3) << what << ": a key the game does not know is kept as it was";
+    }
 }
 
 TEST(SavedState, AFailedSaveKeepsTheValuesAndTheGameGoesOn) {

@@ -1,7 +1,9 @@
 #include "app/main_menu.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "app/main_clip.h"
 #include "audio/sound_table.h"
@@ -19,6 +21,34 @@ constexpr int kLastScreenFrame = 8;
 constexpr int kReplayFrame = 9;
 
 SoundsPlayer& sounds() { return SoundsPlayer::singleton(); }
+
+// A number of coins: whole, not below nothing, and within the router's 32-bit field.
+bool isCount(double v) { return v >= 0 && v <= std::numeric_limits<int>::max() && v == std::floor(v); }
+// Yes or no.
+bool isFlag(double v) { return v == 0 || v == 1; }
+
+// What each saved value can mean. One outside it (a score of -5, a showRate of -1e300) was never written
+// by the game: it reads as absent, as in a record just made, and is not written back.
+struct SavedValue {
+    const char* record;
+    const char* key;
+    bool (*means)(double);
+};
+constexpr SavedValue kSavedValues[] = {
+    {.record = kUnlockedRecord, .key = "score", .means = isCount},
+    {.record = kUnlockedRecord, .key = "shown", .means = isFlag},
+    {.record = kRateRecord, .key = "showRate", .means = isFlag},
+};
+
+// The record as stored, without the values that cannot mean what their key says.
+Record readSane(Storage& storage, const char* name) {
+    Record record = storage.read(name);
+    for (const SavedValue& value : kSavedValues) {
+        auto it = record.find(value.key);
+        if (std::string_view(value.record) == name && it != record.end() && !value.means(it->second)) record.erase(it);
+    }
+    return record;
+}
 }  // namespace
 
 MainMenu* MainMenu::instance_ = nullptr;
@@ -107,29 +137,24 @@ void MainMenu::replyGame(const std::string& label) {
 
 void MainMenu::uploadCookies() {
     Storage& storage = stage().services().storage;
-    // A missing or zero value never lowers what the router holds; a number too large for its field is held
-    // at the field's limit.
+    // A missing or zero value never lowers what the router holds.
     auto take = [](const Record& r, const char* key, auto& field) {
-        using Field = std::remove_reference_t<decltype(field)>;
         auto it = r.find(key);
-        if (it == r.end() || it->second == 0) return;
-        const double low = static_cast<double>(std::numeric_limits<Field>::lowest());
-        const double high = static_cast<double>(std::numeric_limits<Field>::max());
-        field = static_cast<Field>(std::clamp(it->second, low, high));
+        if (it != r.end() && it->second != 0) field = static_cast<std::remove_reference_t<decltype(field)>>(it->second);
     };
-    const Record unlocked = storage.read(kUnlockedRecord);
+    const Record unlocked = readSane(storage, kUnlockedRecord);
     take(unlocked, "score", globalCoins);
     take(unlocked, "shown", rateShown);
-    take(storage.read(kRateRecord), "showRate", showRate);
+    take(readSane(storage, kRateRecord), "showRate", showRate);
 }
 
 void MainMenu::saveCookies() {
     Storage& storage = stage().services().storage;
     // Each record is written whole; keys the game does not write ("shown") are kept as they were.
-    Record unlocked = storage.read(kUnlockedRecord);
+    Record unlocked = readSane(storage, kUnlockedRecord);
     unlocked["score"] = globalCoins;
     storage.flush(kUnlockedRecord, unlocked);
-    Record rate = storage.read(kRateRecord);
+    Record rate = readSane(storage, kRateRecord);
     rate["showRate"] = showRate;
     storage.flush(kRateRecord, rate);
 }
