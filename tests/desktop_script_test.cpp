@@ -61,6 +61,7 @@ TEST(ScriptFormat, ABadStepNamesItsLine) {
         {"tap 10 y", "run.txt:2: `10 y` are not canvas coordinates"},
         {"swipe buttons sideways", "run.txt:2: `sideways` is not left, right, up or down"},
         {"key enter", "run.txt:2: `enter` is not back or other"},
+        {"key back sideways", "run.txt:2: `sideways` is not down or up"},
         {"focus away", "run.txt:2: `away` is not lost or gained"},
         {"shot ../escape", "run.txt:2: a shot's name is letters, digits, `_`, `-` and `.`"},
         {"expect btn frame two", "run.txt:2: `two` is not a frame number"},
@@ -300,6 +301,9 @@ TEST_F(ScriptedGame, ABadFlagOrScriptLineIsAClearMessage) {
     std::tie(status, err) = play("wait 1\n", {"--window", "16384x16384"});
     EXPECT_EQ(status, 2);
     EXPECT_NE(err.find("each from 100 to 4096"), std::string::npos) << err;
+    std::tie(status, err) = play("wait 1\n", {"--record", "again.txt"});
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(err.find("--record writes down a person's play, not a script's"), std::string::npos) << err;
     std::tie(status, err) = play("wait 1\nfly away\n");
     EXPECT_EQ(status, 1);
     EXPECT_NE(err.find("run.txt:2: unknown step `fly`"), std::string::npos) << err;

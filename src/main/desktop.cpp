@@ -24,6 +24,7 @@
 #include "platform/desktop/url_opener.h"
 #include "platform/desktop/painter.h"
 #include "platform/desktop/renderer.h"
+#include "platform/script/recorder.h"
 #include "platform/script/script.h"
 #include "platform/desktop/storage.h"
 #include "platform/stage.h"
@@ -139,17 +140,22 @@ void play(Stage& stage, SdlWindow& window, DesktopApp& app, OpenAlAudio& audio) 
     }
 }
 
+// Opens --log FILE, where given, and writes each event of `log` there; false where it cannot be written.
+bool openLog(const CommandLine& options, EventLog& log, std::ofstream& logFile) {
+    if (options.logFile.empty()) return true;
+    logFile.open(options.logFile);
+    if (!logFile) {
+        std::cerr << "brindova: cannot write the log " << options.logFile << "\n";
+        return false;
+    }
+    log.setListener([&](const LoggedEvent& e) { logFile << e.tick << ' ' << e.kind << ' ' << e.text << '\n'; });
+    return true;
+}
+
 int playScript(const CommandLine& options, const std::vector<ScriptStep>& steps, Stage& stage, EventLog& log,
                Services& services, DesktopApp& app, OpenAlAudio& audio, const KeptPhotoGallery& photos) {
     std::ofstream logFile;
-    if (!options.logFile.empty()) {
-        logFile.open(options.logFile);
-        if (!logFile) {
-            std::cerr << "brindova: cannot write the log " << options.logFile << "\n";
-            return 1;
-        }
-        log.setListener([&](const LoggedEvent& e) { logFile << e.tick << ' ' << e.kind << ' ' << e.text << '\n'; });
-    }
+    if (!openLog(options, log, logFile)) return 1;
     if (!options.shotsDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.shotsDir, ec);
@@ -204,8 +210,30 @@ void keepLibrariesLoaded() {
 }
 #endif
 
+// Plays as usual, writing what the player does to --record FILE, and the events to --log FILE.
+int playRecorded(const CommandLine& options, Stage& stage, EventLog& log, SdlWindow& window, DesktopApp& app,
+                 OpenAlAudio& audio) {
+    std::ofstream logFile;
+    if (!openLog(options, log, logFile)) return 1;
+    std::ofstream record(options.recordFile);
+    if (!record) {
+        std::cerr << "brindova: cannot write the recording " << options.recordFile << "\n";
+        return 1;
+    }
+    SessionRecorder recorder(stage);
+    play(stage, window, app, audio);
+    record << recorder.takeSteps() << recorder.ending();
+    record.close();
+    if (!record) {
+        std::cerr << "brindova: cannot write the recording " << options.recordFile << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 int run(const CommandLine& options) {
     const bool scripted = !options.script.empty();
+    const bool recording = !options.recordFile.empty();
     std::vector<ScriptStep> steps;
     if (scripted) {
         std::ifstream in(options.script);
@@ -220,9 +248,12 @@ int run(const CommandLine& options) {
     }
 
     EventLog log;
-    EventLog* logged = scripted ? &log : nullptr;
-    // Sound first: it may have to choose OpenAL's null output before anything else starts.
-    OpenAlAudio audio(options.assetsDir + "/sounds", scripted ? AudioOutput::Clocked : AudioOutput::Speakers,
+    EventLog* logged = scripted || recording ? &log : nullptr;
+    // Sound first: it may have to choose OpenAL's null output before anything else starts. A muted recording
+    // keeps the scripted run's clock, so the ends of sounds fall on the ticks they will fall on when it is
+    // played again.
+    const bool clocked = scripted || (recording && options.mute);
+    OpenAlAudio audio(options.assetsDir + "/sounds", clocked ? AudioOutput::Clocked : AudioOutput::Speakers,
                       options.mute, logged);
     GameSettings settings;
     settings.promoServer = options.promoServer;
@@ -239,7 +270,8 @@ int run(const CommandLine& options) {
     keepLibrariesLoaded();
 #endif
     SdlRenderer renderer(window.renderer());
-    renderer.setPrepareAtOnce(scripted);
+    // A recording's splash takes the ticks a scripted run's does.
+    renderer.setPrepareAtOnce(scripted || recording);
     FileStorage storage(options.dataDir.empty() ? defaultDataDir() : options.dataDir, logged);
     CurlHttp http;
     SdlLinks links(!scripted, logged);
@@ -256,6 +288,7 @@ int run(const CommandLine& options) {
     stage.setRoot(stage.build(kRootSymbol));
 
     if (scripted) return playScript(options, steps, stage, log, services, app, audio, keptGallery);
+    if (recording) return playRecorded(options, stage, log, window, app, audio);
     play(stage, window, app, audio);
     return 0;
 }

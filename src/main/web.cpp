@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "app/game.h"
 #include "platform/script/driver.h"
+#include "platform/script/recorder.h"
 #include "platform/script/script.h"
 #include "platform/stage.h"
 #include "platform/web/web.h"
@@ -45,6 +47,7 @@ EM_JS(void, br_script_done, (int status, const char* message), { Module.br.scrip
 EM_JS(void, br_title_ready, (), { if (!Module.br.timing.titleReady) Module.br.timing.titleReady = performance.now(); });
 EM_JS(void, br_leave, (), { Module.br.leave(); });
 EM_JS(void, br_screen, (const char* label), { Module.br.screen = UTF8ToString(label); });
+EM_JS(void, br_recording, (const char* steps, const char* ending), { Module.br.recorded(UTF8ToString(steps), UTF8ToString(ending)); });
 EM_JS(void, br_fatal, (const char* message), {
     console.error('brindova: ' + UTF8ToString(message));
     const note = document.getElementById('broken');
@@ -57,13 +60,15 @@ namespace {
 constexpr const char* kAssets = "/assets";
 constexpr int kBackCode = 0x4000010E;  // the desktop's code for the back key
 
-std::string param(const char* name, const std::string& otherwise = {}) {
+std::optional<std::string> givenParam(const char* name) {
     char* raw = br_param(name);
-    if (raw == nullptr) return otherwise;
+    if (raw == nullptr) return std::nullopt;
     std::string v(raw);
     std::free(raw);
     return v;
 }
+
+std::string param(const char* name, const std::string& otherwise = {}) { return givenParam(name).value_or(otherwise); }
 
 // The page's events since the last call, to the stage; false once the game asked to close.
 void handleEvents(Stage& stage, WebApp& app) {
@@ -88,8 +93,9 @@ void handleEvents(Stage& stage, WebApp& app) {
     }
 }
 
-// 30 ticks a second on a fixed step, drawn once a browser frame where something changed.
-void play(Stage& stage, WebApp& app, WebAudio& audio, WebRenderer& renderer) {
+// 30 ticks a second on a fixed step, drawn once a browser frame where something changed. Where the player's
+// session is recorded (?record), the page is handed the steps each frame, to offer as a file.
+void play(Stage& stage, WebApp& app, WebAudio& audio, WebRenderer& renderer, SessionRecorder* recorder) {
     const double step = 1000.0 / kTicksPerSecond;
     double next = emscripten_get_now();
     std::string shown;
@@ -108,8 +114,10 @@ void play(Stage& stage, WebApp& app, WebAudio& audio, WebRenderer& renderer) {
         const std::string screen = currentScreenLabel();
         if (screen != shown) br_screen((shown = screen).c_str());
         if (screen == "TitleScreen" && renderer.missing() == 0) br_title_ready();
+        if (recorder != nullptr) br_recording(recorder->takeSteps().c_str(), recorder->ending().c_str());
         br_next_frame();
     }
+    if (recorder != nullptr) br_recording(recorder->takeSteps().c_str(), recorder->ending().c_str());
     br_leave();
 }
 
@@ -168,6 +176,7 @@ int run() {
         br_script_done(1, ("the script " + param("script") + " could not be read or is empty").c_str());
         return 1;
     }
+    const bool recording = !scripted && givenParam("record");
     EventLog log;
     EventLog* logged = scripted ? &log : nullptr;
     WebAudio audio(std::string(kAssets) + "/sounds", logged);
@@ -194,7 +203,9 @@ int run() {
     stage.setRoot(stage.build(kRootSymbol));
 
     if (scripted) return playScript(script, stage, log, services, app, audio, keptGallery);
-    play(stage, app, audio, renderer);
+    std::optional<SessionRecorder> recorder;
+    if (recording) recorder.emplace(stage);
+    play(stage, app, audio, renderer, recorder ? &*recorder : nullptr);
     return 0;
 }
 

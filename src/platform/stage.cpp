@@ -221,16 +221,19 @@ void Stage::fetchPicture(const Clip* owner, const std::string& url, Http::Pictur
 // --- input
 
 void Stage::pointerDown(Point screen) {
+    if (inputWatcher_ != nullptr) inputWatcher_->pointer(PointerKind::Press, screen);
     gestures_.down(screen);
     freeRemoved();
 }
 
 void Stage::pointerMove(Point screen) {
+    if (inputWatcher_ != nullptr) inputWatcher_->pointer(PointerKind::Move, screen);
     gestures_.move(screen);
     freeRemoved();
 }
 
 void Stage::pointerUp(Point screen) {
+    if (inputWatcher_ != nullptr) inputWatcher_->pointer(PointerKind::Release, screen);
     gestures_.up(screen);
     freeRemoved();
 }
@@ -242,10 +245,18 @@ bool Stage::dispatchKey(KeyWay way, int code, bool back) {
     return e.defaultPrevented;
 }
 
-bool Stage::keyDown(int code, bool back) { return dispatchKey(KeyWay::Down, code, back); }
-bool Stage::keyUp(int code, bool back) { return dispatchKey(KeyWay::Up, code, back); }
+bool Stage::keyDown(int code, bool back) {
+    if (inputWatcher_ != nullptr) inputWatcher_->key(back, true);
+    return dispatchKey(KeyWay::Down, code, back);
+}
+
+bool Stage::keyUp(int code, bool back) {
+    if (inputWatcher_ != nullptr) inputWatcher_->key(back, false);
+    return dispatchKey(KeyWay::Up, code, back);
+}
 
 void Stage::focusChanged(bool gained) {
+    if (inputWatcher_ != nullptr) inputWatcher_->focus(gained);
     focusHandlers_.callAll(gained);
     freeRemoved();
 }

@@ -34,6 +34,16 @@ Point canvasStretch(Point screenSize);
 // One tick: every playing clip advances one frame (entered frames run their scripts), then the per-tick
 // handlers run in the order they were added, then tweens and delayed calls move on by one tick, then
 // downloads that arrived are handed over. Clips removed during a tick or an event are freed at its end.
+// What the player does, as the backend hands it to the stage: presses, moves and releases in screen pixels,
+// keys going down and up, the focus lost and gained.
+class InputWatcher {
+public:
+    virtual ~InputWatcher() = default;
+    virtual void pointer(PointerKind kind, Point screen) = 0;  // Press, Move or Release
+    virtual void key(bool back, bool down) = 0;
+    virtual void focus(bool gained) = 0;
+};
+
 class Stage {
 public:
     Stage(Services& services, const Library& library, const ClassRegistry& classes, Point screenSize);
@@ -107,6 +117,9 @@ public:
     void fetchPicture(const Clip* owner, const std::string& url, Http::PictureDone done);
 
     // --- input from the backend, in screen pixels
+    // Told of each press, move, release, key and focus change as the backend hands it over, before the
+    // game hears of it (a recording of the session); nullptr: nobody.
+    void watchInput(InputWatcher* watcher) { inputWatcher_ = watcher; }
     void pointerDown(Point screen);
     void pointerMove(Point screen);
     void pointerUp(Point screen);
@@ -233,6 +246,7 @@ private:
     std::vector<Clip*> playingScratch_;
     std::vector<Life> playingLives_;
     Gestures gestures_{*this};
+    InputWatcher* inputWatcher_ = nullptr;
 };
 
 }  // namespace brindova

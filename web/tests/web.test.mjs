@@ -2,7 +2,7 @@
 // point, touch): the page loads cleanly, a touch on the title's start button reaches the level select and
 // starts the sound, a reload keeps a saved record, the back gesture brings up the exit prompt, a landscape
 // window shows the game centred with bars and takes touches on it, the game starts offline after the
-// first visit, and every example script of docs/examples passes in the page with captures that are not
+// first visit, a recorded session plays again as a script, and every example script of docs/examples passes in the page with captures that are not
 // blank and look like the desktop's captures of the same script.
 //
 // Needs the site (tools/build-web) and the desktop game (tools/build, for its captures). Run:
@@ -246,6 +246,31 @@ test('after the first visit the game starts offline', async () => {
   await page.waitForFunction(() => Module.br.timing.titleReady > 0, null, { timeout: 20000 });
   assert.deepEqual(errors, []);
   await context.close();
+});
+
+test('?record writes the touches as a script that plays them again, offered as a file', async () => {
+  const { context, page, errors } = await openPage();
+  await page.goto(base + '?record&size=450x720');
+  await startFromTitle(page);
+  await page.waitForTimeout(300);
+  const recorded = await page.evaluate(() => Module.br.recordingText());
+  assert.match(recorded, /\nwait \d+\npress 4\d\d(\.\d+)? 6\d\d(\.\d+)?\n/, 'the touch on the start button, at canvas coordinates');
+  assert.match(recorded, /\nquit\n$/);
+  const [file] = await Promise.all([page.waitForEvent('download'), page.click('#save-recording')]);
+  assert.equal(file.suggestedFilename(), 'brindova-recording.txt');
+  assert.deepEqual(errors, []);
+  await context.close();
+
+  // Played again as a script, it reaches the level select on the same tick.
+  const script = recorded.replace(/quit\n$/, 'expect screen LevelSelect\n');
+  const again = await openPage({ fn: (s) => { window.brindovaScript = s; }, arg: script });
+  await again.page.goto(base + '?size=450x720');
+  await again.page.waitForFunction(() => window.Module && Module.br && Module.br.result, null, { timeout: 60000, polling: 200 });
+  const result = await again.page.evaluate(() => Module.br.result);
+  assert.equal(result.message, '');
+  assert.ok(result.log.some((line) => / screen LevelSelect$/.test(line)), result.log.join('\n'));
+  assert.deepEqual(again.errors, []);
+  await again.context.close();
 });
 
 test('every sound is packed as Ogg Vorbis and as MP3, and the two decode alike', async () => {

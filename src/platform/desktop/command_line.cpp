@@ -55,11 +55,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, CommandLine o
         else if (flag == "--script") options.script = value();
         else if (flag == "--shots") options.shotsDir = value();
         else if (flag == "--log") options.logFile = value();
+        else if (flag == "--record") options.recordFile = value();
         else if (flag == "--assets") options.assetsDir = value();
         else throw CommandLineError("unknown flag " + flag + " (see --help)");
     }
-    if ((!options.shotsDir.empty() || !options.logFile.empty()) && options.script.empty())
-        throw CommandLineError("--shots and --log belong to a scripted run: add --script FILE");
+    if (!options.shotsDir.empty() && options.script.empty())
+        throw CommandLineError("--shots belongs to a scripted run: add --script FILE");
+    if (!options.logFile.empty() && options.script.empty() && options.recordFile.empty())
+        throw CommandLineError("--log belongs to a scripted run or a recorded one: add --script FILE or --record FILE");
+    if (!options.recordFile.empty() && !options.script.empty())
+        throw CommandLineError("--record writes down a person's play, not a script's: drop --script or --record");
     return options;
 }
 
@@ -81,7 +86,8 @@ Prepare the bride for her wedding.
   --assets DIR            the game's assets (library/, art/, sounds/)
   --script FILE           play the steps of FILE as fast as possible, then stop (docs/scripts.md)
   --shots DIR             where a script's `shot NAME` steps write NAME.png
-  --log FILE              write each sound, link, picture, record and screen of a scripted run to FILE
+  --log FILE              write each sound, link, picture, record and screen of a scripted or recorded run to FILE
+  --record FILE           write what you do as you play to FILE, a script that plays it again
 )";
 }
 

@@ -28,6 +28,7 @@ struct CommandLine {
     std::string script;
     std::string shotsDir;
     std::string logFile;
+    std::string recordFile;  // where the player's session is written as a script
 };
 
 // Reads the flags after the program's name over `defaults`; throws CommandLineError.

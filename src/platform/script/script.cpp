@@ -122,10 +122,14 @@ ScriptStep parseLine(const std::vector<std::string>& w) {
         else if (d == "down") s.dy = 1;
         else throw std::invalid_argument("`" + d + "` is not left, right, up or down");
     } else if (verb == "key") {
-        need(2, "key back|other");
+        if (n != 2 && n != 3) throw std::invalid_argument("expected `key back|other [down|up]`");
         s.kind = ScriptStep::Kind::Key;
         s.word = w[1];
         if (s.word != "back" && s.word != "other") throw std::invalid_argument("`" + s.word + "` is not back or other");
+        if (n == 3) {
+            s.text = w[2];
+            if (s.text != "down" && s.text != "up") throw std::invalid_argument("`" + s.text + "` is not down or up");
+        }
     } else if (verb == "focus") {
         need(2, "focus lost|gained");
         s.kind = ScriptStep::Kind::Focus;
@@ -325,10 +329,11 @@ void ScriptRunner::step(const ScriptStep& s) {
         case Kind::Pointer: pointer(s); break;
         case Kind::Swipe: c_.driver.swipe(s.path, s.dx, s.dy); break;
         case Kind::Key: {
+            // Both ways where the step names neither.
             const bool back = s.word == "back";
             const int code = back ? kKeyBack : kKeySpace;
-            c_.stage.keyDown(code, back);
-            if (!c_.stage.keyUp(code, back) && back) c_.backDefault();
+            if (s.text != "up") c_.stage.keyDown(code, back);
+            if (s.text != "down" && !c_.stage.keyUp(code, back) && back) c_.backDefault();
             break;
         }
         case Kind::Focus: c_.stage.focusChanged(s.word == "gained"); break;

@@ -35,7 +35,7 @@ struct ScriptStep {
     std::string path;  // a clip's instance path; empty where the step gives canvas coordinates
     Point at;          // canvas coordinates of a pointer step or a pixel
     int number = 0;    // wait N, frame N
-    std::string text;  // shot name, screen or frame label, sound name, link
+    std::string text;  // shot name, screen or frame label, sound name, link, a key's way (down, up)
     int dx = 0, dy = 0;
     // A measured expectation: what is found must be `op` ('=', '<' or '>') `value`, within `tolerance` for '='.
     char op = '=';

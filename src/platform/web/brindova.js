@@ -156,6 +156,7 @@ Module.br = (function () {
   // The game asked to close: leave the page as far as a page can.
   br.leave = function () {
     br.leaving = true;
+    if (br.recording) br.saveRecording();
     try { window.close(); } catch (e) { /* not a window the page opened */ }
     if (history.length > 2) history.go(-2);
     const note = document.getElementById('ended');
@@ -634,6 +635,15 @@ Module.br = (function () {
     const w = window.open(url, '_blank', 'noopener,noreferrer');
     if (w) w.opener = null;
   };
+  function download(file) {
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(file);
+    a.download = file.name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+  }
   br.photos = 0;
   br.offerPhoto = async function (bytes, name) {
     ++br.photos;
@@ -644,14 +654,28 @@ Module.br = (function () {
         return;
       }
     } catch (e) { /* cancelled, or no share sheet after all: a download instead */ }
-    const a = document.createElement('a');
-    a.href = URL.createObjectURL(file);
-    a.download = name;
-    document.body.appendChild(a);
-    a.click();
-    a.remove();
-    setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+    download(file);
   };
+
+  // --- a recorded session (?record): the player's steps so far and what ends them, offered as a script
+  // by a button in the corner and when the game closes
+
+  br.recording = null;  // {steps, ending} once the game records
+  br.recorded = function (steps, ending) {
+    if (br.recording === null) {
+      br.recording = {steps: '', ending: ''};
+      const save = document.createElement('button');
+      save.id = 'save-recording';
+      save.textContent = 'Save the recording';
+      save.style.cssText = 'position: fixed; top: 8px; right: 8px; z-index: 2; font: 14px sans-serif';
+      save.addEventListener('click', () => { save.blur(); br.saveRecording(); });
+      document.body.appendChild(save);
+    }
+    br.recording.steps += steps;
+    br.recording.ending = ending;
+  };
+  br.recordingText = () => (br.recording ? br.recording.steps + br.recording.ending : '');
+  br.saveRecording = () => download(new File([br.recordingText()], 'brindova-recording.txt', {type: 'text/plain'}));
 
   // --- promotion feeds: the document element and its children's texts, as JSON in wasm memory
   // ([rootName, rootText, [childName, childText], ...]); 0 where the bytes are not XML.
