@@ -519,7 +519,7 @@ TEST(Facial, WithAToolInHandTheEyesCloseUnderItAndAnEmptyHandLeavesThemBe) {
     s.d().moveAt(kOffFace);
     s.g.h.ticks(1);
     EXPECT_EQ(eyes.currentFrame(), 1);
-    s.f().setCursorDefault();
+    s.f().cursor().putDown();
     s.d().move("zonaOchi");
     s.g.h.ticks(1);
     EXPECT_EQ(eyes.currentFrame(), 1);

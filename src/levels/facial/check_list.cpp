@@ -3,28 +3,30 @@
 #include <string>
 
 #include "audio/sounds_player.h"
-#include "levels/facial/facial.h"
+#include "platform/clip.h"
+#include "platform/stage.h"
 
 namespace brindova {
 
-CheckList::CheckList(Facial& level) : level_(level), list_(level.need("checkList")) {
-    list_.need("ok").on(PointerKind::Tap, level, [this](PointerEvent&) { close(); });
-    list_.need("closeBtn").on(PointerKind::Tap, level, [this](PointerEvent&) { close(); });
+CheckList::CheckList(Clip& screen, const Done& done) : done_(done), list_(screen.need("checkList")) {
+    for (std::size_t i = 0; i < marks_.size(); ++i) marks_[i] = &list_.need("check_" + std::to_string(i));
+    list_.need("ok").on(PointerKind::Tap, screen, [this](PointerEvent&) { close(); });
+    list_.need("closeBtn").on(PointerKind::Tap, screen, [this](PointerEvent&) { close(); });
     list_.setY(kClosedY);
-    level.need("checkButton").on(PointerKind::Tap, level, [this](PointerEvent&) { open(); });
+    screen.need("checkButton").on(PointerKind::Tap, screen, [this](PointerEvent&) { open(); });
 }
 
 void CheckList::open() {
     SoundsPlayer::singleton().play("Click");
-    level_.stage().tweenTo(list_, Prop::Y, kOpenY, kSlideSeconds);
+    list_.stage().tweenTo(list_, Prop::Y, kOpenY, kSlideSeconds);
     // Brought up to date only here, and never cleared.
-    for (std::size_t i = 0; i < level_.stepsUsed.size(); ++i)
-        if (level_.stepsUsed[i] == 1) list_.need("check_" + std::to_string(i)).gotoAndStop(2);
+    for (std::size_t i = 0; i < done_.size(); ++i)
+        if (done_[i] == 1) marks_[i]->gotoAndStop(2);
 }
 
 void CheckList::close() {
     SoundsPlayer::singleton().play("Click");
-    level_.stage().tweenTo(list_, Prop::Y, kClosedY, kSlideSeconds);
+    list_.stage().tweenTo(list_, Prop::Y, kClosedY, kSlideSeconds);
 }
 
 }  // namespace brindova

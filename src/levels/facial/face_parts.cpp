@@ -7,7 +7,7 @@ namespace {
 
 // The level these animations end a treatment of; they only ever play inside it.
 void finishTreatment() {
-    if (Facial* level = Facial::singleton()) level->finishTowelStep();
+    if (Facial* level = Facial::singleton()) level->finishTreatment();
 }
 
 }  // namespace

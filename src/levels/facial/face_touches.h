@@ -1,17 +1,19 @@
 #pragma once
 
+#include <array>
+
 #include "levels/facial/tick_check.h"
+#include "levels/facial/treatment_host.h"
 
 namespace brindova {
 
-class Clip;
-class Facial;
+class FaceObject;
 
 // The treatments that answer the tool touching parts of her face: popping the nine pimples, plucking
 // the stray brow hairs, taking off the moustache and laying a cucumber slice on each eye.
 class FaceTouches {
 public:
-    explicit FaceTouches(Facial& level);
+    FaceTouches(Clip& screen, const TreatmentParts& parts, Clip& mouth);
 
     static constexpr int kPimples = 9;
     static constexpr int kHairs = 16;        // in each brow
@@ -25,28 +27,38 @@ public:
     bool onCastraveteOchi1 = false;  // a slice lies on the first eye
     bool onCastraveteOchi2 = false;
 
-    void startPimples() { pimples_.start(); }
+    void startPimples() { popping_.start(); }
     void startEyebrows();
-    void startMoustache() { moustache_.start(); }
+    void startMoustache() { waxing_.start(); }
+    // The places of the slices show, and the hand holds two.
     void startCucumbers();
+
+private:
+    // One brow: its clip and its hairs.
+    struct Brow {
+        Clip* clip = nullptr;
+        std::array<FaceObject*, kHairs> hairs{};
+    };
 
     void onAcneeTool();
     void onSpraneneTool();
     void onMusteata();
-    void checkForCastraveti1() { checkForCastraveti(1); }
-    void checkForCastraveti2() { checkForCastraveti(2); }
-
-private:
     void checkForCastraveti(int eye);
     // Plucks the hairs of one brow that lie under the spot, counting them in `counter`.
-    void pluck(Clip& brow, int& counter);
+    void pluck(const Brow& brow, int& counter);
 
-    Facial& level_;
-    TickCheck pimples_;
-    TickCheck eyebrows_;
-    TickCheck moustache_;
-    TickCheck cucumber1_;
-    TickCheck cucumber2_;
+    TreatmentParts parts_;
+    Clip& mouth_;
+    std::array<FaceObject*, kPimples> pimples_{};
+    std::array<Brow, 2> brows_{};
+    Clip& moustache_;
+    std::array<Clip*, 2> slicePlaces_{};  // by eye
+    Clip& slices_;                        // resting on her eyes
+    TickCheck popping_;
+    TickCheck plucking_;
+    TickCheck waxing_;
+    TickCheck laying1_;  // a slice on the first eye
+    TickCheck laying2_;
 };
 
 }  // namespace brindova

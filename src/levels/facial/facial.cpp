@@ -3,7 +3,6 @@
 #include <numeric>
 
 #include "audio/sounds_player.h"
-#include "levels/facial/treatments.h"
 
 namespace brindova {
 namespace {
@@ -16,46 +15,30 @@ const FinishSettings kFinish{false, {"Happy"}, "Facial", false, "mcBackMeniu", f
 Facial* Facial::instance_ = nullptr;
 
 Facial::Facial(const ClipInit& init, LevelHost& host)
-    : LevelScreen(init, host), buttons_(need("buttons")), eyes_(need("eyes")), mouth_(need("mouth")),
-      maskZone_(need("maskZone")), zonaOchi_(need("zonaOchi")), cursor_(*this), bar_(need("progressBar")),
-      painting_(*this), rubbing_(*this), stages_(*this), touches_(*this), checkList_(*this),
-      eyeCheck_(*this, [this] { checkEyes(); }) {
+    : LevelScreen(init, host), eyes_(need("eyes")), maskZone_(need("maskZone")), zonaOchi_(need("zonaOchi")), cursor_(*this),
+      bar_(need("progressBar")), parts_{*this, cursor_, bar_, maskZone_, eyes_}, stages_(*this, parts_),
+      painting_(*this, parts_, stages_), rubbing_(*this, parts_, stages_), touches_(*this, parts_, need("mouth")),
+      checkList_(*this, stepsUsed), eyeCheck_(*this, [this] { checkEyes(); }) {
     gotoAndStop(1);
     SoundsPlayer::singleton().bindMusicButton(need("music_button"));
     bar_.hide();
     bar_.set(0);
-    Clip& hints = need("hints");
-    hints.gotoAndStop(ShowerAndTowel::kNoHint);
-    // A hint rings the shower head or the towel; the finger must still reach them through it.
-    hints.setTouchable(false);
     setUpStrip(kStrip);
-    Clip& ice = need("IcyFace_cat_9");
-    ice.hide();
-    ice.setAlpha(0);
-    need("waterDrops").hide();
-    need("hintCastravete_1").hide();
-    need("hintCastravete_2").hide();
-    Clip& redness = need("mcRosalaPuncteNegre");
-    redness.hide();
-    redness.setAlpha(0);
     setUpFinish(kFinish);
     // Leaving in the middle of a wash leaves no shower running on the next screen.
-    finish().setBeforeLeaving(muteSounds);
-    for (const Treatment& t : kTreatments) buttons_.need(t.button).on(PointerKind::Press, this, &Facial::onToolButton);
+    finish().setBeforeLeaving(ShowerAndTowel::muteSounds);
+    Clip& row = need("buttons");
+    for (std::size_t i = 0; i < kTreatments.size(); ++i) {
+        toolButtons_[i] = &row.need(kTreatments[i].button);
+        toolButtons_[i]->on(PointerKind::Press, this, &Facial::onToolButton);
+    }
     addEventListenersToObects();
     host.uploadCookies();
 }
 
-SoundsManager& Facial::sound(const std::string& name) { return *SoundsPlayer::singleton().getSound(name); }
-
-void Facial::muteSounds() {
-    sound("Shower").setVolume(0);
-    sound("Dry").stop();
-}
-
 bool Facial::isArmed(const std::string& control) const {
-    if (control == "mcDush") return dushArmed_;
-    if (control == "mcTowel") return towelArmed_;
+    if (control == "mcDush") return stages_.showerArmed();
+    if (control == "mcTowel") return stages_.towelArmed();
     for (std::size_t i = 0; i < kTreatments.size(); ++i)
         if (kTreatments[i].button == control) return toolArmed_[i];
     return false;
@@ -63,30 +46,28 @@ bool Facial::isArmed(const std::string& control) const {
 
 void Facial::onToolButton(PointerEvent& event) {
     for (std::size_t i = 0; i < kTreatments.size(); ++i)
-        if (kTreatments[i].button == event.current->name() && toolArmed_[i]) pickUp(i);
+        if (toolButtons_[i] == event.current && toolArmed_[i]) pickUp(i);
 }
 
 void Facial::pickUp(std::size_t index) {
     const Treatment& t = kTreatments[index];
     if (!t.pickSound.empty()) SoundsPlayer::singleton().play(std::string(t.pickSound));
     underWay_ = index;
-    hold(t.tool);
+    cursor_.hold(t.tool);
+    // From the first tool on, for the rest of the visit.
+    eyeCheck_.start();
     // The tool is in the hand now.
-    if (!t.staysInRow) buttons_.need(t.button).hide();
-    if (t.disarmsAtOnce) removeToolListeners();
+    if (!t.staysInRow) toolButtons_[index]->hide();
+    if (t.disarmsAtOnce) disarmTools();
     switch (t.check) {
         case Check::Painting:
-            painting_.pickUp();
+            painting_.pickUp(index);
             break;
-        case Check::RubbedOn: {
-            Clip& layer = need(t.layer);
-            layer.setAlpha(0);
-            layer.show();
-            rubbing_.start();
-            break;
-        }
         case Check::RubbedOff:
-            rubbing_.start();
+            rubbing_.startDots();
+            break;
+        case Check::RubbedOn:
+            rubbing_.startIce();
             break;
         case Check::Pimples:
             touches_.startPimples();
@@ -98,63 +79,47 @@ void Facial::pickUp(std::size_t index) {
             touches_.startMoustache();
             break;
         case Check::Cucumbers:
-            need("hintCastravete_1").show();
-            need("hintCastravete_2").show();
             touches_.startCucumbers();
             break;
     }
 }
-
-void Facial::hold(Tool tool) {
-    if (tool == Tool::ShowerHead) need("mcDush").hide();
-    if (tool == Tool::Towel) need("mcTowel").hide();
-    cursor_.hold(tool);
-    eyeCheck_.start();
-}
-
-void Facial::setCursorDefault() { cursor_.putDown(); }
 
 void Facial::checkEyes() {
     if (!cursor_.holding() || eyes_.currentFrame() == 3) return;
     eyes_.gotoAndStop(cursor_.spot().overlaps(zonaOchi_) ? 2 : 1);
 }
 
-void Facial::removeToolListeners() {
+void Facial::disarmTools() {
     toolArmed_.fill(false);
-    dushArmed_ = false;
-    towelArmed_ = false;
+    stages_.disarm();
 }
 
 void Facial::addEventListenersToObects() {
     for (std::size_t i = 0; i < kTreatments.size(); ++i) {
         toolArmed_[i] = stepsUsed[i] == 0;
-        buttons_.need(kTreatments[i].button).show();
+        toolButtons_[i]->show();
     }
-    need("mcDush").show();
-    need("mcTowel").show();
+    stages_.putBack();
 }
 
-void Facial::finishTowelStep() {
-    muteSounds();
+void Facial::finishTreatment() {
+    ShowerAndTowel::muteSounds();
     bar_.hide();
     bar_.set(0);
     if (underWay_) {
         const Treatment& done = kTreatments[*underWay_];
         stepsUsed[*underWay_] = 1;
         if (!done.doneLine.empty()) SoundsPlayer::singleton().play(std::string(done.doneLine));
-        if (done.staysInRow) buttons_.need(done.button).gotoAndStop(2);
+        if (done.staysInRow) toolButtons_[*underWay_]->gotoAndStop(2);
     }
     // Whatever was treated, the sparkle shows on the face.
-    endStepAnimation(maskZone_.x(), maskZone_.y());
-    rubbing_.stop();
+    finish().endStepAnimation(maskZone_.x(), maskZone_.y());
     addEventListenersToObects();
-    setCursorDefault();
+    cursor_.putDown();
     eyes_.gotoAndStop(1);
     // After the ninth: the popup, with nothing armed any more.
     if (std::accumulate(stepsUsed.begin(), stepsUsed.end(), 0) == static_cast<int>(kTreatments.size()))
         finish().showCongrats();
 }
-
-void Facial::endStepAnimation(double x, double y) { finish().endStepAnimation(x, y); }
 
 }  // namespace brindova

@@ -1,62 +1,63 @@
 #include "levels/facial/mask_painting.h"
 
 #include "components/mask_color.h"
-#include "levels/facial/facial.h"
+#include "levels/facial/shower_towel.h"
 
 namespace brindova {
 
-MaskPainting::MaskPainting(Facial& level) : level_(level), check_(level, [this] { HitTestCheck(); }) {
+MaskPainting::MaskPainting(Clip& screen, const TreatmentParts& parts, ShowerAndTowel& stages)
+    : parts_(parts), stages_(stages), check_(screen, [this] { HitTestCheck(); }) {
+    for (std::size_t i = 0; i < kTreatments.size(); ++i)
+        if (kTreatments[i].check == Check::Painting) masks_[i] = &screen.need<MaskColor>(kTreatments[i].layer);
     // Bound on the screen itself, so a press reaches the painting before the finger-paint layer hears
     // it on the stage: the press that starts the painting already draws.
-    level.on(PointerKind::Press, level, [this](PointerEvent& e) { onScreenPress(e); });
-    level.on(PointerKind::Release, level, [this](PointerEvent& e) { onScreenRelease(e); });
+    screen.on(PointerKind::Press, screen, [this](PointerEvent& e) { onScreenPress(e); });
+    screen.on(PointerKind::Release, screen, [this](PointerEvent& e) { onScreenRelease(e); });
 }
 
-void MaskPainting::pickUp() { listening_ = true; }
+void MaskPainting::pickUp(std::size_t treatment) { mask_ = masks_.at(treatment); }
 
 void MaskPainting::onScreenPress(PointerEvent&) {
-    if (listening_) onMDown();
+    if (mask_) onMDown();
 }
 
 void MaskPainting::onScreenRelease(PointerEvent& event) {
-    if (listening_ && level_.cursor().clip().bounds().contains(event.screen)) onMUp();
+    if (mask_ && parts_.hand.clip().bounds().contains(event.screen)) onMUp();
 }
 
-MaskColor& MaskPainting::mask() const { return level_.need<MaskColor>(level_.underWay()->layer); }
-
 void MaskPainting::onMDown() {
-    mask().startDraw();
+    mask_->startDraw();
     check_.start();
 }
 
 void MaskPainting::onMUp() {
-    level_.eyes().gotoAndStop(1);
-    mask().stopDraw();
+    parts_.eyes.gotoAndStop(1);
+    mask_->stopDraw();
 }
 
 void MaskPainting::HitTestCheck() {
-    level_.removeToolListeners();
+    parts_.spa.disarmTools();
     // The whole cursor counts here, not only its spot: the mask goes on wherever the tool lies on the face.
-    if (!level_.cursor().clip().overlaps(level_.maskZone())) return;
+    if (!parts_.hand.clip().overlaps(parts_.face)) return;
     ++maskTimer;
-    level_.bar().show();
-    level_.bar().set(static_cast<double>(maskTimer) / kTicks);
+    parts_.bar.show();
+    parts_.bar.set(static_cast<double>(maskTimer) / kTicks);
     if (maskTimer < kTicks) return;
     handleStopDragErase();
     maskTimer = 0;
-    level_.eyes().gotoAndStop(1);
+    parts_.eyes.gotoAndStop(1);
 }
 
 void MaskPainting::handleStopDragErase() {
-    level_.bar().hide();
-    level_.bar().set(0);
+    parts_.bar.hide();
+    parts_.bar.set(0);
     // The painting is over: the mask shows whole, and the finger paints no more.
-    mask().stopDraw();
-    mask().completeDraw();
+    mask_->stopDraw();
+    mask_->completeDraw();
+    mask_ = nullptr;
     check_.stop();
-    level_.setCursorDefault();
-    listening_ = false;
-    level_.stages().addShowerStep();
+    parts_.hand.putDown();
+    stages_.addShowerStep();
 }
 
 }  // namespace brindova

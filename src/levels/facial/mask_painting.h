@@ -1,40 +1,45 @@
 #pragma once
 
+#include <array>
+
 #include "levels/facial/tick_check.h"
+#include "levels/facial/treatment_host.h"
 #include "platform/events.h"
 
 namespace brindova {
 
-class Facial;
 class MaskColor;
+class ShowerAndTowel;
 
-// Spreading a mask (treatments 0, 1 and 3): every press paints with the finger, a release over the
-// cursor lifts it. The mask is done after 180 ticks in which the cursor lay over the face, touching
-// or not; then it shows whole and the shower stage begins.
+// Spreading a mask: every press paints with the finger, a release over the cursor lifts it. The mask
+// is done after 180 ticks in which the cursor lay over the face, touching or not; then it shows whole
+// and the shower stage begins.
 class MaskPainting {
 public:
-    explicit MaskPainting(Facial& level);
+    MaskPainting(Clip& screen, const TreatmentParts& parts, ShowerAndTowel& stages);
 
     static constexpr int kTicks = 180;
 
     int maskTimer = 0;
 
-    // The mask is in the hand: presses and releases go to the painting from this very press on.
-    void pickUp();
+    // The mask of a treatment is in the hand: presses and releases go to the painting from this very
+    // press on.
+    void pickUp(std::size_t treatment);
+    [[nodiscard]] bool running() const { return check_.running(); }
+
+private:
     void onMDown();
     void onMUp();
     void HitTestCheck();
     void handleStopDragErase();
-    [[nodiscard]] bool running() const { return check_.running(); }
-
-private:
     void onScreenPress(PointerEvent& event);
     void onScreenRelease(PointerEvent& event);
-    [[nodiscard]] MaskColor& mask() const;
 
-    Facial& level_;
+    TreatmentParts parts_;
+    ShowerAndTowel& stages_;
+    std::array<MaskColor*, kTreatments.size()> masks_{};  // by treatment, for those that paint one
+    MaskColor* mask_ = nullptr;                           // the one in the hand
     TickCheck check_;
-    bool listening_ = false;
 };
 
 }  // namespace brindova

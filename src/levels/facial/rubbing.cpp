@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/sounds_player.h"
-#include "levels/facial/facial.h"
-#include "levels/facial/treatments.h"
+#include "levels/facial/shower_towel.h"
 
 namespace brindova {
 
@@ -14,95 +12,59 @@ void stepAlpha(Clip& clip, double step) {
     clip.setAlpha(std::clamp(v, 0.0, 1.0));
 }
 
-Rubbing::Rubbing(Facial& level) : level_(level), check_(level, [this] { onAlphahandeler(); }) {}
+RubCheck::RubCheck(const Clip& owner, const TreatmentParts& parts, std::function<void()> step)
+    : parts_(parts), step_(std::move(step)), check_(owner, [this] { onTick(); }) {}
 
-void Rubbing::onAlphahandeler() {
-    level_.removeToolListeners();
-    level_.bar().show();
-    if (!level_.cursor().spot().overlaps(level_.maskZone())) return;
-    switch (level_.cursor().tool()) {
-        case Tool::DotsBrush: rubBlackDots(); break;
-        case Tool::Ice: rubIce(); break;
-        case Tool::ShowerHead: wash(); break;
-        case Tool::Towel: dry(); break;
-        default: break;
-    }
+void RubCheck::onTick() {
+    parts_.spa.disarmTools();
+    parts_.bar.show();
+    if (parts_.hand.spot().overlaps(parts_.face)) step_();
 }
 
-void Rubbing::rubBlackDots() {
-    Clip& dots = level_.need("mcPuncteNegre");
-    Clip& redness = level_.need("mcRosalaPuncteNegre");
-    if (dots.alpha() > 0) {
-        redness.show();
-        stepAlpha(redness, kDotsRednessStep);
-        stepAlpha(dots, -kDotsStep);
-        level_.bar().set(1 - dots.alpha());
+Rubbing::Rubbing(Clip& screen, const TreatmentParts& parts, ShowerAndTowel& stages)
+    : parts_(parts), stages_(stages), blackDots_(screen.need("mcPuncteNegre")), redness_(screen.need("mcRosalaPuncteNegre")),
+      ice_(screen.need("IcyFace_cat_9")), dots_(screen, parts, [this] { rubDots(); }),
+      icing_(screen, parts, [this] { rubIce(); }) {
+    ice_.hide();
+    ice_.setAlpha(0);
+    redness_.hide();
+    redness_.setAlpha(0);
+}
+
+void Rubbing::startIce() {
+    ice_.setAlpha(0);
+    ice_.show();
+    icing_.start();
+}
+
+void Rubbing::rubDots() {
+    if (blackDots_.alpha() > 0) {
+        redness_.show();
+        stepAlpha(redness_, kDotsRednessStep);
+        stepAlpha(blackDots_, -kDotsStep);
+        parts_.bar.set(1 - blackDots_.alpha());
         return;
     }
-    dots.setAlpha(0);
-    redness.show();
-    redness.setAlpha(1);
-    redness.gotoAndPlay(2);
-    level_.finishTowelStep();
-    level_.eyes().gotoAndStop(1);
+    blackDots_.setAlpha(0);
+    redness_.show();
+    redness_.setAlpha(1);
+    redness_.gotoAndPlay(2);
+    dots_.stop();
+    parts_.spa.finishTreatment();
+    parts_.eyes.gotoAndStop(1);
 }
 
 void Rubbing::rubIce() {
-    Clip& ice = level_.need("IcyFace_cat_9");
-    if (ice.alpha() < 1) {
-        stepAlpha(ice, kIceStep);
-        level_.bar().set(ice.alpha());
+    if (ice_.alpha() < 1) {
+        stepAlpha(ice_, kIceStep);
+        parts_.bar.set(ice_.alpha());
         return;
     }
-    ice.setAlpha(1);
-    level_.bar().hide();
-    stop();
-    level_.stages().addShowerStep();
-    level_.eyes().gotoAndStop(1);
-}
-
-void Rubbing::wash() {
-    SoundsManager& shower = Facial::sound("Shower");
-    if (!shower.isPlaying) shower.play();
-    shower.setVolume(kShowerVolume);
-    const Treatment& washing = *level_.underWay();
-    Clip& layer = level_.need(washing.layer);
-    Clip* flaw = washing.flaw.empty() ? nullptr : &level_.need(washing.flaw);
-    Clip& drops = level_.need("waterDrops");
-    if (drops.alpha() < 1) {
-        stepAlpha(drops, kDropsStep);
-        stepAlpha(layer, -kWashStep);
-        if (flaw) stepAlpha(*flaw, -kWashStep);
-        level_.bar().set(drops.alpha());
-        return;
-    }
-    drops.setAlpha(1);
-    layer.setAlpha(0);
-    if (flaw) flaw->hide();
-    stop();
-    if (washing.showerBackAtOnce) {
-        level_.need("mcDush").show();
-        Facial::muteSounds();
-    }
-    level_.stages().addTowelStep();
-    level_.setCursorDefault();
-    level_.eyes().gotoAndStop(1);
-}
-
-void Rubbing::dry() {
-    SoundsManager& shower = Facial::sound("Shower");
-    if (shower.isPlaying) shower.setVolume(0);
-    SoundsManager& whoosh = Facial::sound("Dry");
-    if (!whoosh.isPlaying) whoosh.play();
-    Clip& drops = level_.need("waterDrops");
-    if (drops.alpha() > 0) {
-        stepAlpha(drops, -kDropsStep);
-        level_.bar().set(1 - drops.alpha());
-        return;
-    }
-    drops.setAlpha(0);
-    level_.armTowel(false);
-    level_.finishTowelStep();
+    ice_.setAlpha(1);
+    parts_.bar.hide();
+    icing_.stop();
+    stages_.addShowerStep();
+    parts_.eyes.gotoAndStop(1);
 }
 
 }  // namespace brindova

@@ -1,40 +1,58 @@
 #pragma once
 
+#include <functional>
+
 #include "levels/facial/tick_check.h"
+#include "levels/facial/treatment_host.h"
 
 namespace brindova {
 
-class Clip;
-class Facial;
+class ShowerAndTowel;
 
-// The rubbing check (`onAlphahandeler`), on every tick while the hand holds the black dots' brush, the
-// ice, the shower or the towel: each tick the spot lies on the face moves one layer a step on, by the
-// tool held, until the layer is through.
-class Rubbing {
+// A layer moved on by rubbing, checked on every tick from its start until it stops: no button answers
+// meanwhile and the bar shows, touching or not, and the layer moves one step on each tick the tool's
+// spot lies on the face.
+class RubCheck {
 public:
-    explicit Rubbing(Facial& level);
-
-    static constexpr double kDotsStep = 0.01;       // the black dots fade
-    static constexpr double kDotsRednessStep = 0.02;  // the redness they leave grows in twice as fast
-    static constexpr double kIceStep = 0.01;
-    static constexpr double kDropsStep = 0.01;      // the water drops build up, and dry
-    static constexpr double kWashStep = 0.015;      // the mask and its flaw wash off
-    static constexpr double kShowerVolume = 0.5;
+    RubCheck(const Clip& owner, const TreatmentParts& parts, std::function<void()> step);
 
     void start() { check_.start(); }
     void stop() { check_.stop(); }
     [[nodiscard]] bool running() const { return check_.running(); }
 
-    void onAlphahandeler();
+private:
+    void onTick();
+
+    TreatmentParts parts_;
+    std::function<void()> step_;
+    TickCheck check_;
+};
+
+// The black dots rubbed away, leaving a redness that grows in twice as fast, and the icy face rubbed
+// on, which the shower then washes off.
+class Rubbing {
+public:
+    Rubbing(Clip& screen, const TreatmentParts& parts, ShowerAndTowel& stages);
+
+    static constexpr double kDotsStep = 0.01;
+    static constexpr double kDotsRednessStep = 0.02;
+    static constexpr double kIceStep = 0.01;
+
+    void startDots() { dots_.start(); }
+    // The ice goes on from unseen.
+    void startIce();
 
 private:
-    void rubBlackDots();
+    void rubDots();
     void rubIce();
-    void wash();
-    void dry();
 
-    Facial& level_;
-    TickCheck check_;
+    TreatmentParts parts_;
+    ShowerAndTowel& stages_;
+    Clip& blackDots_;
+    Clip& redness_;
+    Clip& ice_;
+    RubCheck dots_;
+    RubCheck icing_;
 };
 
 // Moves an alpha by a step, kept within 0 and 1 and free of the drift of repeated hundredths.

@@ -1,59 +1,117 @@
 #include "levels/facial/shower_towel.h"
 
 #include "audio/sounds_player.h"
-#include "levels/facial/facial.h"
 
 namespace brindova {
 
-ShowerAndTowel::ShowerAndTowel(Facial& level) : level_(level) {
-    level.need("mcDush").on(PointerKind::Press, level, [this](PointerEvent&) { onShowerAction(); });
-    level.need("mcTowel").on(PointerKind::Press, level, [this](PointerEvent&) { onTowelAction(); });
+ShowerAndTowel::ShowerAndTowel(Clip& screen, const TreatmentParts& parts)
+    : screen_(screen), parts_(parts), hints_(screen.need("hints")), drops_(screen.need("waterDrops")),
+      showerHead_(screen.need("mcDush")), towel_(screen.need("mcTowel")), washing_(screen, parts, [this] { wash(); }),
+      drying_(screen, parts, [this] { dry(); }) {
+    for (std::size_t i = 0; i < kTreatments.size(); ++i) {
+        const Treatment& t = kTreatments[i];
+        if (!t.layer.empty()) washes_[i].layer = &screen.need(t.layer);
+        if (!t.flaw.empty()) washes_[i].flaw = &screen.need(t.flaw);
+    }
+    hints_.gotoAndStop(kNoHint);
+    // A hint rings the shower head or the towel; the finger must still reach them through it.
+    hints_.setTouchable(false);
+    drops_.hide();
+    showerHead_.on(PointerKind::Press, screen, [this](PointerEvent&) { onShowerAction(); });
+    towel_.on(PointerKind::Press, screen, [this](PointerEvent&) { onTowelAction(); });
+}
+
+SoundsManager& ShowerAndTowel::sound(const std::string& name) { return *SoundsPlayer::singleton().getSound(name); }
+
+void ShowerAndTowel::muteSounds() {
+    sound("Shower").setVolume(0);
+    sound("Dry").stop();
 }
 
 void ShowerAndTowel::hintLater(int frame) {
     showHintYN = false;
     const int stage = ++stage_;
-    level_.stage().delay(&level_, kHintSeconds, [this, stage, frame] {
+    screen_.stage().delay(&screen_, kHintSeconds, [this, stage, frame] {
         if (stage == stage_ && !showHintYN) showHint(frame);
     });
 }
 
-void ShowerAndTowel::showHint(int frame) { level_.need("hints").gotoAndStop(frame); }
+void ShowerAndTowel::showHint(int frame) { hints_.gotoAndStop(frame); }
 
 void ShowerAndTowel::addShowerStep() {
     hintLater(kShowerHint);
-    Clip& drops = level_.need("waterDrops");
-    drops.setAlpha(0);
-    drops.show();
-    level_.armShower(true);
-    level_.setCursorDefault();
+    drops_.setAlpha(0);
+    drops_.show();
+    showerArmed_ = true;
+    parts_.hand.putDown();
+}
+
+void ShowerAndTowel::pickUp(Clip& place, Tool tool, RubCheck& rubbing) {
+    showHintYN = true;
+    showHint(kNoHint);
+    place.hide();
+    parts_.hand.hold(tool);
+    rubbing.start();
 }
 
 void ShowerAndTowel::onShowerAction() {
-    if (!level_.isArmed("mcDush")) return;
-    showHintYN = true;
-    showHint(kNoHint);
-    level_.hold(Tool::ShowerHead);
-    level_.rubbing().start();
+    if (showerArmed_) pickUp(showerHead_, Tool::ShowerHead, washing_);
+}
+
+void ShowerAndTowel::wash() {
+    SoundsManager& shower = sound("Shower");
+    if (!shower.isPlaying) shower.play();
+    shower.setVolume(kShowerVolume);
+    const Treatment& washed = kTreatments[parts_.spa.underWay()];
+    const Wash& w = washes_[parts_.spa.underWay()];
+    if (drops_.alpha() < 1) {
+        stepAlpha(drops_, kDropsStep);
+        stepAlpha(*w.layer, -kWashStep);
+        if (w.flaw) stepAlpha(*w.flaw, -kWashStep);
+        parts_.bar.set(drops_.alpha());
+        return;
+    }
+    drops_.setAlpha(1);
+    w.layer->setAlpha(0);
+    if (w.flaw) w.flaw->hide();
+    washing_.stop();
+    if (washed.showerBackAtOnce) {
+        showerHead_.show();
+        muteSounds();
+    }
+    addTowelStep();
+    parts_.hand.putDown();
+    parts_.eyes.gotoAndStop(1);
 }
 
 void ShowerAndTowel::addTowelStep() {
-    level_.bar().hide();
+    parts_.bar.hide();
     hintLater(kTowelHint);
-    level_.bar().set(0);
-    level_.armTowel(true);
-    Facial::sound("Shower").setVolume(0);
-    level_.armShower(false);
+    parts_.bar.set(0);
+    towelArmed_ = true;
+    sound("Shower").setVolume(0);
+    showerArmed_ = false;
 }
 
 void ShowerAndTowel::onTowelAction() {
-    if (!level_.isArmed("mcTowel")) return;
-    showHintYN = true;
-    showHint(kNoHint);
-    level_.hold(Tool::Towel);
-    level_.rubbing().start();
-    level_.armTowel(false);
-    level_.armShower(false);
+    if (!towelArmed_) return;
+    pickUp(towel_, Tool::Towel, drying_);
+    disarm();
+}
+
+void ShowerAndTowel::dry() {
+    SoundsManager& shower = sound("Shower");
+    if (shower.isPlaying) shower.setVolume(0);
+    SoundsManager& whoosh = sound("Dry");
+    if (!whoosh.isPlaying) whoosh.play();
+    if (drops_.alpha() > 0) {
+        stepAlpha(drops_, -kDropsStep);
+        parts_.bar.set(1 - drops_.alpha());
+        return;
+    }
+    drops_.setAlpha(0);
+    drying_.stop();
+    parts_.spa.finishTreatment();
 }
 
 }  // namespace brindova

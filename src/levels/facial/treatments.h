@@ -23,7 +23,7 @@ enum class Check {
 struct Treatment {
     std::string_view button;          // the tool button in the row
     Tool tool;                        // what the hand holds once it is picked up
-    std::string_view layer;           // the face layer it works on
+    std::string_view layer{};         // what it puts on her face for the shower to wash off: a mask, the ice
     Check check;
     bool disarmsAtOnce = false;       // the row goes dead at the pick; the others by their first check
     std::string_view pickSound{};     // played as the tool is picked up
@@ -37,13 +37,13 @@ inline constexpr std::array<Treatment, 9> kTreatments{{
     {.button = "cat_1", .tool = Tool::PinkClay, .layer = "Mask_cat_1", .check = Check::Painting, .flaw = "cearcane",
      .showerBackAtOnce = true, .doneLine = "MuchBetter"},
     {.button = "cat_2", .tool = Tool::Foam, .layer = "Mask_cat_2", .check = Check::Painting, .flaw = "roseala"},
-    {.button = "cat_3", .tool = Tool::DotsBrush, .layer = "mcPuncteNegre", .check = Check::RubbedOff},
+    {.button = "cat_3", .tool = Tool::DotsBrush, .check = Check::RubbedOff},
     {.button = "cat_4", .tool = Tool::Strawberry, .layer = "Mask_cat_4", .check = Check::Painting, .pickSound = "Strawberry",
      .flaw = "riduri"},
-    {.button = "cat_5", .tool = Tool::SpotCream, .layer = "acnee", .check = Check::Pimples, .disarmsAtOnce = true},
-    {.button = "cat_6", .tool = Tool::Tweezers, .layer = "sprancene", .check = Check::Eyebrows, .disarmsAtOnce = true},
-    {.button = "cat_7", .tool = Tool::WaxStrip, .layer = "musteata", .check = Check::Moustache, .disarmsAtOnce = true},
-    {.button = "cat_8", .tool = Tool::TwoCucumberSlices, .layer = "animCastraveti", .check = Check::Cucumbers,
+    {.button = "cat_5", .tool = Tool::SpotCream, .check = Check::Pimples, .disarmsAtOnce = true},
+    {.button = "cat_6", .tool = Tool::Tweezers, .check = Check::Eyebrows, .disarmsAtOnce = true},
+    {.button = "cat_7", .tool = Tool::WaxStrip, .check = Check::Moustache, .disarmsAtOnce = true},
+    {.button = "cat_8", .tool = Tool::TwoCucumberSlices, .check = Check::Cucumbers,
      .disarmsAtOnce = true, .doneLine = "Wow", .staysInRow = true},
     {.button = "cat_9", .tool = Tool::Ice, .layer = "IcyFace_cat_9", .check = Check::RubbedOn, .disarmsAtOnce = true},
 }};
