@@ -7,8 +7,14 @@
 namespace brindova {
 namespace {
 
-const CategoryStripSettings kStrip{700, 0.5, 2, false};
-const FinishSettings kFinish{false, {"Happy"}, "Facial", false, "mcBackMeniu", false};
+constexpr CategoryStripSettings kStrip{.pageWidth = 700, .pageTime = 0.5, .lastPage = 2, .clickOnOpen = false};
+// No photo here: the popup comes straight after the ninth treatment.
+const FinishSettings kFinish{.photo = false,
+                             .congrats = {"Happy"},
+                             .replayLabel = "Facial",
+                             .sparkleShift = false,
+                             .homeButton = "mcBackMeniu",
+                             .homeOnTap = false};
 
 }  // namespace
 
