@@ -6,6 +6,7 @@
 
 #include "platform/paint_surface.h"
 #include "platform/redraw.h"
+#include "platform/tick_check.h"
 #include "runtime_fixture.h"
 
 namespace brindova::testing {
@@ -239,6 +240,24 @@ TEST_F(Runtime, HandlersAddedOrEndedWhileTheyRunAndTheListsKeepOnlyTheLiving) {
     }
     h.stage().onPointer(PointerKind::Release, screen, [](PointerEvent&) {});
     EXPECT_EQ(h.stage().listenerCount(), before + 4) << "the first handler, the two it added, the last one";
+}
+
+TEST_F(Runtime, ATickCheckRunsOnceATickUntilItStopsOrGoes) {
+    Clip& screen = h.start("Screen");
+    int runs = 0;
+    auto check = std::make_unique<TickCheck>(screen, [&] { ++runs; });
+    check->start();
+    check->start();
+    h.ticks(2);
+    EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(check->running());
+    check->stop();
+    h.ticks(1);
+    EXPECT_EQ(runs, 2);
+    check->start();
+    check.reset();  // what its function calls may go with it
+    h.ticks(1);
+    EXPECT_EQ(runs, 2);
 }
 
 struct Counter : Clip {

@@ -32,7 +32,8 @@ double pixelsPerUnit(const Clip& pointer, const Rect& area) {
 
 DrawingClass::DrawingClass(Clip& pointer, std::uint32_t color, double thickness, Rect area, Clip* eventObject)
     : drawColor(color), sizeB(thickness > 0 ? thickness : kDefaultThickness), stage_(pointer.stage()), pointer_(pointer),
-      drawLine_(addLayer(pointer)), surface_(drawLine_, area, pixelsPerUnit(pointer, area)) {
+      drawLine_(addLayer(pointer)), surface_(drawLine_, area, pixelsPerUnit(pointer, area)),
+      stroke_(drawLine_, [this] { onStrokeTick(); }) {
     std::weak_ptr<bool> alive = alive_;
     auto press = [this, alive](PointerEvent&) {
         if (!alive.expired()) onPress();
@@ -49,8 +50,6 @@ DrawingClass::DrawingClass(Clip& pointer, std::uint32_t color, double thickness,
     }
     reset();
 }
-
-DrawingClass::~DrawingClass() { endStroke(); }
 
 void DrawingClass::start() { activated_ = true; }
 
@@ -75,13 +74,7 @@ void DrawingClass::onPress() {
     if (!activated_) return;
     line_ = Line{sizeB, Paint{drawColor, 1}};
     pen_ = pointerHere();
-    if (!stroking_) {
-        stroking_ = true;
-        std::weak_ptr<bool> alive = alive_;
-        strokeTick_ = stage_.everyTick(drawLine_, [this, alive] {
-            if (!alive.expired()) onStrokeTick();
-        });
-    }
+    stroke_.start();
 }
 
 void DrawingClass::onStrokeTick() {
@@ -92,10 +85,6 @@ void DrawingClass::onStrokeTick() {
 
 void DrawingClass::onRelease() { endStroke(); }
 
-void DrawingClass::endStroke() {
-    if (!stroking_) return;
-    stroking_ = false;
-    stage_.removeTick(strokeTick_);
-}
+void DrawingClass::endStroke() { stroke_.stop(); }
 
 }  // namespace brindova

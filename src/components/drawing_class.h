@@ -7,6 +7,7 @@
 #include "platform/clip.h"
 #include "platform/paint_surface.h"
 #include "platform/stage.h"
+#include "platform/tick_check.h"
 
 namespace brindova {
 
@@ -18,7 +19,6 @@ public:
     // `area` is where paint can go, in the pointer clip's coordinates. `eventObject` is where presses
     // and releases are heard; none means anywhere on the screen. A thickness of 0 or less is 50.
     DrawingClass(Clip& pointer, std::uint32_t color, double thickness, Rect area, Clip* eventObject = nullptr);
-    ~DrawingClass();
     DrawingClass(const DrawingClass&) = delete;
     DrawingClass& operator=(const DrawingClass&) = delete;
 
@@ -28,7 +28,7 @@ public:
     double sizeB;
 
     [[nodiscard]] bool activated() const { return activated_; }
-    [[nodiscard]] bool stroking() const { return stroking_; }
+    [[nodiscard]] bool stroking() const { return stroke_.running(); }
     [[nodiscard]] Clip& drawLine() const { return drawLine_; }
     [[nodiscard]] const PaintSurface& surface() const { return surface_; }
 
@@ -56,10 +56,10 @@ private:
     Clip& drawLine_;
     PaintSurface surface_;
     bool activated_ = false;
-    bool stroking_ = false;
     std::optional<Line> line_;
     Point pen_;
-    HandlerKey strokeTick_;
+    // The pen following the pointer, a segment a tick, from a press to its release.
+    TickCheck stroke_;
     // The layer's handlers outlive nothing: they check this before they touch the layer.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

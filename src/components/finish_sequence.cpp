@@ -8,7 +8,7 @@ namespace brindova {
 
 FinishSequence::FinishSequence(Clip& screen, LevelHost& host, FinishSettings settings)
     : screen_(screen), host_(host), settings_(std::move(settings)), endPop_(screen.need("endPop")),
-      endBalloons_(screen.need("endBalloons")) {
+      endBalloons_(screen.need("endBalloons")), flashWatch_(screen, [this] { checkFlash(); }) {
     if (settings_.photo) {
         photoBut_ = &screen.need("photoBut");
         flash_ = &screen.need("flash");
@@ -54,16 +54,12 @@ void FinishSequence::takeScreenshot() {
         }
     }
     flash_->play();
-    if (!watchingFlash_) {
-        watchingFlash_ = true;
-        flashWatch_ = stage.everyTick(screen_, [this] { checkFlash(); });
-    }
+    flashWatch_.start();
 }
 
 void FinishSequence::checkFlash() {
     if (flash_->currentFrame() != kFlashFrame) return;
-    screen_.stage().removeTick(flashWatch_);
-    watchingFlash_ = false;
+    flashWatch_.stop();
     showCongrats();
 }
 

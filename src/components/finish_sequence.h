@@ -7,6 +7,7 @@
 #include "components/level_host.h"
 #include "platform/clip.h"
 #include "platform/events.h"
+#include "platform/tick_check.h"
 
 namespace brindova {
 
@@ -55,8 +56,7 @@ private:
     Clip* flash_ = nullptr;
     Clip& endPop_;
     Clip& endBalloons_;
-    bool watchingFlash_ = false;
-    HandlerKey flashWatch_;
+    TickCheck flashWatch_;
     std::function<void()> beforeLeaving_;
 };
 

@@ -1,11 +1,8 @@
 #include "platform/stage.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace brindova {
-
-int ticksIn(double seconds) { return std::max(1, static_cast<int>(std::lround(seconds * kTicksPerSecond))); }
 
 Point canvasStretch(Point screenSize) {
     const double w = std::min(screenSize.x, screenSize.y);
@@ -88,8 +85,7 @@ void Stage::tick() {
     tickHandlers_.callAll();
 
     // 3. Tweens and delayed calls.
-    moveTweens();
-    moveDelayed();
+    juggler_.advance();
 
     // 4. Downloads that arrived.
     services_.http.poll();
@@ -98,10 +94,7 @@ void Stage::tick() {
 
 bool Stage::needsClock() const {
     if (dirty_ || drewScaling_ || gestures_.fingerDown() || services_.http.pending() > 0 || services_.audio.hasPlaybacks()) return true;
-    auto live = [](const auto& list, auto alive) { return std::any_of(list.begin(), list.end(), alive); };
-    if (tickHandlers_.answers(Clock::Keeps) || live(tweens_, [](const Tween& t) { return !t.removed && !t.life.expired(); }) ||
-        live(delayed_, [](const Delayed& d) { return !d.owner.gone(); }))
-        return true;
+    if (tickHandlers_.answers(Clock::Keeps) || juggler_.busy()) return true;
     std::vector<const Clip*> stack;
     if (root_) stack.push_back(root_.get());
     while (!stack.empty()) {
@@ -123,87 +116,6 @@ HandlerKey Stage::watchEveryTick(const Clip& owner, std::function<void()> fn) {
     HandlerKey key = HandlerKey::unique();
     tickHandlers_.add(Clock::Watches, key, ownerOf(&owner), std::move(fn));
     return key;
-}
-
-void Stage::tweenTo(Clip& target, Prop prop, double to, double seconds, Ease ease, std::function<void()> done) {
-    auto [at, fresh] = tweenAt_.try_emplace(TweenKey{&target, prop}, tweens_.size());
-    if (!fresh) {
-        tweens_[at->second].removed = true;  // taken over from where it is
-        at->second = tweens_.size();
-    }
-    tweens_.push_back(Tween{&target, target.life(), prop, target.get(prop), to, ticksIn(seconds), 0, ease, std::move(done)});
-}
-
-void Stage::tweenFromTo(Clip& target, Prop prop, double from, double to, double seconds, Ease ease,
-                        std::function<void()> done) {
-    target.set(prop, from);
-    tweenTo(target, prop, to, seconds, ease, std::move(done));
-}
-
-bool Stage::isTweening(const Clip& target, Prop prop) const {
-    const auto at = tweenAt_.find(TweenKey{&target, prop});
-    if (at == tweenAt_.end()) return false;
-    const Tween& t = tweens_[at->second];
-    return !t.removed && !t.life.expired();
-}
-
-void Stage::stopTweens(const Clip& target) {
-    for (const Prop prop : {Prop::X, Prop::Y, Prop::ScaleX, Prop::ScaleY, Prop::Rotation, Prop::Alpha}) {
-        const auto at = tweenAt_.find(TweenKey{&target, prop});
-        if (at == tweenAt_.end()) continue;
-        tweens_[at->second].removed = true;
-        tweenAt_.erase(at);
-    }
-}
-
-void Stage::moveTweens() {
-    // Each finished tween's call is made only while its target is still there: an earlier call may remove it.
-    std::vector<std::pair<Life, std::function<void()>>> finished;
-    const std::size_t count = tweens_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Tween& t = tweens_[i];
-        if (t.removed || t.life.expired()) continue;
-        ++t.elapsed;
-        const double share = ease(t.ease, std::min(1.0, static_cast<double>(t.elapsed) / t.total));
-        t.target->set(t.prop, t.elapsed >= t.total ? t.to : t.from + (t.to - t.from) * share);
-        if (t.elapsed >= t.total) {
-            t.removed = true;
-            if (t.done) finished.emplace_back(t.life, std::move(t.done));
-        }
-    }
-    // Drop the ended ones, keeping the look-up in step with where the others move to. A clip freed may
-    // have left its address to a new one with tweens of its own: only an entry pointing here goes.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < tweens_.size(); ++i) {
-        Tween& t = tweens_[i];
-        const auto at = tweenAt_.find(TweenKey{t.target, t.prop});
-        if (t.removed || t.life.expired()) {
-            if (at != tweenAt_.end() && at->second == i) tweenAt_.erase(at);
-            continue;
-        }
-        if (kept != i) {
-            tweens_[kept] = std::move(t);
-            if (at != tweenAt_.end()) at->second = kept;
-        }
-        ++kept;
-    }
-    tweens_.resize(kept);
-    for (auto& [life, fn] : finished)
-        if (!life.expired()) fn();
-}
-
-void Stage::delay(const Clip* owner, double seconds, std::function<void()> fn) {
-    delayed_.push_back(Delayed{ownerOf(owner), ticksIn(seconds), std::move(fn)});
-}
-
-void Stage::moveDelayed() {
-    std::vector<std::pair<Owner, std::function<void()>>> due;
-    for (auto& d : delayed_)
-        if (!d.owner.gone() && --d.remaining <= 0) due.emplace_back(d.owner, std::move(d.fn));
-    std::erase_if(delayed_, [](const Delayed& d) { return d.owner.gone() || d.remaining <= 0; });
-    // An earlier call may remove a later one's owner.
-    for (auto& [owner, fn] : due)
-        if (!owner.gone()) fn();
 }
 
 void Stage::fetchText(const Clip* owner, const std::string& url, Http::TextDone done) {

@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/clip.h"
@@ -21,11 +20,6 @@ namespace brindova {
 // The design canvas that every screen is laid out on.
 inline constexpr double kCanvasWidth = 800;
 inline constexpr double kCanvasHeight = 1280;
-inline constexpr int kTicksPerSecond = 30;
-
-// Ticks in `seconds` of game time.
-int ticksIn(double seconds);
-
 // The stretch of the canvas to a screen: the shorter side is the width, each axis scaled on its own.
 Point canvasStretch(Point screenSize);
 
@@ -99,18 +93,19 @@ public:
     HandlerKey watchEveryTick(const Clip& owner, std::function<void()> fn);
     void removeTick(const HandlerKey& key) { tickHandlers_.remove(key); }
 
-    // Animates a property of `target` to `to` over `seconds`. A new tween of a property already being
-    // tweened takes it over from where it is. The tween ends with its target.
+    // Tweens and delayed calls (see Juggler), moved on once a tick.
+    [[nodiscard]] Juggler& juggler() { return juggler_; }
     void tweenTo(Clip& target, Prop prop, double to, double seconds, Ease ease = Ease::QuadOut,
-                 std::function<void()> done = {});
-    // As tweenTo, but sets the property to `from` first.
+                 std::function<void()> done = {}) {
+        juggler_.tweenTo(target, prop, to, seconds, ease, std::move(done));
+    }
     void tweenFromTo(Clip& target, Prop prop, double from, double to, double seconds, Ease ease = Ease::QuadOut,
-                     std::function<void()> done = {});
-    [[nodiscard]] bool isTweening(const Clip& target, Prop prop) const;
-    void stopTweens(const Clip& target);
-
-    // Runs `fn` once after `seconds`, unless `owner` is gone by then; a null owner is the stage itself.
-    void delay(const Clip* owner, double seconds, std::function<void()> fn);
+                     std::function<void()> done = {}) {
+        juggler_.tweenFromTo(target, prop, from, to, seconds, ease, std::move(done));
+    }
+    [[nodiscard]] bool isTweening(const Clip& target, Prop prop) const { return juggler_.isTweening(target, prop); }
+    void stopTweens(const Clip& target) { juggler_.stopTweens(target); }
+    void delay(const Clip* owner, double seconds, std::function<void()> fn) { juggler_.delay(owner, seconds, std::move(fn)); }
 
     // Downloads handed over only while `owner` lives (a null owner is the stage itself).
     void fetchText(const Clip* owner, const std::string& url, Http::TextDone done);
@@ -190,36 +185,8 @@ private:
     enum class Clock { Keeps, Watches };
     enum class KeyWay { Down, Up };
 
-    struct Tween {
-        Clip* target;
-        Life life;
-        Prop prop;
-        double from, to;
-        int total, elapsed = 0;
-        Ease ease;
-        std::function<void()> done;
-        bool removed = false;
-    };
-    // A tween's place in `tweens_` by its clip and property: starting one is a look-up however many run.
-    struct TweenKey {
-        const Clip* clip;
-        Prop prop;
-        bool operator==(const TweenKey&) const = default;
-    };
-    struct TweenKeyHash {
-        std::size_t operator()(const TweenKey& k) const {
-            return std::hash<const void*>()(k.clip) * 8 + static_cast<std::size_t>(k.prop);
-        }
-    };
-    struct Delayed {
-        Owner owner;
-        int remaining;
-        std::function<void()> fn;
-    };
     std::unique_ptr<Clip> construct(const ClipInit& init);
     bool dispatchKey(KeyWay way, int code, bool back);
-    void moveTweens();
-    void moveDelayed();
     void collectDraw(const Clip& clip, const Affine& parent, double alpha, bool scaling, std::vector<DrawItem>& out) const;
     // A clip's own graphic and picture, then its children, as already placed at `m` with opacity `a`.
     void collectContent(const Clip& clip, const Affine& m, double a, bool scaling, std::vector<DrawItem>& out) const;
@@ -237,9 +204,7 @@ private:
     std::vector<DrawnItem> lastDrawn_;
     bool redrawAll_ = true;
     HandlerList<void(), Clock> tickHandlers_;
-    std::vector<Tween> tweens_;
-    std::unordered_map<TweenKey, std::size_t, TweenKeyHash> tweenAt_;
-    std::vector<Delayed> delayed_;
+    Juggler juggler_;
     HandlerList<void(KeyEvent&), KeyWay> keyHandlers_;
     HandlerList<void(bool)> focusHandlers_;
     std::vector<std::unique_ptr<Clip>> removed_;

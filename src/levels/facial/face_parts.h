@@ -1,7 +1,7 @@
 #pragma once
 
 #include "components/face_object.h"
-#include "levels/facial/tick_check.h"
+#include "platform/tick_check.h"
 #include "platform/library.h"
 
 namespace brindova {

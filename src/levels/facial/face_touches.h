@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "levels/facial/tick_check.h"
 #include "levels/facial/treatment_host.h"
+#include "platform/tick_check.h"
 
 namespace brindova {
 

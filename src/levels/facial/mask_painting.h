@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "levels/facial/tick_check.h"
 #include "levels/facial/treatment_host.h"
 #include "platform/events.h"
+#include "platform/tick_check.h"
 
 namespace brindova {
 

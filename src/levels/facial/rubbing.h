@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "levels/facial/tick_check.h"
 #include "levels/facial/treatment_host.h"
+#include "platform/tick_check.h"
 
 namespace brindova {
 
