@@ -12,8 +12,9 @@
 namespace brindova {
 namespace {
 
-// A press and its release on an empty part of the level select, after `state.range(0)` level visits
-// (the five levels in turn, each left for the level select): what a touch costs late in a long session.
+// A press and its release on the level select's backdrop, after `state.range(0)` level visits (the five
+// levels in turn, each left for the level select, the groom's house ad closed): what a touch costs late in
+// a long session.
 void BM_PressAfterLevelVisits(benchmark::State& state) {
     GameSettings settings;
     HarnessOptions o;
@@ -30,11 +31,15 @@ void BM_PressAfterLevelVisits(benchmark::State& state) {
     for (int i = 0; i < visits; ++i) {
         router->enterLevel(kLevels[static_cast<std::size_t>(i) % kLevels.size()]);
         h.ticks(2);
+        if (router->xmlAd2.visible()) h.tap("xmlAd2/close");
         router->goToLevelSelect();
         h.ticks(2);
     }
     if (currentScreenLabel() != "LevelSelect") throw std::runtime_error("the visits did not end on the level select");
-    const Point spot = h.driver().toScreen({40, 1240});
+    const Point spot = h.driver().toScreen({40, 640});
+    const Clip* backdrop = h.stage().clipAt(spot);
+    if (backdrop == nullptr || backdrop->parent() != router->currentScreen())
+        throw std::runtime_error("the press would not land on the level select's backdrop");
     for (auto _ : state) {
         h.stage().pointerDown(spot);
         h.stage().pointerUp(spot);
