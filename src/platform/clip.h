@@ -28,6 +28,15 @@ enum class Prop { X, Y, ScaleX, ScaleY, Rotation, Alpha };
 // One clip of the display list: a timeline of frames with labels and scripts, children found by
 // instance name, a placement in its parent, and the handlers bound to it.
 //
+// A screen is a clip of a class bound to its symbol: by the time its constructor runs, the children its
+// first frame places are there to be found by name. It makes more through the stage, moves them by code
+// (a property set by code is no longer the timeline's), and animates them by their own frames or by tweens:
+//
+//     Clip& spark = addChild(stage().build("SparkEffect"));  // made, on top of the others
+//     Clip& item = need("mcPanelTiara/holder/item_3");       // found, or an error naming the path
+//     spark.setPosition(item.x(), item.y());                 // moved
+//     stage().tweenTo(spark, Prop::Alpha, 0, 0.5);           // faded out over half a second
+//
 // Entering a frame (by playing on or by a goto), in this order:
 //   1. each layer's child that the new frame keeps (same symbol, same instance name) stays the same object
 //      and takes the frame's placement, except for the properties that code has set;

@@ -20,10 +20,22 @@ namespace brindova {
 // The design canvas that every screen is laid out on.
 inline constexpr double kCanvasWidth = 800;
 inline constexpr double kCanvasHeight = 1280;
+
 // The stretch of the canvas to a screen: the shorter side is the width, each axis scaled on its own.
 Point canvasStretch(Point screenSize);
 
-// The root of the display list, the tick loop, input dispatch, tweens, delayed calls and drawing.
+// The root of the display list and its clock. It builds clips from the symbol library, runs the tick,
+// hands the backend's touches to its Gestures, keeps the per-tick, screen-wide, key and focus handlers,
+// moves its Juggler (tweens and delayed calls) on, and draws what changed.
+//
+// A screen reaches it through any of its clips, to make a clip, watch every tick, or hear the back key:
+//
+//     Clip& spark = addChild(stage().build("SparkEffect"));  // a new clip of the library, on top
+//     stage().everyTick(this, &Makeup::followFinger);        // until stopTick, or until this screen goes
+//     stage().onKeyDown(this, &Makeup::onKey);
+//
+// Every handler, tween and delayed call belongs to a clip (or to the stage itself) and never runs after
+// that clip is removed.
 //
 // One tick: every playing clip advances one frame (entered frames run their scripts), then the per-tick
 // handlers run in the order they were added, then tweens and delayed calls move on by one tick, then
@@ -93,8 +105,7 @@ public:
     HandlerKey watchEveryTick(const Clip& owner, std::function<void()> fn);
     void removeTick(const HandlerKey& key) { tickHandlers_.remove(key); }
 
-    // Tweens and delayed calls (see Juggler), moved on once a tick.
-    [[nodiscard]] Juggler& juggler() { return juggler_; }
+    // Tweens and delayed calls, kept by the stage's Juggler (see there) and moved on once a tick.
     void tweenTo(Clip& target, Prop prop, double to, double seconds, Ease ease = Ease::QuadOut,
                  std::function<void()> done = {}) {
         juggler_.tweenTo(target, prop, to, seconds, ease, std::move(done));
