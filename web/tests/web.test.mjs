@@ -2,8 +2,9 @@
 // point, touch): the page loads cleanly, a touch on the title's start button reaches the level select and
 // starts the sound, a reload keeps a saved record, the back gesture brings up the exit prompt, a landscape
 // window shows the game centred with bars and takes touches on it, the game starts offline after the
-// first visit, a recorded session plays again as a script, and every example script of docs/examples passes in the page with captures that are not
-// blank and look like the desktop's captures of the same script.
+// first visit, a recorded session plays again as a script, and every example script of docs/examples
+// passes in the page with captures that are not blank and look like the desktop's captures of the same
+// script; a feed over the cap is cut off at once.
 //
 // Needs the site (tools/build-web) and the desktop game (tools/build, for its captures). Run:
 // tools/test-web (or: cd web/tests && npm ci && node --test).
@@ -331,6 +332,74 @@ function promoSample() {
     });
   });
 }
+
+// A promotion server whose feeds never end: 100 MB each, the more-games feed with its length declared,
+// the first popup's feed streamed without one. It answers once go() is called (when the page has settled,
+// so what it counts is the page's doing and not a busy start), sends 64 KB at a time, the next one 10 ms
+// after the connection took the last, and counts what the connection took, until the browser hangs up.
+const PIECE = 64 * 1024;
+function endlessFeeds() {
+  const total = 100 * 1024 * 1024;
+  const feeds = { '/GirlGamesXML/com.quillfen.brindova.xml': { declared: true }, '/xml/9B.xml': { declared: false } };
+  let go;
+  const going = new Promise((resolve) => { go = resolve; });
+  const s = createServer(async (req, res) => {
+    const feed = feeds[req.url.split('?')[0].replace(/^\/+/, '/')];
+    const headers = { 'Content-Type': 'application/xml', 'Access-Control-Allow-Origin': '*' };
+    if (!feed) { res.writeHead(404, headers); res.end(); return; }
+    if (feed.declared) headers['Content-Length'] = String(total);
+    feed.sent = 0;
+    feed.closed = new Promise((resolve) => res.on('close', resolve));
+    await going;
+    res.writeHead(200, headers);
+    const piece = Buffer.alloc(PIECE, 0x20);
+    let open = true;
+    res.on('close', () => { open = false; });
+    const next = () => {
+      if (!open) return;
+      if (feed.sent >= total) { res.end(); return; }
+      res.write(piece, (error) => {
+        if (error) return;
+        feed.sent += PIECE;
+        setTimeout(next, 10);
+      });
+    };
+    next();
+  });
+  return new Promise((resolve, reject) => {
+    s.once('error', reject);
+    s.listen(0, '127.0.0.1', () => {
+      s.url = `http://127.0.0.1:${s.address().port}`;
+      s.feeds = feeds;
+      s.go = go;
+      resolve(s);
+    });
+  });
+}
+
+test('a feed over the cap is cut off at once, by its declared length or as it streams', { timeout: 60000 }, async () => {
+  const cap = 1024 * 1024;  // the page's cap for a feed
+  const feeds = await endlessFeeds();
+  const { context, page } = await openPage();
+  try {
+    await page.goto(base + '?promo-server=' + encodeURIComponent(feeds.url));
+    await untilScreen(page, 'TitleScreen');
+    await page.waitForTimeout(1000);
+    feeds.go();
+    for (const [path, feed] of Object.entries(feeds.feeds)) {
+      assert.ok(feed.closed, `${path} was asked for`);
+      const hungUp = await Promise.race([feed.closed.then(() => true), new Promise((r) => setTimeout(() => r(false), 20000))]);
+      assert.ok(hungUp, `the browser still takes ${path} after 20 s (${feed.sent} bytes)`);
+      console.log(`${path}: ${feed.sent} bytes sent before the browser hung up`);
+      // Refused on its headers, a feed has sent only what was on the way when they came; read, the cap and
+      // the piece that went over it.
+      assert.ok(feed.sent <= (feed.declared ? 4 * PIECE : cap + PIECE), `${path}: ${feed.sent} bytes sent`);
+    }
+  } finally {
+    await context.close();
+    feeds.close();
+  }
+});
 
 const examplesDir = join(ROOT, 'docs', 'examples');
 const examples = readdirSync(examplesDir).filter((f) => f.endsWith('.txt')).sort();

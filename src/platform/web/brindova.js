@@ -542,6 +542,9 @@ Module.br = (function () {
   // --- downloads: fetch with the desktop's caps; C++ checks schemes and pictures' headers
 
   const arrived = [];
+  // A download the game refuses (over its cap by the length the server declares or as it streams, a
+  // failed status, redirected off the web, too slow) is aborted at once: left alone, the browser would go
+  // on receiving its body for the page's life.
   br.fetchStart = function (id, url, cap, seconds) {
     (async () => {
       let ok = false, bytes = null;
@@ -552,30 +555,29 @@ Module.br = (function () {
                                            referrerPolicy: 'no-referrer', cache: 'no-store'});
         // After the redirects, still the web; a status of 400 or more is a failure.
         const to = new URL(response.url || url);
-        if ((to.protocol === 'http:' || to.protocol === 'https:') && response.status >= 200 && response.status < 400) {
-          const declared = Number(response.headers.get('content-length') || 0);
-          if (declared <= cap) {
-            const reader = response.body.getReader();
-            const parts = [];
-            let total = 0;
-            for (;;) {
-              const chunk = await reader.read();
-              if (chunk.done) break;
-              const value = chunk.value;
-              total += value.length;
-              if (total > cap) { abort.abort(); break; }
-              parts.push(value);
-            }
-            if (total <= cap) {
-              bytes = new Uint8Array(total);
-              let at = 0;
-              for (const p of parts) { bytes.set(p, at); at += p.length; }
-              ok = true;
-            }
+        const declared = Number(response.headers.get('content-length') || 0);
+        if ((to.protocol === 'http:' || to.protocol === 'https:') && response.status >= 200 && response.status < 400 &&
+            declared <= cap) {
+          const reader = response.body.getReader();
+          const parts = [];
+          let total = 0;
+          for (;;) {
+            const chunk = await reader.read();
+            if (chunk.done) break;
+            total += chunk.value.length;
+            if (total > cap) break;
+            parts.push(chunk.value);
+          }
+          if (total <= cap) {
+            bytes = new Uint8Array(total);
+            let at = 0;
+            for (const p of parts) { bytes.set(p, at); at += p.length; }
+            ok = true;
           }
         }
       } catch (e) { /* refused, unreachable, timed out, or not allowed by the server's CORS headers */ }
       clearTimeout(timer);
+      if (!ok) abort.abort();
       arrived.push({id, ok, bytes});
     })();
   };
