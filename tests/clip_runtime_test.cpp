@@ -732,27 +732,11 @@ TEST_F(Runtime, KeysAndFocusReachTheirHandlers) {
     EXPECT_FALSE(h.stage().keyDown(4, true)) << "the handler went with its clip";
 }
 
-TEST(OpenableLinks, OnlyWebAndStoreAddresses) {
-    struct Case {
-        const char* url;
-        bool ok;
-    };
-    const Case cases[] = {
-        {"https://example.org/privacy", true},
-        {"http://127.0.0.1:8765/x", true},
-        {"market://details?id=air.com.quillfen.brindova", true},
-        {"HTTPS://EXAMPLE.ORG", true},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"https://a.org/ x", false},
-        {"https://a.org/\nrm -rf", false},
-        {"", false},
-        {"market:", false},
-        {"http:", false},
-    };
-    for (const Case& c : cases) EXPECT_EQ(isOpenableLink(c.url), c.ok) << c.url;
-    EXPECT_TRUE(isWebAddress("Https://example.org/a.png"));
-    EXPECT_FALSE(isWebAddress("market://details?id=x"));
+TEST(WebAddresses, OnlyHttpAndHttpsAreDownloaded) {
+    for (const char* url : {"https://example.org/a.png", "Https://example.org/a.png", "http://127.0.0.1:8765/x"})
+        EXPECT_TRUE(isWebAddress(url)) << url;
+    for (const char* url : {"market://details?id=x", "file:///etc/passwd", "https://a.org/ x", "https://a.org/\nx", "http:", "http://", ""})
+        EXPECT_FALSE(isWebAddress(url)) << url;
 }
 
 }  // namespace

@@ -96,6 +96,9 @@ private:
     static HarnessOptions withGame(HarnessOptions o, const GameSettings& settings) {
         if (o.assetsDir.empty()) o.assetsDir = BRINDOVA_ASSETS;
         o.registerClasses = [&settings](ClassRegistry& r) { registerGameClasses(r, settings); };
+        // The game's own hosts, and the one the tests' feeds link to.
+        o.links = linkFilter(settings, parseLinkPlain);
+        o.links->trustHostOf("https://example.org/");
         return o;
     }
     std::size_t seen_ = 0;

@@ -111,8 +111,9 @@ protected:
         const auto paths = server->requested();
         return std::find(paths.begin(), paths.end(), path) != paths.end();
     }
-    void expectOnlyOpenableLinks() {
-        for (const std::string& link : game->h.links()) EXPECT_TRUE(isOpenableLink(link)) << link;
+    void expectOnlyTrustedLinks() {
+        const Links& filter = game->h.stage().services().links;
+        for (const std::string& link : game->h.links()) EXPECT_EQ(filter.trusted(link), link) << "opened untrusted";
     }
     CurlHttp curl;
     std::unique_ptr<HostileServer> server;
@@ -146,7 +147,7 @@ TEST_F(HostileFeeds, LyingPicturesAndLinksShowNothingOpenNothingAndNeverHoldUpTh
         game->h.driver().press("XMLButton");
         game->h.driver().press("INGPop/downloadB");
     }
-    expectOnlyOpenableLinks();
+    expectOnlyTrustedLinks();
     const auto links = game->h.links();
     EXPECT_NE(std::find(links.begin(), links.end(), "market://details?id=org.example.good"), links.end())
         << "the one good link was not opened: the slots were never touched";
@@ -163,7 +164,7 @@ TEST_F(HostileFeeds, FeedsThatAttackTheReaderAreNoFeeds) {
     game->router().showXML2();
     game->h.tap("xmlAd2/image");
     game->h.tap("moreApps");
-    expectOnlyOpenableLinks();
+    expectOnlyTrustedLinks();
     const auto links = game->h.links();
     EXPECT_EQ(std::count_if(links.begin(), links.end(), [](const std::string& l) { return l.find("lol") != std::string::npos; }), 0);
 }
@@ -176,7 +177,8 @@ TEST_F(HostileFeeds, AMonkeyPlaysThroughTheLyingServer) {
     Monkey monkey({5, &memory, &curl, lying.url("")});
     EXPECT_EQ(monkey.run(3000), "");
     const auto links = monkey.game().h.links();
-    for (const std::string& link : links) EXPECT_TRUE(isOpenableLink(link)) << link;
+    const Links& filter = monkey.game().h.stage().services().links;
+    for (const std::string& link : links) EXPECT_EQ(filter.trusted(link), link) << "opened untrusted";
 }
 
 }  // namespace

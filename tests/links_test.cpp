@@ -4,45 +4,130 @@
 #include <vector>
 
 #include "app/game.h"
-#include "platform/services.h"
+#include "platform/desktop/link_opener.h"
+#include "platform/script/event_log.h"
 
 namespace brindova {
 namespace {
 
 using namespace std::string_literals;
 
-// An address a feed names reaches the browser only when every byte of it is printable ASCII: anything
-// else could make it read as another address, or split it in two.
-TEST(Links, OnlyPrintableAsciiAddressesOpen) {
+const std::string kHosts = "example.org, play.google.com, games.quillfen.example";
+
+// Every address a feed could name, and what leaves the game: the address as opened, or nothing. The
+// desktop reads addresses with libcurl's URL API, the page with the runtime's own parser: both must
+// refuse and normalise alike.
+TEST(Links, TheFilterTrustsOnlyNamedHostsAndTheStoresIdFormsAndOpensTheNormalisedAddress) {
     struct Case {
         std::string url;
-        bool opens;
-        const char* why;
+        std::string opened;  // empty: refused
     };
     const std::vector<Case> cases{
-        {"https://www.quillfen.example/privacy", true, "a plain web address"},
-        {"market://details?id=air.com.quillfen.brindova", true, "a store link"},
-        {"https://a.example/%E2%80%AE?q=%20", true, "escaped bytes are printable ASCII"},
-        {"https://a.example/~me?x=[1]{2}|", true, "the last printable byte, ~, and its neighbours"},
-        {"https://a.example/\xe2\x80\xae" "gpj.exe", false, "a right-to-left override"},
-        {"https://\xe2\x80\x8b" "a.example/", false, "a zero-width space"},
-        {"https://caf\xc3\xa9.example/", false, "valid UTF-8 outside ASCII"},
-        {"https://a.example/\xff\xfe", false, "invalid UTF-8"},
-        {"https://a.example/\xc3", false, "a cut UTF-8 sequence"},
-        {"https://a.example/\x80", false, "a lone continuation byte"},
-        {"https://a.example/ x", false, "a space"},
-        {"https://a.example/\tx", false, "a tab"},
-        {"https://a.example/\rx", false, "a carriage return"},
-        {"https://a.example/\x1b[2J", false, "a terminal escape"},
-        {"https://a.example/\x7f", false, "delete"},
-        {"https://a.example/"s + '\0' + "x", false, "a nul byte inside"},
-        {"market://details?id=a\xe2\x80\xae", false, "a store link with an override"},
+        // Refused: a user name, however it is hidden.
+        {"https://user:pw@example.org@evil.test/", ""},
+        {"https://@example.org/", ""},
+        {"https://evil.test@example.org/", ""},
+        {"https://example.org\\@evil.test/", ""},
+        // Characters a shell, a terminal or a browser's repairs would read another way.
+        {"https://example.org/`id`$(id);|id", ""},
+        {"https://example.org/ x", ""},
+        {"https://example.org/\tx", ""},
+        {"https://example.org/\nx", ""},
+        {"https://example.org/"s + '\0' + "x", ""},
+        {"https://example.org/\x1b[2J", ""},
+        {"https://example.org/\x7f", ""},
+        {"https://example.org/\xe2\x80\xae" "gpj.exe", ""},
+        {"https://caf\xc3\xa9.example/", ""},
+        {"https://example.org/{x}<y>^\"", ""},
+        {"https://example.org/%0a", ""},
+        {"https://example.org/%zz", ""},
+        // Hosts that are no names on the list.
+        {"https://-oProxyCommand=id/", ""},
+        {"https:///triple", ""},
+        {"https:/example.org/", ""},
+        {"https://", ""},
+        {"https://evil.test/", ""},
+        {"https://example.org.evil.test/", ""},
+        {"https://evil.example.org/", ""},
+        {"https://example.org./", ""},
+        {"https://ex%61mple.org/", ""},
+        {"https://example.org:0/", ""},
+        {"https://example.org:99999/", ""},
+        // IP addresses, in every form resolvers read.
+        {"http://0x7f.1/", ""},
+        {"http://127.1/", ""},
+        {"http://127.0.0.1/", ""},
+        {"http://2130706433/", ""},
+        {"http://017700000001/", ""},
+        {"http://1.0x7f/", ""},
+        {"http://[::1]/", ""},
+        {"http://[::ffff:127.0.0.1]/", ""},
+        // Too long: 100 KB.
+        {"https://example.org/" + std::string(100 * 1024, 'a'), ""},
+        // Schemes the game does not open.
+        {"ftp://example.org/", ""},
+        {"file:///etc/passwd", ""},
+        {"javascript:alert(1)", ""},
+        {"-https://example.org/", ""},
+        {"", ""},
+        // Store links other than one app's page or one maker's apps.
+        {"market://details?id=org.example.pony%00%0a", ""},
+        {"market://details?id=org.example.pony%20", ""},
+        {"market://details?id=", ""},
+        {"market://details?id=a&b=c", ""},
+        {"market://details?id=a#b", ""},
+        {"market://details/x?id=a", ""},
+        {"market://details:5?id=a", ""},
+        {"market://search?q=evil", ""},
+        {"market://launch?id=a", ""},
+        // Opened, normalised.
+        {"https://example.org/games/kittycafe", "https://example.org/games/kittycafe"},
+        {"HTTPS://Example.org/a/../b/./c?q=1#f", "https://Example.org/b/c?q=1#f"},
+        {"https://example.org", "https://example.org/"},
+        {"https://example.org?x", "https://example.org/?x"},
+        {"https://example.org:443/x", "https://example.org/x"},
+        {"https://example.org:08443/x", "https://example.org:8443/x"},
+        {"http://example.org:80/a/b/..?", "http://example.org/a/"},
+        {"https://example.org/../../a//../b/.", "https://example.org/a/b/"},
+        {"https://example.org/%E2%80%AE?q=%20&r=$(id);", "https://example.org/%E2%80%AE?q=%20&r=$(id);"},
+        {"https://play.google.com/store/apps/details?id=com.example", "https://play.google.com/store/apps/details?id=com.example"},
+        {"https://games.quillfen.example/more", "https://games.quillfen.example/more"},
+        {"market://details?id=air.com.quillfen.brindova", "market://details?id=air.com.quillfen.brindova"},
+        {"market://details/?id=org.example.pony", "market://details?id=org.example.pony"},
+        {"market://search?q=pub:Quillfen", "market://search?q=pub:Quillfen"},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(isOpenableLink(c.url), c.opens) << c.why;
-        // The download filter reads addresses the same way.
-        EXPECT_EQ(isWebAddress(c.url), c.opens && c.url.rfind("market:", 0) != 0) << c.why;
+    for (const auto& [name, parse] : std::vector<std::pair<const char*, LinkParser>>{
+             {"libcurl", parseLinkWithCurl}, {"the runtime's parser", parseLinkPlain}}) {
+        const LinkFilter filter(parse, hostsIn(kHosts));
+        for (const Case& c : cases) {
+            const auto opened = filter.trusted(c.url);
+            EXPECT_EQ(opened.value_or(""), c.opened) << name << ": " << c.url.substr(0, 80);
+            // What is opened is its own normal form: trusted again, unchanged.
+            if (opened) {
+                EXPECT_EQ(filter.trusted(*opened), opened) << name << ": " << c.url;
+            }
+        }
     }
+}
+
+TEST(Links, TheBuildTrustsTheStoreThePromotionServerAndThePrivacyPageItStartsWith) {
+    GameSettings settings;
+    settings.privacyUrl = "https://privacy.example/page";
+    const LinkFilter filter = linkFilter(settings, parseLinkWithCurl);
+    EXPECT_TRUE(filter.trusted("https://play.google.com/store/apps/dev?id=1"));
+    EXPECT_TRUE(filter.trusted(GameSettings{}.promoServer + "/games"));
+    EXPECT_TRUE(filter.trusted("https://privacy.example/page"));
+    EXPECT_FALSE(filter.trusted("https://example.org/"));
+    settings.promoServer = "http://127.0.0.1:8765";
+    EXPECT_FALSE(linkFilter(settings, parseLinkWithCurl).trusted("http://127.0.0.1:8765/")) << "an IP address is never trusted";
+}
+
+TEST(Links, TheDesktopOpenerGetsOnlyTrustedAddressesInTheirNormalForm) {
+    EventLog log;
+    SdlLinks links(LinkFilter(parseLinkWithCurl, hostsIn(kHosts)), false, &log);  // logged, never opened
+    for (const char* url : {"HTTPS://example.org/a/../b", "https://evil.test/", "market://details?id=a.b", "https://a.example/ --x"})
+        links.open(url);
+    EXPECT_EQ(log.texts("link"), (std::vector<std::string>{"https://example.org/b", "market://details?id=a.b"}));
 }
 
 TEST(Links, ThePromotionServerBuiltInIsHttps) {

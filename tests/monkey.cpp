@@ -310,8 +310,9 @@ std::string Monkey::check() {
     }
     if (std::string damaged = storage_.damaged(); !damaged.empty()) return damaged;
     const auto links = game_->h.links();
+    const Links& filter = game_->h.stage().services().links;
     for (; linksSeen_ < links.size(); ++linksSeen_)
-        if (!isOpenableLink(links[linksSeen_])) return "opened the address " + links[linksSeen_];
+        if (filter.trusted(links[linksSeen_]) != links[linksSeen_]) return "opened the address " + links[linksSeen_];
     return {};
 }
 

@@ -36,8 +36,8 @@ TEST(PromoFeed, UntrustedFeedsReadSafely) {
     const Case cases[] = {
         {"<a><ShowAd>Yes</ShowAd><LinkAd>https://example.org/x</LinkAd></a>", true, "Yes", "https://example.org/x"},
         {"<a><ShowAd>yes</ShowAd></a>", true, "yes", ""},
-        {"<a><LinkAd>javascript:alert(1)</LinkAd><ShowAd>Yes</ShowAd></a>", true, "Yes", ""},
-        {"<a><LinkAd>file:///etc/passwd</LinkAd></a>", true, "", ""},
+        {"<a><LinkAd>javascript:alert(1)</LinkAd><ShowAd>Yes</ShowAd></a>", true, "Yes", "javascript:alert(1)"},
+        {"<a><LinkAd>file:///etc/passwd</LinkAd></a>", true, "", "file:///etc/passwd"},
         {"<a><ShowAd>Yes</ShowAd><ShowAd>Yes</ShowAd></a>", true, "", ""},  // said twice: says nothing
         {"<a><ShowAd>Yes</ShowAd><Note>1</Note><Note>2</Note></a>", true, "Yes", ""},  // others are ignored
         {"<a><ShowAd>Yes</ShowAd>", false, "", ""},
@@ -51,7 +51,7 @@ TEST(PromoFeed, UntrustedFeedsReadSafely) {
         ASSERT_EQ(feed.has_value(), c.parses) << c.xml;
         if (!feed) continue;
         EXPECT_EQ(feed->text("ShowAd"), c.showAd) << c.xml;
-        EXPECT_EQ(feed->link("LinkAd"), c.link) << c.xml;
+        EXPECT_EQ(feed->text("LinkAd"), c.link) << c.xml;  // the links filter judges it when it is opened
     }
 }
 

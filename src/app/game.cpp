@@ -58,6 +58,13 @@ void registerGameClasses(ClassRegistry& classes, const GameSettings& settings) {
     registerFacialClasses(classes);
 }
 
+LinkFilter linkFilter(const GameSettings& settings, LinkParser parse) {
+    LinkFilter filter(std::move(parse), hostsIn(settings.linkHosts));
+    filter.trustHostOf(settings.promoServer);
+    filter.trustHostOf(settings.privacyUrl);
+    return filter;
+}
+
 std::vector<Clip*> lookupRoots() {
     std::vector<Clip*> roots;
     if (MainMenu* router = MainMenu::singleton()) {

@@ -7,6 +7,7 @@
 
 #include "platform/clip.h"
 #include "platform/library.h"
+#include "platform/links.h"
 
 namespace brindova {
 
@@ -14,11 +15,16 @@ namespace brindova {
 struct GameSettings {
     std::string promoServer = BRINDOVA_PROMO_SERVER;
     std::string privacyUrl = BRINDOVA_PRIVACY_URL;
+    // The web hosts the game's links may go to (comma-separated), besides those of the two addresses above.
+    std::string linkHosts = BRINDOVA_LINK_HOSTS;
     // Every address that leaves the game first asks a grown-up's challenge (stores' children's categories).
     bool parentalGate = BRINDOVA_PARENTAL_GATE;
     // Where the challenges come from; none: a fresh seed each run.
     std::optional<std::uint32_t> gateSeed;
 };
+
+// The hosts a link may go to: the build's list and the hosts of the promotion server and privacy page.
+LinkFilter linkFilter(const GameSettings& settings, LinkParser parse);
 
 // The symbol the display list starts from.
 inline constexpr const char* kRootSymbol = "Main";

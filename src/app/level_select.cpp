@@ -71,7 +71,7 @@ void LevelSelect::handleMoreApps() {
 void LevelSelect::onPromoButton() { need("INGPop").show(); }
 
 void LevelSelect::onPromoLink() {
-    const std::string link = Main::singleton()->myXMLExtra->link("LinkAd");
+    const std::string link = Main::singleton()->myXMLExtra->text("LinkAd");
     if (!link.empty()) MainMenu::singleton()->openLink(link);
 }
 

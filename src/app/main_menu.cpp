@@ -272,7 +272,7 @@ void MainMenu::closeXML2() { xmlAd2.hide(); }
 void MainMenu::onXML2Image() {
     const Main& main = *Main::singleton();
     if (main.myXML2) {
-        const std::string link = main.myXML2->link("LinkAd");
+        const std::string link = main.myXML2->text("LinkAd");
         if (!link.empty()) openLink(link);
     }
     xmlAd2.hide();

@@ -84,7 +84,7 @@ LinkGate::LinkGate(Clip& over, bool gated, std::optional<std::uint32_t> seed)
 
 void LinkGate::open(const std::string& url) {
     Links& links = over_.stage().services().links;
-    if (!isOpenableLink(url)) return;
+    if (!links.trusted(url)) return;
     if (!gated_) {
         links.open(url);
         return;

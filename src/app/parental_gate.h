@@ -51,7 +51,7 @@ class LinkGate {
 public:
     LinkGate(Clip& over, bool gated, std::optional<std::uint32_t> seed);
 
-    // Opens an address in the browser or the store (only those isOpenableLink allows). While a challenge
+    // Opens an address in the browser or the store (only those the links filter trusts). While a challenge
     // is up, other addresses are ignored: a finger sliding along the more-games row asks once.
     void open(const std::string& url);
     // The challenge, or nullptr while none was ever asked.

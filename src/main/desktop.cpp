@@ -21,7 +21,7 @@
 #include "platform/desktop/folders.h"
 #include "platform/desktop/gallery.h"
 #include "platform/desktop/http.h"
-#include "platform/desktop/url_opener.h"
+#include "platform/desktop/link_opener.h"
 #include "platform/desktop/painter.h"
 #include "platform/desktop/renderer.h"
 #include "platform/script/recorder.h"
@@ -274,7 +274,7 @@ int run(const CommandLine& options) {
     renderer.setPrepareAtOnce(scripted || recording);
     FileStorage storage(options.dataDir.empty() ? defaultDataDir() : options.dataDir, logged);
     CurlHttp http;
-    SdlLinks links(!scripted, logged);
+    SdlLinks links(linkFilter(settings, parseLinkWithCurl), !scripted, logged);
     FileGallery gallery(options.picturesDir.empty() ? defaultPicturesDir() : options.picturesDir, logged);
     DesktopApp app(window, options.window.fullscreen);
     CairoPainter painter;

@@ -183,18 +183,17 @@ int run() {
     WebRenderer renderer;
     WebStorage storage(logged);
     WebHttp http;
-    WebLinks links(!scripted, logged);
+    GameSettings settings;
+    settings.promoServer = param("promo-server", settings.promoServer);
+    settings.privacyUrl = param("privacy-url", settings.privacyUrl);
+    if (param("parental-gate") == "1") settings.parentalGate = true;
+    WebLinks links(linkFilter(settings, parseLinkPlain), !scripted, logged);
     WebGallery gallery(scripted, logged);
     WebApp app(renderer.size());
     WebPainter painter;
     // A scripted run reads back the last photo saved.
     KeptPhotoGallery keptGallery(gallery);
     Services services{renderer, audio, storage, http, links, scripted ? static_cast<Gallery&>(keptGallery) : gallery, app, painter};
-
-    GameSettings settings;
-    settings.promoServer = param("promo-server", settings.promoServer);
-    settings.privacyUrl = param("privacy-url", settings.privacyUrl);
-    if (param("parental-gate") == "1") settings.parentalGate = true;
     ClassRegistry classes;
     registerGameClasses(classes, settings);
     const Library library = Library::load(std::string(kAssets) + "/library", std::string(kAssets) + "/art", classes);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/geometry.h"
+#include "platform/links.h"
 #include "platform/picture.h"
 
 namespace brindova {
@@ -142,13 +143,6 @@ public:
     [[nodiscard]] virtual int pending() const = 0;
 };
 
-class Links {
-public:
-    virtual ~Links() = default;
-    // Opens an address in the browser or the store; addresses other than http, https and market are ignored.
-    virtual void open(const std::string& url) = 0;
-};
-
 class Gallery {
 public:
     virtual ~Gallery() = default;
@@ -170,11 +164,6 @@ public:
     // The device's full-screen size in pixels, as the device reports it (landscape devices report it so).
     [[nodiscard]] virtual Point fullScreenSize() const = 0;
 };
-
-// True for the addresses the game may open: http, https and market.
-bool isOpenableLink(const std::string& url);
-// True for the addresses the game may download from: http and https.
-bool isWebAddress(const std::string& url);
 
 struct Services {
     Renderer& renderer;

@@ -20,7 +20,7 @@ void AppsWindow::onFeed(std::optional<std::string> body) {
     if (!feed_) return;
     for (int slot = 1; slot <= kSlots; ++slot) {
         thumbs_[static_cast<std::size_t>(slot)] = feed_->text("Thumb" + std::to_string(slot));
-        links_[static_cast<std::size_t>(slot)] = feed_->link("Link" + std::to_string(slot));
+        links_[static_cast<std::size_t>(slot)] = feed_->text("Link" + std::to_string(slot));
     }
     if (feed_->says("ShowIcons")) show();
     for (int slot = 1; slot <= kSlots; ++slot) {

@@ -4,7 +4,6 @@
 
 #include <set>
 
-#include "platform/services.h"
 
 namespace brindova {
 
@@ -28,11 +27,6 @@ std::optional<PromoFeed> PromoFeed::parse(const std::string& xml) {
 std::string PromoFeed::text(const std::string& element) const {
     auto it = texts_.find(element);
     return it == texts_.end() ? std::string() : it->second;
-}
-
-std::string PromoFeed::link(const std::string& element) const {
-    const std::string url = text(element);
-    return isOpenableLink(url) ? url : std::string();
 }
 
 }  // namespace brindova

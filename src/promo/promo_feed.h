@@ -17,8 +17,6 @@ public:
     [[nodiscard]] std::string text(const std::string& element) const;
     // Whether the element says exactly "Yes".
     [[nodiscard]] bool says(const std::string& element) const { return text(element) == "Yes"; }
-    // The address in an element, or empty where it is not one the game may open.
-    [[nodiscard]] std::string link(const std::string& element) const;
 
 private:
     std::map<std::string, std::string> texts_;

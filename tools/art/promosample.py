@@ -255,7 +255,7 @@ def _link(i, game):
     slug = game[1]
     if i % 2:
         return "market://details?id=org.example.%s" % slug
-    return "https://example.org/games/%s" % slug
+    return "https://games.quillfen.example/games/%s" % slug
 
 
 def files():
@@ -269,7 +269,7 @@ def files():
 
     bakery, cafe, castle = by_slug["princessbakery"], by_slug["kittycafe"], by_slug["candycastle"]
     out[ROOT + "/xml/9B.xml"] = _feed("houseAd", [
-        ("ImageAd", pic("ad1", ad_picture(bakery))), ("LinkAd", "https://example.org/games/princessbakery"),
+        ("ImageAd", pic("ad1", ad_picture(bakery))), ("LinkAd", "https://games.quillfen.example/games/princessbakery"),
         ("ShowAd", "Yes")])
     out[ROOT + "/xml/9Bx.xml"] = _feed("houseAd", [
         ("ImageAd", pic("ad2", ad_picture(cafe))), ("LinkAd", "market://details?id=org.example.kittycafe"),

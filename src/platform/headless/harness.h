@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/script/driver.h"
@@ -18,6 +19,7 @@ struct HarnessOptions {
     std::function<void(ClassRegistry&)> registerClasses;
     Storage* storage = nullptr;  // default: records kept in memory
     Http* http = nullptr;        // default: no network
+    std::optional<LinkFilter> links;  // default: the runtime's own parser, store links only
 };
 
 // The game on the headless backend: a test drives it tick by tick and reads what it asked for.

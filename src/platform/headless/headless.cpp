@@ -132,10 +132,6 @@ void OfflineHttp::poll() {
     for (auto& [url, done] : pictures) done(nullptr);
 }
 
-void RecordingLinks::open(const std::string& url) {
-    if (isOpenableLink(url)) log_.add("link", url);
-}
-
 bool RecordingGallery::add(const Picture& picture) {
     if (!refusal.empty()) {
         log_.add("picture-failed", refusal);

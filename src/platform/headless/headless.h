@@ -104,13 +104,15 @@ private:
     std::vector<std::pair<std::string, PictureDone>> pictures_;
 };
 
+// Opens nothing: the addresses the filter lets through are only written to the log.
 class RecordingLinks : public Links {
 public:
-    explicit RecordingLinks(EventLog& log) : log_(log) {}
-    void open(const std::string& url) override;
+    RecordingLinks(LinkFilter filter, EventLog& log) : Links(std::move(filter), &log) {}
+    // Store links only, read by the runtime's own parser.
+    explicit RecordingLinks(EventLog& log) : RecordingLinks(LinkFilter(parseLinkPlain, {}), log) {}
 
 private:
-    EventLog& log_;
+    void launch(const std::string&) override {}
 };
 
 // A gallery whose answers a test sets, and which keeps what it was asked.

@@ -23,9 +23,7 @@ EM_JS(void, br_offer_photo, (const void* bytes, int length, const char* name), {
 
 namespace brindova {
 
-void WebLinks::open(const std::string& url) {
-    if (!isOpenableLink(url)) return;
-    if (log_ != nullptr) log_->add("link", url);
+void WebLinks::launch(const std::string& url) {
     if (open_) br_open_link(url.c_str());
 }
 

@@ -154,15 +154,16 @@ private:
 // The size a PNG's or JPEG's first bytes claim, without decoding; false for anything else.
 bool sniffPicture(const std::string& bytes, int& width, int& height);
 
-// Opens addresses in a new tab, only those isOpenableLink allows; in a scripted run, written to the log.
+// The page's part of the links module: opens trusted addresses in a new tab; in a scripted run they are
+// written to the log and not opened.
 class WebLinks : public Links {
 public:
-    WebLinks(bool open, EventLog* log) : open_(open), log_(log) {}
-    void open(const std::string& url) override;
+    WebLinks(LinkFilter filter, bool open, EventLog* log) : Links(std::move(filter), log), open_(open) {}
 
 private:
+    void launch(const std::string& url) override;
+
     bool open_;
-    EventLog* log_;
 };
 
 // Photos as PNG files: the share sheet where the browser has one, else a download. In a scripted run they

@@ -1,0 +1,48 @@
+#include "platform/desktop/link_opener.h"
+
+#include <SDL.h>
+#include <curl/curl.h>
+
+#include <memory>
+
+namespace brindova {
+
+namespace {
+
+struct UrlFree {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+
+// A part of a parsed address; empty where the address has none.
+std::string partOf(CURLU* url, CURLUPart part, unsigned flags = 0) {
+    char* text = nullptr;
+    if (curl_url_get(url, part, &text, flags) != CURLUE_OK) return {};
+    std::string out = text;
+    curl_free(text);
+    return out;
+}
+
+}  // namespace
+
+std::optional<LinkParts> parseLinkWithCurl(const std::string& url) {
+    const std::unique_ptr<CURLU, UrlFree> parsed(curl_url());
+    if (!parsed) return std::nullopt;
+    // The store's scheme is not one curl knows: it is read all the same, by the generic rules.
+    if (curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME | CURLU_DISALLOW_USER) != CURLUE_OK)
+        return std::nullopt;
+    LinkParts parts;
+    parts.scheme = partOf(parsed.get(), CURLUPART_SCHEME);
+    parts.host = partOf(parsed.get(), CURLUPART_HOST);
+    parts.port = partOf(parsed.get(), CURLUPART_PORT);
+    parts.path = partOf(parsed.get(), CURLUPART_PATH);
+    parts.query = partOf(parsed.get(), CURLUPART_QUERY);
+    parts.normalised = partOf(parsed.get(), CURLUPART_URL, CURLU_NO_DEFAULT_PORT);
+    if (parts.host.empty() || parts.normalised.empty()) return std::nullopt;
+    return parts;
+}
+
+void SdlLinks::launch(const std::string& url) {
+    if (open_) SDL_OpenURL(url.c_str());
+}
+
+}  // namespace brindova

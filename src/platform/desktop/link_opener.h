@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/links.h"
+
+namespace brindova {
+
+// The desktop's part of the links module: addresses read by libcurl's URL API (a user name or password
+// refused by it, the address written back as it normalises it, default port left out).
+std::optional<LinkParts> parseLinkWithCurl(const std::string& url);
+
+// Opens trusted addresses with SDL_OpenURL, which hands the address to xdg-open as its one argument
+// (fork and exec, no shell). In a scripted run they are written to the log and not opened.
+class SdlLinks : public Links {
+public:
+    // `log` (may be null) gets a "link" event for each address opened.
+    SdlLinks(LinkFilter filter, bool openInBrowser, EventLog* log) : Links(std::move(filter), log), open_(openInBrowser) {}
+
+private:
+    void launch(const std::string& url) override;
+
+    bool open_;
+};
+
+}  // namespace brindova
