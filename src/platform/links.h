@@ -35,11 +35,11 @@ struct LinkParts {
     std::string port;    // as written; empty where none
     std::string path;
     std::string query;   // without its "?"
-    bool user = false;   // a user name or password (even an empty one) stood before the host
     std::string normalised;
 };
 
-// Parses an address that already passed the character rules above; nothing where it does not parse.
+// Parses an address that already passed the character rules above; nothing where it does not parse or
+// names a user or a password (even an empty one).
 using LinkParser = std::function<std::optional<LinkParts>(const std::string& url)>;
 
 // The runtime's own parser, for backends without libcurl (the page): reads and writes back addresses
