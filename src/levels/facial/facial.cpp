@@ -21,8 +21,9 @@ const FinishSettings kFinish{.photo = false,
 Facial* Facial::instance_ = nullptr;
 
 Facial::Facial(const ClipInit& init, LevelHost& host)
-    : LevelScreen(init, host), eyes_(need("eyes")), maskZone_(need("maskZone")), zonaOchi_(need("zonaOchi")), cursor_(*this),
-      bar_(need("progressBar")), parts_{*this, cursor_, bar_, maskZone_, eyes_}, stages_(*this, parts_),
+    : LevelScreen(init, host), eyes_(need("eyes")), maskZone_(need("maskZone")), zonaOchi_(need("zonaOchi")),
+      cursor_(*this), bar_(need("progressBar")),
+      parts_{.spa = *this, .hand = cursor_, .bar = bar_, .face = maskZone_, .eyes = eyes_}, stages_(*this, parts_),
       painting_(*this, parts_, stages_), rubbing_(*this, parts_, stages_), touches_(*this, parts_, need("mouth")),
       checkList_(*this, stepsUsed), eyeCheck_(*this, [this] { checkEyes(); }) {
     gotoAndStop(1);

@@ -22,9 +22,9 @@ void RubCheck::onTick() {
 }
 
 Rubbing::Rubbing(Clip& screen, const TreatmentParts& parts, ShowerAndTowel& stages)
-    : parts_(parts), stages_(stages), blackDots_(screen.need("mcPuncteNegre")), redness_(screen.need("mcRosalaPuncteNegre")),
-      ice_(screen.need("IcyFace_cat_9")), dots_(screen, parts, [this] { rubDots(); }),
-      icing_(screen, parts, [this] { rubIce(); }) {
+    : parts_(parts), stages_(stages), blackDots_(screen.need("mcPuncteNegre")),
+      redness_(screen.need("mcRosalaPuncteNegre")), ice_(screen.need("IcyFace_cat_9")),
+      dots_(screen, parts, [this] { rubDots(); }), icing_(screen, parts, [this] { rubIce(); }) {
     ice_.hide();
     ice_.setAlpha(0);
     redness_.hide();
