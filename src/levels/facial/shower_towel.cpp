@@ -29,10 +29,10 @@ void ShowerAndTowel::muteSounds() {
 }
 
 void ShowerAndTowel::hintLater(int frame) {
-    showHintYN = false;
+    picked_ = false;
     const int stage = ++stage_;
     screen_.stage().delay(&screen_, kHintSeconds, [this, stage, frame] {
-        if (stage == stage_ && !showHintYN) showHint(frame);
+        if (stage == stage_ && !picked_) showHint(frame);
     });
 }
 
@@ -47,7 +47,7 @@ void ShowerAndTowel::addShowerStep() {
 }
 
 void ShowerAndTowel::pickUp(Clip& place, Tool tool, RubCheck& rubbing) {
-    showHintYN = true;
+    picked_ = true;
     showHint(kNoHint);
     place.hide();
     parts_.hand.hold(tool);

@@ -25,8 +25,8 @@ public:
     static constexpr double kWashStep = 0.015;  // the layer and its flaw wash off
     static constexpr double kShowerVolume = 0.5;
 
+    // After a mask or the icy face: the shower head waits to be picked up.
     void addShowerStep();
-    void addTowelStep();
     // The shower head and the towel shown in their places.
     void putBack() {
         showerHead_.show();
@@ -51,6 +51,7 @@ private:
 
     static SoundsManager& sound(const std::string& name);
     void onShowerAction();
+    void addTowelStep();
     void onTowelAction();
     // Either stage's tool leaves its place for the hand, the hint goes, and the rubbing starts.
     void pickUp(Clip& place, Tool tool, RubCheck& rubbing);
@@ -71,8 +72,8 @@ private:
     RubCheck drying_;
     bool showerArmed_ = false;
     bool towelArmed_ = false;
-    bool showHintYN = false;  // the tool of the stage under way has been picked up
-    int stage_ = 0;  // counts the stages begun, so that a hint of an earlier stage never shows
+    bool picked_ = false;  // the tool of the stage under way has been picked up
+    int stage_ = 0;        // counts the stages begun, so that a hint of an earlier stage never shows
 };
 
 }  // namespace brindova
