@@ -296,6 +296,12 @@ int run(const CommandLine& options) {
 }  // namespace
 }  // namespace brindova
 
+#if BRINDOVA_SANITIZE
+// What the system's own libraries lose and the game cannot mend, left out of the sanitizer build's leak
+// check: on a desktop session SDL's talk with the session bus keeps a buffer of libdbus to the end.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
 int main(int argc, char** argv) {
     using namespace brindova;
     // A write over the file-size limit (ulimit -f) must fail as a write, which the game answers, rather
