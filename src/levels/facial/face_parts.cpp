@@ -12,19 +12,11 @@ void finishTreatment() {
 
 }  // namespace
 
-FaceObjectAcnee::FaceObjectAcnee(const ClipInit& init) : FaceObject(init) {
+Pimple::Pimple(const ClipInit& init, int gone, void (*vanish)(Clip&)) : FaceObject(init) {
     addFrameScript(1, [this] { stop(); });
-    addFrameScript(kGoneFrame, [this] {
+    addFrameScript(gone, [this, vanish] {
         stop();
-        setAlpha(0);
-    });
-}
-
-CosDummy::CosDummy(const ClipInit& init) : FaceObject(init) {
-    addFrameScript(1, [this] { stop(); });
-    addFrameScript(kGoneFrame, [this] {
-        stop();
-        hide();
+        vanish(*this);
     });
 }
 

@@ -6,17 +6,24 @@
 
 namespace brindova {
 
-// A red pimple: rests on frame 1; popped, it plays and stays on frame 28, fully transparent.
-class FaceObjectAcnee : public FaceObject {
+// A pimple: rests on frame 1; popped, it plays and stays on its frame `gone`, where `vanish` takes it
+// off her face.
+class Pimple : public FaceObject {
+protected:
+    Pimple(const ClipInit& init, int gone, void (*vanish)(Clip&));
+};
+
+// A red pimple: gone on frame 28, fully transparent.
+class FaceObjectAcnee : public Pimple {
 public:
-    explicit FaceObjectAcnee(const ClipInit& init);
+    explicit FaceObjectAcnee(const ClipInit& init) : Pimple(init, kGoneFrame, [](Clip& c) { c.setAlpha(0); }) {}
     static constexpr int kGoneFrame = 28;
 };
 
-// A whitehead: rests on frame 1; popped, it plays and stays on frame 30, hidden.
-class CosDummy : public FaceObject {
+// A whitehead: gone on frame 30, hidden.
+class CosDummy : public Pimple {
 public:
-    explicit CosDummy(const ClipInit& init);
+    explicit CosDummy(const ClipInit& init) : Pimple(init, kGoneFrame, [](Clip& c) { c.hide(); }) {}
     static constexpr int kGoneFrame = 30;
 };
 
