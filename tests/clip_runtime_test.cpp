@@ -208,10 +208,11 @@ TEST_F(Runtime, HandlersAddedOrEndedWhileTheyRunAndTheListsKeepOnlyTheLiving) {
     Clip& cover = screen.need("cover");
     std::vector<std::string> got;
     const std::size_t before = h.stage().listenerCount();
+    const Life panelLife = panel.life();
     h.stage().onPointer(PointerKind::Press, screen, [&](PointerEvent&) {
         got.push_back("first");
         h.stage().onPointer(PointerKind::Press, screen, [&](PointerEvent&) { got.push_back("added"); });
-        panel.remove();
+        if (!panelLife.expired()) panel.remove();
     });
     h.stage().onPointer(PointerKind::Press, panel, [&](PointerEvent&) { got.push_back("owner gone"); });
     h.driver().pressAt({10, 10});
