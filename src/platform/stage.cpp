@@ -63,33 +63,34 @@ void Stage::freeRemoved() {
 
 void Stage::tick() {
     ++ticks_;
-    // 1. Playing clips move on one frame. Collected first: entering a frame changes the list.
-    playingScratch_.clear();
-    playingLives_.clear();
-    if (root_) {
-        std::vector<Clip*> stack{root_.get()};
-        while (!stack.empty()) {
-            Clip* c = stack.back();
-            stack.pop_back();
-            if (c->isPlaying()) {
-                playingScratch_.push_back(c);
-                playingLives_.push_back(c->life());
-            }
-            for (const auto& child : c->children()) stack.push_back(child.get());
-        }
-    }
-    for (std::size_t i = 0; i < playingScratch_.size(); ++i)
-        if (!playingLives_[i].expired()) playingScratch_[i]->advance();
-
+    // 1. Playing clips move on one frame.
+    advancePlaying();
     // 2. Per-tick handlers, in the order they were added; those added now start next tick.
     tickHandlers_.callAll();
-
     // 3. Tweens and delayed calls.
     juggler_.advance();
-
     // 4. Downloads that arrived.
     services_.http.poll();
     freeRemoved();
+}
+
+void Stage::advancePlaying() {
+    // Collected first: entering a frame changes the list.
+    playingScratch_.clear();
+    playingLives_.clear();
+    std::vector<Clip*> stack;
+    if (root_) stack.push_back(root_.get());
+    while (!stack.empty()) {
+        Clip* c = stack.back();
+        stack.pop_back();
+        if (c->isPlaying()) {
+            playingScratch_.push_back(c);
+            playingLives_.push_back(c->life());
+        }
+        for (const auto& child : c->children()) stack.push_back(child.get());
+    }
+    for (std::size_t i = 0; i < playingScratch_.size(); ++i)
+        if (!playingLives_[i].expired()) playingScratch_[i]->advance();
 }
 
 bool Stage::needsClock() const {

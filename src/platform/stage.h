@@ -24,6 +24,16 @@ inline constexpr double kCanvasHeight = 1280;
 // The stretch of the canvas to a screen: the shorter side is the width, each axis scaled on its own.
 Point canvasStretch(Point screenSize);
 
+// What the player does, as the backend hands it to the stage: presses, moves and releases in screen pixels,
+// keys going down and up, the focus lost and gained.
+class InputWatcher {
+public:
+    virtual ~InputWatcher() = default;
+    virtual void pointer(PointerKind kind, Point screen) = 0;  // Press, Move or Release
+    virtual void key(bool back, bool down) = 0;
+    virtual void focus(bool gained) = 0;
+};
+
 // The root of the display list and its clock. It builds clips from the symbol library, runs the tick,
 // hands the backend's touches to its Gestures, keeps the per-tick, screen-wide, key and focus handlers,
 // moves its Juggler (tweens and delayed calls) on, and draws what changed.
@@ -40,16 +50,6 @@ Point canvasStretch(Point screenSize);
 // One tick: every playing clip advances one frame (entered frames run their scripts), then the per-tick
 // handlers run in the order they were added, then tweens and delayed calls move on by one tick, then
 // downloads that arrived are handed over. Clips removed during a tick or an event are freed at its end.
-// What the player does, as the backend hands it to the stage: presses, moves and releases in screen pixels,
-// keys going down and up, the focus lost and gained.
-class InputWatcher {
-public:
-    virtual ~InputWatcher() = default;
-    virtual void pointer(PointerKind kind, Point screen) = 0;  // Press, Move or Release
-    virtual void key(bool back, bool down) = 0;
-    virtual void focus(bool gained) = 0;
-};
-
 class Stage {
 public:
     Stage(Services& services, const Library& library, const ClassRegistry& classes, Point screenSize);
@@ -197,6 +197,7 @@ private:
     enum class KeyWay { Down, Up };
 
     std::unique_ptr<Clip> construct(const ClipInit& init);
+    void advancePlaying();
     bool dispatchKey(KeyWay way, int code, bool back);
     void collectDraw(const Clip& clip, const Affine& parent, double alpha, bool scaling, std::vector<DrawItem>& out) const;
     // A clip's own graphic and picture, then its children, as already placed at `m` with opacity `a`.
