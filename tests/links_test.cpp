@@ -87,6 +87,7 @@ TEST(Links, TheFilterTrustsOnlyNamedHostsAndTheStoresIdFormsAndOpensTheNormalise
         {"https://example.org?x", "https://example.org/?x"},
         {"https://example.org:443/x", "https://example.org/x"},
         {"https://example.org:08443/x", "https://example.org:8443/x"},
+        {"https://example.org:0000008443/x", "https://example.org:8443/x"},
         {"http://example.org:80/a/b/..?", "http://example.org/a/"},
         {"https://example.org/../../a//../b/.", "https://example.org/a/b/"},
         {"https://example.org/%E2%80%AE?q=%20&r=$(id);", "https://example.org/%E2%80%AE?q=%20&r=$(id);"},

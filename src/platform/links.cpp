@@ -124,8 +124,11 @@ std::optional<LinkParts> parseLinkPlain(const std::string& url) {
     if (parts.host.empty()) return std::nullopt;
     std::string port = portAt == std::string::npos ? std::string() : authority.substr(portAt + 1);
     if (!port.empty()) {
-        if (!isDigits(port) || port.size() > 5 || std::stol(port) > 65535) return std::nullopt;
-        port = std::to_string(std::stol(port));
+        if (!isDigits(port)) return std::nullopt;
+        // Leading zeros say nothing (":0443" is 443), as libcurl reads them.
+        const std::string digits = port.substr(std::min(port.find_first_not_of('0'), port.size() - 1));
+        if (digits.size() > 5 || std::stol(digits) > 65535) return std::nullopt;
+        port = std::to_string(std::stol(digits));
     }
     parts.port = port;
     const std::size_t fragmentAt = std::min(url.find('#', pathAt), url.size());
