@@ -558,7 +558,8 @@ TEST_F(Runtime, AMaskedClipTakesTouchesOnlyInsideItsMask) {
     const Rect cat2 = screen.need("panel/cat_2").boundsIn(&screen);
     window.setPosition(cat2.centre().x, cat2.centre().y);
     panel.setMask(&window);
-    h.driver().press("panel/cat_1");
+    EXPECT_EQ(h.driver().aim("panel/cat_1").why, "panel/cat_1 lies outside what panel shows");
+    h.stage().pointerDown(h.driver().centreOf("panel/cat_1"));  // a finger there all the same
     EXPECT_EQ(pressed, 0);
     panel.setMask(nullptr);
     h.driver().press("panel/cat_1");

@@ -65,7 +65,7 @@ TEST(ScriptFormat, ABadStepNamesItsLine) {
         {"focus away", "run.txt:2: `away` is not lost or gained"},
         {"shot ../escape", "run.txt:2: a shot's name is letters, digits, `_`, `-` and `.`"},
         {"expect btn frame two", "run.txt:2: `two` is not a frame number"},
-        {"expect btn shiny", "run.txt:2: expected `expect PATH visible|hidden`, `expect PATH frame N`, `expect PATH label TEXT` or "
+        {"expect btn shiny", "run.txt:2: expected `expect PATH visible|hidden|touchable|untouchable`, `expect PATH frame N`, `expect PATH label TEXT` or "
                              "`expect PATH x|y|alpha|scaleX|scaleY =|<|> VALUE`"},
         {"expect no music Click", "run.txt:2: expected `expect no sound NAME`"},
         {"expect btn x ~ 3", "run.txt:2: `~` is not =, < or >"},
@@ -285,6 +285,19 @@ TEST(ScriptedGamePhotos, APhotoThatCannotBeSavedIsSaidAndTheLevelGoesOn) {
                 EXPECT_EQ(entry.path().extension(), ".record") << c.what << ": left behind: " << entry.path();
         }
     }
+}
+
+TEST_F(ScriptedGame, AStepByPathTouchesOnlyWhereAFingerCould) {
+    const std::string toMakeup = "wait 280\ntap screen/btnStart\nwait 30\ntap btnMakeup\nwait 50\n";
+    auto [status, err] = play(toMakeup + "tap buttons/cat_8\n");
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.find("run.txt:6: buttons/cat_8 lies off the screen"), std::string::npos) << err;
+    std::tie(status, err) = play(toMakeup + "tap nextButton\nwait 12\ntap nextButton\nwait 12\ntap nextButton\nwait 12\n"
+                                            "expect buttons/cat_8 touchable\ntap buttons/cat_8\nwait 20\n"
+                                            "expect mcPanelRuj visible\nexpect buttons/cat_1 untouchable\n");
+    EXPECT_EQ(status, 0) << "paged as a player would: " << err;
+    std::tie(status, err) = play(toMakeup + "expect buttons/cat_1 untouchable\n");
+    EXPECT_NE(err.find("run.txt:6: buttons/cat_1 can be touched at "), std::string::npos) << err;
 }
 
 TEST_F(ScriptedGame, AFailingExpectationStopsTheRunNamingItsLine) {

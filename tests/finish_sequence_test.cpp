@@ -141,7 +141,7 @@ TEST(FinishSequence, ReplayActsOnTouchDownAndHomeOnACompletedTap) {
     EXPECT_EQ(g.screen(), "Dressup");
     EXPECT_EQ(g.newSounds().front(), "Click");
     EXPECT_FALSE(g.h.at("endPop").visible()) << "the new visit starts with the popup hidden";
-    g.h.driver().release("endPop/mcReply");
+    g.h.driver().lift();  // where it pressed: the popup has gone with the old visit
 
     finish(g).showCongrats();
     g.h.seconds(3);

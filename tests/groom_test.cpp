@@ -221,7 +221,7 @@ TEST(Wedding, AReplayStartsFromTheArtworksLookWithNothingOpened) {
     o.level().finish().showCongrats();
     o.g.h.seconds(3);
     o.g.h.driver().press("endPop/mcReply");
-    o.g.h.driver().release("endPop/mcReply");
+    o.g.h.driver().lift();
     ASSERT_EQ(o.g.screen(), "Wedding");
     EXPECT_EQ(o.g.router().gameReply, "Wedding");
     EXPECT_FALSE(o.at("crownMC").visible());

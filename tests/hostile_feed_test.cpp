@@ -162,7 +162,7 @@ TEST_F(HostileFeeds, FeedsThatAttackTheReaderAreNoFeeds) {
     ASSERT_EQ(game->screen(), "LevelSelect");
     EXPECT_FALSE(game->h.at("XMLButton").visible()) << "the slow feed has not come";
     game->router().showXML2();
-    game->h.tap("xmlAd2/image");
+    EXPECT_EQ(game->h.driver().aim("xmlAd2/image").why, "xmlAd2/image is hidden") << "no picture came: nothing to tap";
     game->h.tap("moreApps");
     expectOnlyTrustedLinks();
     const auto links = game->h.links();

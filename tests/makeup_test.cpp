@@ -10,8 +10,17 @@ struct Table {
     Table() { g.toLevel("Makeup"); }
     Makeup& m() { return g.level<Makeup>(); }
     Clip& at(const std::string& path) { return g.h.at(path); }
+    // Pages the row until category k's button is on the screen, as a player would.
+    void page(int k) {
+        const std::string button = "buttons/cat_" + std::to_string(k);
+        for (int turn = 0; turn < 4 && !g.h.driver().aim(button).at; ++turn) {
+            g.h.tap(at(button).bounds().x0 > 0 ? "nextButton" : "prevButton");
+            g.h.seconds(0.6);
+        }
+    }
     // Opens category k and lets its panel slide in.
     void open(int k) {
+        page(k);
         g.h.tap("buttons/cat_" + std::to_string(k));
         g.h.seconds(0.6);
     }
@@ -84,6 +93,8 @@ TEST(Makeup, TheOpenPanelGoesOutOnItsFirstTapAndComesBackOnTheNext) {
     t.open(1);
     EXPECT_DOUBLE_EQ(shapes.x(), home);
     // Another category: its panel comes in, the others are hidden at once.
+    t.page(8);
+    EXPECT_DOUBLE_EQ(shapes.x(), home) << "paging moves only the buttons";
     t.g.h.tap("buttons/cat_8");
     EXPECT_FALSE(shapes.visible());
     EXPECT_TRUE(t.at("mcPanelRuj").visible());
@@ -94,6 +105,7 @@ TEST(Makeup, TheOpenPanelGoesOutOnItsFirstTapAndComesBackOnTheNext) {
 TEST(Makeup, APanelCutShortOnItsWayInComesInAtItsNextTap) {
     Table t;
     const double home = t.m().room()->panels().defaultX;
+    t.page(8);
     t.g.h.tap("buttons/cat_8");  // lipsticks on their way in
     t.g.h.tap("buttons/cat_7");  // blush chosen before they arrive
     t.g.h.seconds(0.6);

@@ -66,9 +66,10 @@ std::string wrongKey(Game& g, int asked) {
     return "gate/digit_" + std::to_string(right % ParentalGate::kKeys + 1);
 }
 
+// Lifted where it pressed: what it opened may lie there by then.
 void pressAndLift(Game& g, const std::string& path) {
     g.h.driver().press(path);
-    g.h.driver().release(path);
+    g.h.driver().lift();
 }
 
 // Every way an address leaves the game, from the title screen on.
@@ -135,8 +136,8 @@ TEST(ParentalGate, AWrongAnswerOrTheCloseButtonOpensNothing) {
         for (int i = 0; i < c.rightFirst; ++i) g->h.tap(answer[static_cast<std::size_t>(i)]);
         g->h.tap(c.rightFirst < 0 ? std::string("gate/close") : wrongKey(*g, c.rightFirst));
         EXPECT_FALSE(gateOf(*g)->visible()) << c.name;
-        // The keys of the challenge that was dismissed open nothing either.
-        for (const std::string& key : answer) g->h.tap(key);
+        // The keys of the challenge that was dismissed are gone with it.
+        for (const std::string& key : answer) EXPECT_FALSE(g->h.driver().aim(key).at) << c.name << ": " << key;
         EXPECT_TRUE(g->h.links().empty()) << c.name;
 
         // The next try is a new challenge, and passing it opens the link once.
@@ -153,7 +154,7 @@ TEST(ParentalGate, ASlideAlongTheMoreGamesRowOpensOnlyTheFirstSlot) {
         d.press("appsWindow/gameThumb_2");
         d.move("appsWindow/gameThumb_3");
         d.move("appsWindow/gameThumb_4");
-        d.release("appsWindow/gameThumb_4");
+        d.lift();  // over the fourth slot, or the gate that came up over the row
         if (!gated) {
             EXPECT_EQ(g->h.links(), std::vector<std::string>{"https://example.org/game2"});
             // A swipe from outside the row across all ten slots, in one tick, opens the first it came over.

@@ -135,7 +135,7 @@ TEST_F(Promotions, TheLevelSelectPopupActsOnTouchDownAndShowsThePictures) {
     game->newSounds();
     game->h.driver().press("XMLButton");
     EXPECT_TRUE(game->h.at("INGPop").visible()) << "on touch-down";
-    game->h.driver().release("XMLButton");
+    game->h.driver().lift();  // where it pressed, now on the popup
     EXPECT_TRUE(showsPicture(game->h.at("INGPop/imageAd")));
     // A 56 x 76 picture fills the 560 x 760 area of its holder.
     const Rect box = game->h.at("INGPop/imageAd").children().back()->pictureBox();

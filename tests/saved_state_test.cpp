@@ -90,7 +90,8 @@ TEST(SavedState, AScreenChangeWhileThePromptIsOpenLeavesTheCountdownHalted) {
     Game g(device.options());
     g.toTitle();
     g.h.tap("rateButton");
-    g.h.tap("btnStart");  // the prompt lies over the screen, so the router is asked directly
+    // The prompt lies over the screen, so the router is asked directly.
+    EXPECT_EQ(g.h.driver().aim("btnStart").why, "btnStart is covered by ratePop");
     g.router().goToLevelSelect();
     EXPECT_FALSE(g.router().ratePop.visible());
     const int counted = g.router().rateCountDown;

@@ -80,6 +80,14 @@ std::string currentScreenLabel() {
     return router ? router->currentLabel() : std::string();
 }
 
+bool controlArmed(const Clip& control) {
+    MainMenu* router = MainMenu::singleton();
+    const auto* spa = router ? dynamic_cast<const Facial*>(router->currentScreen()) : nullptr;
+    for (const Clip* c = &control; spa != nullptr && c != nullptr; c = c->parent())
+        if (!spa->isArmed(c->name())) return false;
+    return true;
+}
+
 std::vector<std::string> parentalGateAnswer() {
     MainMenu* router = MainMenu::singleton();
     const ParentalGate* gate = router ? router->linkGate().gate() : nullptr;

@@ -39,6 +39,10 @@ std::vector<Clip*> lookupRoots();
 // The label of the router's current frame, or empty while the splash is up.
 std::string currentScreenLabel();
 
+// Whether a press on a control would act now: false for the controls the screen shown has disarmed (the
+// spa's tool buttons while a treatment runs), which still take the finger.
+bool controlArmed(const Clip& control);
+
 // The instance paths (as lookupRoots finds them) of the keys a grown-up taps, in order, to pass the
 // parental gate now asking; empty where none asks.
 std::vector<std::string> parentalGateAnswer();

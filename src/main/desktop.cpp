@@ -168,7 +168,7 @@ int playScript(const CommandLine& options, const std::vector<ScriptStep>& steps,
                                           stage.draw();
                                       },
                                       [&] { return app.closed(); }, [&] { app.close(); }, options.shotsDir,
-                                      writeNewPng, parentalGateAnswer, [&] { return photos.last(); }},
+                                      writeNewPng, parentalGateAnswer, [&] { return photos.last(); }, controlArmed},
                         options.script);
     try {
         runner.run(steps);

@@ -154,7 +154,7 @@ int playScript(const std::string& text, Stage& stage, EventLog& log, Services& s
                                               if (++ticks % 300 == 0) br_yield();
                                           },
                                           [&] { return app.closed(); }, [&] { app.close(); }, "/shots",
-                                          writeNewPng, parentalGateAnswer, [&] { return photos.last(); }},
+                                          writeNewPng, parentalGateAnswer, [&] { return photos.last(); }, controlArmed},
                             name);
         runner.run(steps);
     } catch (const ScriptError& e) {

@@ -48,7 +48,8 @@ bool Facial::isArmed(const std::string& control) const {
     if (control == "mcTowel") return stages_.towelArmed();
     for (std::size_t i = 0; i < kTreatments.size(); ++i)
         if (kTreatments[i].button == control) return toolArmed_[i];
-    return false;
+    // Any other control of the spa answers as it always does.
+    return true;
 }
 
 void Facial::onToolButton(PointerEvent& event) {

@@ -36,7 +36,7 @@ public:
     void tickUnderWay() override { stepsUsed[underWay()] = 1; }
     void finishTreatment() override;
 
-    // Whether a press on a tool button, `mcDush` or `mcTowel` would act now.
+    // Whether a press on a tool button, `mcDush` or `mcTowel` would act now; true for any other control.
     [[nodiscard]] bool isArmed(const std::string& control) const;
 
     [[nodiscard]] ToolCursor& cursor() { return cursor_; }

@@ -1,5 +1,8 @@
 #include "platform/script/driver.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace brindova {
 
 Driver::Driver(Stage& stage, std::function<std::vector<Clip*>()> roots) : stage_(stage), roots_(std::move(roots)) {
@@ -25,10 +28,92 @@ Point Driver::centreOf(const std::string& path) const {
     return box.centre();
 }
 
-Point Driver::centreOfCanvas(const std::string& path) const {
-    const Point s = centreOf(path);
+namespace {
+
+// A finger on the clip: the clip itself or one it holds is what the press lands on.
+bool lands(const Clip& clip, const Clip* hit) {
+    for (const Clip* c = hit; c != nullptr; c = c->parent())
+        if (c == &clip) return true;
+    return false;
+}
+
+bool holds(const Clip& holder, const Clip& clip) { return lands(holder, &clip); }
+
+// What covers `clip` where the finger landed on `hit`: the outermost clip on the hit's side below the clip
+// that holds both (a popup, not the button inside it), or the nearest one with a name.
+std::string coverName(const Clip& clip, const Clip& hit) {
+    const Clip* outermost = &hit;
+    for (const Clip* c = &hit; c != nullptr && !holds(*c, clip); c = c->parent()) outermost = c;
+    if (!outermost->name().empty()) return outermost->name();
+    for (const Clip* c = &hit; c != outermost; c = c->parent())
+        if (!c->name().empty()) return c->name();
+    return "a clip with no name";
+}
+
+// The points a finger tries, in screen pixels: the centre of the box, where it is on the screen, then a
+// grid over the part of the box on the screen, the middle first.
+std::vector<Point> trials(const Rect& box, const Rect& onScreen) {
+    constexpr int kGrid = 7;
+    std::vector<Point> grid;
+    for (int i = 0; i < kGrid; ++i)
+        for (int j = 0; j < kGrid; ++j)
+            grid.push_back({onScreen.x0 + onScreen.width() * (i + 0.5) / kGrid, onScreen.y0 + onScreen.height() * (j + 0.5) / kGrid});
+    const Point middle = onScreen.centre();
+    std::stable_sort(grid.begin(), grid.end(), [&](Point a, Point b) {
+        return std::hypot(a.x - middle.x, a.y - middle.y) < std::hypot(b.x - middle.x, b.y - middle.y);
+    });
+    if (onScreen.contains(box.centre())) grid.insert(grid.begin(), box.centre());
+    return grid;
+}
+
+// The clip, or one that holds it, whose mask cuts the point away (an item scrolled out of its panel's
+// window), or nullptr.
+const Clip* maskedAt(const Clip& clip, Point screen) {
+    for (const Clip* c = &clip; c != nullptr; c = c->parent())
+        if (const Clip* mask = c->mask(); mask != nullptr && !mask->bounds().contains(screen)) return c;
+    return nullptr;
+}
+
+}  // namespace
+
+Driver::Aim Driver::aim(const std::string& path, bool over) const {
+    const Clip& clip = need(path);
+    for (const Clip* c = &clip; c != nullptr; c = c->parent()) {
+        if (!c->visible()) return {std::nullopt, path + " is hidden"};
+        if (!c->touchable()) return {std::nullopt, path + " takes no touches"};
+    }
+    const Rect box = clip.bounds();
+    if (box.empty()) return {std::nullopt, path + " shows nothing to touch"};
+    const Point size = stage_.screenSize();
+    const Rect onScreen{std::max(box.x0, 0.0), std::max(box.y0, 0.0), std::min(box.x1, size.x), std::min(box.y1, size.y)};
+    if (onScreen.width() <= 0 || onScreen.height() <= 0) return {std::nullopt, path + " lies off the screen"};
     const Point scale = stage_.canvasScale();
-    return {s.x / scale.x, s.y / scale.y};
+    auto canvas = [&](Point p) { return Point{p.x / scale.x, p.y / scale.y}; };
+    const std::vector<Point> points = trials(box, onScreen);
+    const Clip* cover = nullptr;
+    const Clip* cutBy = nullptr;
+    for (const Point p : points) {
+        const Clip* hit = stage_.clipAt(p);
+        if (lands(clip, hit)) return {canvas(p), ""};
+        if (const Clip* masked = maskedAt(clip, p)) {
+            if (cutBy == nullptr) cutBy = masked;
+        } else if (cover == nullptr && hit != nullptr && !holds(*hit, clip)) {
+            cover = hit;
+        }
+    }
+    if (over) return {canvas(points.front()), ""};
+    if (cover != nullptr) return {std::nullopt, path + " is covered by " + coverName(clip, *cover)};
+    if (cutBy != nullptr) {
+        const std::string window = cutBy == &clip ? "its mask" : cutBy->name().empty() ? "a holder's mask" : cutBy->name();
+        return {std::nullopt, path + " lies outside what " + window + " shows"};
+    }
+    return {std::nullopt, path + " takes no touch anywhere in its box"};
+}
+
+Point Driver::aimAt(const std::string& path, bool over) const {
+    const Aim a = aim(path, over);
+    if (!a.at) throw ArtError(a.why);
+    return *a.at;
 }
 
 Point Driver::toScreen(Point canvas) const {
@@ -44,7 +129,13 @@ void Driver::releaseAt(Point canvas) {
 }
 void Driver::moveAt(Point canvas) { stage_.pointerMove(toScreen(canvas)); }
 
-void Driver::tap(const std::string& path) { tapAt(centreOfCanvas(path)); }
+void Driver::lift() {
+    const Point at = stage_.pointerPosition();
+    const Point scale = stage_.canvasScale();
+    releaseAt({at.x / scale.x, at.y / scale.y});
+}
+
+void Driver::tap(const std::string& path) { tapAt(aimAt(path)); }
 
 void Driver::tapAt(Point canvas) {
     pressAt(canvas);
@@ -53,7 +144,7 @@ void Driver::tapAt(Point canvas) {
 }
 
 void Driver::swipe(const std::string& path, int dx, int dy) {
-    const Point from = centreOfCanvas(path);
+    const Point from = aimAt(path);
     constexpr double kLength = 200;
     constexpr int kSteps = 4;
     pressAt(from);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,9 @@
 
 namespace brindova {
 
-// Plays the player's part: taps, swipes and drags on controls found by instance path, at canvas
-// coordinates, and the passing of time. Used by the tests and by scripted runs alike.
+// Plays the player's part: taps, swipes and drags on controls found by instance path, where a finger
+// could reach them, or at canvas coordinates, and the passing of time. Used by the tests and by scripted
+// runs alike.
 class Driver {
 public:
     // `roots` gives the clips a path is looked up in, first match wins; by default the stage's root.
@@ -24,16 +26,32 @@ public:
     [[nodiscard]] Point centreOf(const std::string& path) const;
     [[nodiscard]] Point toScreen(Point canvas) const;
 
+    // Where a finger would touch the clip at a path: a point on the screen where a press lands on the clip
+    // or on one it holds (the centre of its box where that will do, else the first of a small grid over
+    // the part of its box on the screen), in canvas coordinates; otherwise why there is none
+    // ("cat_4 lies off the screen", "cat_4 is covered by INGPop").
+    // A finger dragged there (`over`) needs only a point of the clip on the screen: it is over the place
+    // whatever lies on top (the spa's pimples lie under its mask zone), though a point where it would
+    // land on the clip comes first.
+    struct Aim {
+        std::optional<Point> at;
+        std::string why;
+    };
+    [[nodiscard]] Aim aim(const std::string& path, bool over = false) const;
+
+    // Steps by path touch where `aim` says, and are an ArtError naming why where no finger could.
     // Press and, one tick later, release at the same place.
     void tap(const std::string& path);
     void tapAt(Point canvas);
-    void press(const std::string& path) { pressAt(centreOfCanvas(path)); }
-    void release(const std::string& path) { releaseAt(centreOfCanvas(path)); }
-    void move(const std::string& path) { moveAt(centreOfCanvas(path)); }
+    void press(const std::string& path) { pressAt(aimAt(path)); }
+    void release(const std::string& path) { releaseAt(aimAt(path)); }
+    void move(const std::string& path) { moveAt(aimAt(path, true)); }
     void pressAt(Point canvas);
     void releaseAt(Point canvas);
     void moveAt(Point canvas);
-    // A quick drag of 200 canvas units from the clip's centre; dx and dy are -1, 0 or +1.
+    // The finger lifted where it is (the control it pressed may be gone by now).
+    void lift();
+    // A quick drag of 200 canvas units from where `aim` says; dx and dy are -1, 0 or +1.
     void swipe(const std::string& path, int dx, int dy);
 
     // Runs ticks; `afterTick` is called after each (the headless backend moves its clock there).
@@ -43,7 +61,7 @@ public:
     void setRoots(std::function<std::vector<Clip*>()> roots) { roots_ = std::move(roots); }
 
 private:
-    [[nodiscard]] Point centreOfCanvas(const std::string& path) const;
+    [[nodiscard]] Point aimAt(const std::string& path, bool over = false) const;
     Stage& stage_;
     std::function<std::vector<Clip*>()> roots_;
     std::function<void()> afterTick_;

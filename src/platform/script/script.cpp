@@ -107,6 +107,8 @@ ScriptStep parseLine(const std::vector<std::string>& w) {
         if (n == 3) {
             if (!toDouble(w[1], s.at.x) || !toDouble(w[2], s.at.y))
                 throw std::invalid_argument("`" + w[1] + " " + w[2] + "` are not canvas coordinates");
+        } else if (n == 1 && verb == "release") {
+            s.word = "lift";
         } else {
             need(2, "tap X Y` or `tap PATH");
             s.path = w[1];
@@ -186,7 +188,7 @@ ScriptStep parseLine(const std::vector<std::string>& w) {
         } else {
             s.kind = ScriptStep::Kind::ExpectClip;
             s.path = what;
-            if (n == 3 && (w[2] == "visible" || w[2] == "hidden")) {
+            if (n == 3 && (w[2] == "visible" || w[2] == "hidden" || w[2] == "touchable" || w[2] == "untouchable")) {
                 s.word = w[2];
             } else if (n == 4 && w[2] == "frame") {
                 s.word = "frame";
@@ -205,7 +207,7 @@ ScriptStep parseLine(const std::vector<std::string>& w) {
                 s.tolerance = tolerance.value_or(0);
             } else {
                 throw std::invalid_argument(
-                    "expected `expect PATH visible|hidden`, `expect PATH frame N`, `expect PATH label TEXT` or "
+                    "expected `expect PATH visible|hidden|touchable|untouchable`, `expect PATH frame N`, `expect PATH label TEXT` or "
                     "`expect PATH x|y|alpha|scaleX|scaleY =|<|> VALUE`");
             }
         }
@@ -353,7 +355,9 @@ void ScriptRunner::step(const ScriptStep& s) {
 
 void ScriptRunner::pointer(const ScriptStep& s) {
     Driver& d = c_.driver;
-    if (s.path.empty()) {
+    if (s.word == "lift") {
+        d.lift();
+    } else if (s.path.empty()) {
         if (s.word == "tap") d.tapAt(s.at);
         else if (s.word == "press") d.pressAt(s.at);
         else if (s.word == "move") d.moveAt(s.at);
@@ -371,6 +375,14 @@ void ScriptRunner::expectClip(const ScriptStep& s) const {
     if (clip == nullptr) fail(s, "no clip at " + s.path);
     if (s.word == "visible" && !shown(*clip)) fail(s, s.path + " is hidden");
     if (s.word == "hidden" && shown(*clip)) fail(s, s.path + " is visible");
+    if (s.word == "touchable" || s.word == "untouchable") {
+        const Driver::Aim aim = c_.driver.aim(s.path);
+        const bool disarmed = aim.at && c_.armed && !c_.armed(*clip);
+        if (s.word == "touchable" && !aim.at) fail(s, aim.why);
+        if (s.word == "touchable" && disarmed) fail(s, s.path + " is disarmed: a press on it does nothing now");
+        if (s.word == "untouchable" && aim.at && !disarmed)
+            fail(s, s.path + " can be touched at " + numberText(aim.at->x) + " " + numberText(aim.at->y));
+    }
     if (s.word == "frame" && clip->currentFrame() != s.number)
         fail(s, s.path + " shows frame " + std::to_string(clip->currentFrame()) + ", not " + std::to_string(s.number));
     if (s.word == "label" && clip->currentLabel() != s.text)

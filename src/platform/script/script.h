@@ -85,6 +85,8 @@ struct ScriptContext {
     std::function<std::vector<std::string>()> gateAnswer = {};
     // The last photo the game saved to the gallery, or nullptr where it saved none.
     std::function<const Picture*()> lastPhoto = {};
+    // Whether a press on a control would act now; false for one its screen has disarmed. None: all armed.
+    std::function<bool(const Clip&)> armed = {};
 };
 
 // Plays a script as fast as the machine allows; game time is counted in ticks, so every run is the same.
