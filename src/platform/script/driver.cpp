@@ -66,6 +66,18 @@ std::vector<Point> trials(const Rect& box, const Rect& onScreen) {
     return grid;
 }
 
+// The path of `holder`, which holds the clip at `path`: the path cut short, or the holder's own name where
+// it lies above the path's first clip.
+std::string holderPath(const std::string& path, const Clip& clip, const Clip& holder) {
+    std::string out = path;
+    for (const Clip* c = &clip; c != &holder; c = c->parent()) {
+        const std::size_t slash = out.rfind('/');
+        if (slash == std::string::npos) return holder.name();
+        out.erase(slash);
+    }
+    return out;
+}
+
 // The clip, or one that holds it, whose mask cuts the point away (an item scrolled out of its panel's
 // window), or nullptr.
 const Clip* maskedAt(const Clip& clip, Point screen) {
@@ -103,10 +115,7 @@ Driver::Aim Driver::aim(const std::string& path, bool over) const {
     }
     if (over) return {canvas(points.front()), ""};
     if (cover != nullptr) return {std::nullopt, path + " is covered by " + coverName(clip, *cover)};
-    if (cutBy != nullptr) {
-        const std::string window = cutBy == &clip ? "its mask" : cutBy->name().empty() ? "a holder's mask" : cutBy->name();
-        return {std::nullopt, path + " lies outside what " + window + " shows"};
-    }
+    if (cutBy != nullptr) return {std::nullopt, path + " lies outside what " + holderPath(path, clip, *cutBy) + " shows"};
     return {std::nullopt, path + " takes no touch anywhere in its box"};
 }
 
