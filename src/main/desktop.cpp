@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iostream>
 
@@ -94,7 +95,8 @@ bool isBackKey(SDL_Keycode key) { return key == SDLK_AC_BACK || key == SDLK_ESCA
 // 30 ticks a second on a fixed step; the screen is drawn after the ticks that were due, and only where
 // something on it changed. Between ticks the game sleeps until the next one is due or input comes; while
 // nothing on the stage needs the clock, until input comes.
-void play(Stage& stage, SdlWindow& window, DesktopApp& app, OpenAlAudio& audio) {
+// `afterChange` (may be empty) is called after each input event and each tick.
+void play(Stage& stage, SdlWindow& window, DesktopApp& app, OpenAlAudio& audio, const std::function<void()>& afterChange = {}) {
     // Even standing still the game looks up now and then, in case something was missed.
     constexpr int kIdleWaitMs = 2000;
     PointerInput pointer(stage, window);
@@ -114,6 +116,7 @@ void play(Stage& stage, SdlWindow& window, DesktopApp& app, OpenAlAudio& audio) 
             const bool back = isBackKey(e.key.keysym.sym);
             if (!stage.keyUp(e.key.keysym.sym, back) && back) app.close();
         } else pointer.handle(e);
+        if (afterChange) afterChange();
     };
     const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kTicksPerSecond));
     auto next = Clock::now();
@@ -125,6 +128,7 @@ void play(Stage& stage, SdlWindow& window, DesktopApp& app, OpenAlAudio& audio) 
         while (Clock::now() >= next && !app.closed()) {
             stage.tick();
             audio.advance(1000.0 / kTicksPerSecond);
+            if (afterChange) afterChange();
             next += step;
         }
         stage.draw();
@@ -221,7 +225,8 @@ int playRecorded(const CommandLine& options, Stage& stage, EventLog& log, SdlWin
         return 1;
     }
     SessionRecorder recorder(stage);
-    play(stage, window, app, audio);
+    // The screens in the log as a scripted run notes them, so the session's log and its replay's compare.
+    play(stage, window, app, audio, [&] { log.noteScreen(currentScreenLabel()); });
     record << recorder.takeSteps() << recorder.ending();
     record.close();
     if (!record) {

@@ -34,6 +34,13 @@ public:
     void soundStarted(std::uint64_t playback, const std::string& name, double volume);
     // A playback's volume changed; written where it differs from what it was.
     void soundVolume(std::uint64_t playback, double volume);
+    // The screen shown now, by its label: a "screen" event where it differs from the one noted last (none
+    // while the label is empty, as during the splash).
+    void noteScreen(const std::string& label) {
+        if (label == screen_) return;
+        screen_ = label;
+        if (!label.empty()) add("screen", label);
+    }
     // The volume of the newest playback of a sound; none where it never started.
     [[nodiscard]] std::optional<double> newestVolume(const std::string& name) const;
 
@@ -58,6 +65,7 @@ private:
     std::function<void(const LoggedEvent&)> listener_;
     std::map<std::uint64_t, Playback> playbacks_;
     std::map<std::string, std::uint64_t> newest_;  // sound name -> its newest playback
+    std::string screen_;
 };
 
 }  // namespace brindova

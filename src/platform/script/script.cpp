@@ -307,12 +307,7 @@ void ScriptRunner::fail(const ScriptStep& s, const std::string& why) const {
     throw ScriptError(name_ + ":" + std::to_string(s.line) + ": " + why);
 }
 
-void ScriptRunner::noteScreen() {
-    const std::string now = c_.screenLabel();
-    if (now == screen_) return;
-    screen_ = now;
-    if (!now.empty()) c_.log.add("screen", now);
-}
+void ScriptRunner::noteScreen() { c_.log.noteScreen(c_.screenLabel()); }
 
 void ScriptRunner::step(const ScriptStep& s) {
     using Kind = ScriptStep::Kind;

@@ -111,7 +111,6 @@ private:
 
     ScriptContext c_;
     std::string name_;
-    std::string screen_;
     std::map<std::string, std::size_t> matched_;  // per kind: events before this index are used up
 };
 
