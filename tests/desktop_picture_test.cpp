@@ -198,6 +198,8 @@ TEST(PictureDecoding, DamagedAndOtherPicturesGiveNothing) {
     badChecksum[png.size() - 20] = static_cast<char>(badChecksum[png.size() - 20] ^ 0x55);  // inside the pixel data
     const std::vector<std::pair<const char*, std::string>> refused{
         {"PNG cut in half", png.substr(0, png.size() / 2)},
+        {"PNG cut after its size", png.substr(0, 24)},
+        {"PNG cut inside its header", png.substr(0, 30)},
         {"PNG cut a byte into its pixel data's checksum", png.substr(0, png.size() - 12 - 3)},
         {"PNG with damaged pixel data", badChecksum},
         {"JPEG cut in half", jpeg.substr(0, jpeg.size() / 2)},

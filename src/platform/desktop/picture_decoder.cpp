@@ -169,7 +169,10 @@ bool decodePngInto(std::string_view bytes, const PictureLimits& limits, Picture&
 }
 
 PicturePtr decodePng(std::string_view bytes, const PictureHeader& header, const PictureLimits& limits) {
-    if (pngImageDataLength(bytes) > pngImageDataBudget(bytes)) return nullptr;
+    // The budget reads the whole IHDR (its depth, colour type and interlace too): a picture cut inside it
+    // has no rows to read anyway.
+    constexpr std::size_t kThroughHeader = 8 + 8 + 13 + 4;
+    if (bytes.size() < kThroughHeader || pngImageDataLength(bytes) > pngImageDataBudget(bytes)) return nullptr;
     auto picture = std::make_shared<Picture>(header.width, header.height);
     if (!decodePngInto(bytes, limits, *picture)) return nullptr;
     premultiplyInPlace(*picture);
