@@ -13,6 +13,7 @@
 #include <functional>
 #include <future>
 #include <iostream>
+#include <optional>
 
 #include "app/game.h"
 #include "platform/script/driver.h"
@@ -236,20 +237,28 @@ int playRecorded(const CommandLine& options, Stage& stage, EventLog& log, SdlWin
     return 0;
 }
 
+// The scripted run's steps, read before anything starts so a broken script costs no window.
+std::optional<std::vector<ScriptStep>> readScript(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        std::cerr << "brindova: cannot read the script " << path << "\n";
+        return std::nullopt;
+    }
+    std::vector<ScriptStep> steps = parseScript(in, path);
+    // No display: the window is drawn all the same, off screen.
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    return steps;
+}
+
 int run(const CommandLine& options) {
     const bool scripted = !options.script.empty();
     const bool recording = !options.recordFile.empty();
     std::vector<ScriptStep> steps;
     if (scripted) {
-        std::ifstream in(options.script);
-        if (!in) {
-            std::cerr << "brindova: cannot read the script " << options.script << "\n";
-            return 1;
-        }
-        steps = parseScript(in, options.script);
-        // No display: the window is drawn all the same, off screen.
-        if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
-            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        auto read = readScript(options.script);
+        if (!read) return 1;
+        steps = std::move(*read);
     }
 
     EventLog log;

@@ -14,7 +14,7 @@
 #include "platform/script/recorder.h"
 #include "platform/script/script.h"
 #include "platform/stage.h"
-#include "platform/web/web.h"
+#include "platform/web/web_backend.h"
 
 EM_JS(char*, br_script_text, (), {
     const text = Module.br.scriptText;

@@ -87,134 +87,186 @@ void parsePixel(const std::vector<std::string>& w, std::size_t from, ScriptStep&
 
 bool isProperty(const std::string& w) { return w == "x" || w == "y" || w == "alpha" || w == "scaleX" || w == "scaleY"; }
 
-ScriptStep parseLine(const std::vector<std::string>& w) {
-    ScriptStep s;
-    const std::string& verb = w[0];
-    const std::size_t n = w.size();
-    auto need = [&](std::size_t count, const char* form) {
-        if (n != count) throw std::invalid_argument(std::string("expected `") + form + "`");
-    };
-    if (verb == "wait") {
-        need(2, "wait N");
-        s.kind = ScriptStep::Kind::Wait;
-        if (!toInt(w[1], s.number) || s.number < 0) throw std::invalid_argument("`" + w[1] + "` is not a number of ticks");
-    } else if (verb == "net") {
-        need(1, "net");
-        s.kind = ScriptStep::Kind::Net;
-    } else if (verb == "tap" || verb == "press" || verb == "move" || verb == "release") {
-        s.kind = ScriptStep::Kind::Pointer;
-        s.word = verb;
-        if (n == 3) {
-            if (!toDouble(w[1], s.at.x) || !toDouble(w[2], s.at.y))
-                throw std::invalid_argument("`" + w[1] + " " + w[2] + "` are not canvas coordinates");
-        } else if (n == 1 && verb == "release") {
-            s.word = "lift";
-        } else {
-            need(2, "tap X Y` or `tap PATH");
-            s.path = w[1];
-        }
-    } else if (verb == "swipe") {
-        need(3, "swipe PATH left|right|up|down");
-        s.kind = ScriptStep::Kind::Swipe;
-        s.path = w[1];
-        const std::string& d = w[2];
-        if (d == "left") s.dx = -1;
-        else if (d == "right") s.dx = 1;
-        else if (d == "up") s.dy = -1;
-        else if (d == "down") s.dy = 1;
-        else throw std::invalid_argument("`" + d + "` is not left, right, up or down");
-    } else if (verb == "key") {
-        if (n != 2 && n != 3) throw std::invalid_argument("expected `key back|other [down|up]`");
-        s.kind = ScriptStep::Kind::Key;
-        s.word = w[1];
-        if (s.word != "back" && s.word != "other") throw std::invalid_argument("`" + s.word + "` is not back or other");
-        if (n == 3) {
-            s.text = w[2];
-            if (s.text != "down" && s.text != "up") throw std::invalid_argument("`" + s.text + "` is not down or up");
-        }
-    } else if (verb == "focus") {
-        need(2, "focus lost|gained");
-        s.kind = ScriptStep::Kind::Focus;
-        s.word = w[1];
-        if (s.word != "lost" && s.word != "gained") throw std::invalid_argument("`" + s.word + "` is not lost or gained");
-    } else if (verb == "shot") {
-        need(2, "shot NAME");
-        s.kind = ScriptStep::Kind::Shot;
-        s.text = w[1];
-        if (!plainName(s.text)) throw std::invalid_argument("a shot's name is letters, digits, `_`, `-` and `.`");
-    } else if (verb == "gate") {
-        need(2, "gate pass");
-        if (w[1] != "pass") throw std::invalid_argument("expected `gate pass`");
-        s.kind = ScriptStep::Kind::GatePass;
-    } else if (verb == "quit") {
-        need(1, "quit");
-        s.kind = ScriptStep::Kind::Quit;
-    } else if (verb == "expect") {
-        if (n < 2) throw std::invalid_argument("expected `expect` and what");
-        const std::string& what = w[1];
-        if (what == "screen") {
-            need(3, "expect screen LABEL");
-            s.kind = ScriptStep::Kind::ExpectScreen;
-            s.text = w[2];
-        } else if (what == "pixel") {
-            parsePixel(w, 2, s, "expect pixel X Y #RRGGBB [±TOLERANCE]");
-            s.word = "screen";
-        } else if (what == "picture" && n > 2) {
-            if (w[2] != "pixel") throw std::invalid_argument("expected `expect picture` or `expect picture pixel X Y #RRGGBB`");
-            parsePixel(w, 3, s, "expect picture pixel X Y #RRGGBB [±TOLERANCE]");
-            s.word = "picture";
-        } else if (what == "sound" && n > 3) {
-            constexpr const char* form = "expect sound NAME volume V [±TOLERANCE]";
-            if (w[3] != "volume" || n < 5) throw std::invalid_argument(std::string("expected `") + form + "`");
-            s.kind = ScriptStep::Kind::ExpectVolume;
-            s.text = w[2];
-            const auto [value, tolerance] = valueAndTolerance(w, 4, form);
-            if (!toDouble(value, s.value)) throw std::invalid_argument("`" + value + "` is not a volume");
-            s.tolerance = tolerance.value_or(0);
-        } else if (what == "sound" || what == "link") {
-            need(3, what == "sound" ? "expect sound NAME" : "expect link TEXT");
-            s.kind = ScriptStep::Kind::ExpectEvent;
-            s.word = what;
-            s.text = w[2];
-        } else if (what == "picture") {
-            need(2, "expect picture");
-            s.kind = ScriptStep::Kind::ExpectEvent;
-            s.word = what;
-        } else if (what == "no") {
-            need(4, "expect no sound NAME");
-            if (w[2] != "sound") throw std::invalid_argument("expected `expect no sound NAME`");
-            s.kind = ScriptStep::Kind::ExpectNoSound;
-            s.text = w[3];
-        } else {
-            s.kind = ScriptStep::Kind::ExpectClip;
-            s.path = what;
-            if (n == 3 && (w[2] == "visible" || w[2] == "hidden" || w[2] == "touchable" || w[2] == "untouchable")) {
-                s.word = w[2];
-            } else if (n == 4 && w[2] == "frame") {
-                s.word = "frame";
-                if (!toInt(w[3], s.number)) throw std::invalid_argument("`" + w[3] + "` is not a frame number");
-            } else if (n == 4 && w[2] == "label") {
-                s.word = "label";
-                s.text = w[3];
-            } else if (n >= 5 && isProperty(w[2])) {
-                constexpr const char* form = "expect PATH x|y|alpha|scaleX|scaleY =|<|> VALUE [±TOLERANCE]";
-                s.word = w[2];
-                if (w[3] != "=" && w[3] != "<" && w[3] != ">") throw std::invalid_argument("`" + w[3] + "` is not =, < or >");
-                s.op = w[3][0];
-                const auto [value, tolerance] = valueAndTolerance(w, 4, form);
-                if (!toDouble(value, s.value)) throw std::invalid_argument("`" + value + "` is not a number");
-                if (tolerance && s.op != '=') throw std::invalid_argument("only `=` takes a tolerance");
-                s.tolerance = tolerance.value_or(0);
-            } else {
-                throw std::invalid_argument(
-                    "expected `expect PATH visible|hidden|touchable|untouchable`, `expect PATH frame N`, `expect PATH label TEXT` or "
-                    "`expect PATH x|y|alpha|scaleX|scaleY =|<|> VALUE`");
-            }
-        }
+using Words = std::vector<std::string>;
+
+void need(const Words& w, std::size_t count, const char* form) {
+    if (w.size() != count) throw std::invalid_argument(std::string("expected `") + form + "`");
+}
+
+void parseWait(const Words& w, ScriptStep& s) {
+    need(w, 2, "wait N");
+    s.kind = ScriptStep::Kind::Wait;
+    if (!toInt(w[1], s.number) || s.number < 0) throw std::invalid_argument("`" + w[1] + "` is not a number of ticks");
+}
+
+void parseNet(const Words& w, ScriptStep& s) {
+    need(w, 1, "net");
+    s.kind = ScriptStep::Kind::Net;
+}
+
+// `tap|press|move|release X Y` or `... PATH`; a bare `release` lifts the finger where it is.
+void parsePointer(const Words& w, ScriptStep& s) {
+    s.kind = ScriptStep::Kind::Pointer;
+    s.word = w[0];
+    if (w.size() == 3) {
+        if (!toDouble(w[1], s.at.x) || !toDouble(w[2], s.at.y))
+            throw std::invalid_argument("`" + w[1] + " " + w[2] + "` are not canvas coordinates");
+    } else if (w.size() == 1 && w[0] == "release") {
+        s.word = "lift";
     } else {
-        throw std::invalid_argument("unknown step `" + verb + "`");
+        need(w, 2, "tap X Y` or `tap PATH");
+        s.path = w[1];
     }
-    return s;
+}
+
+void parseSwipe(const Words& w, ScriptStep& s) {
+    need(w, 3, "swipe PATH left|right|up|down");
+    s.kind = ScriptStep::Kind::Swipe;
+    s.path = w[1];
+    const std::string& d = w[2];
+    if (d == "left") s.dx = -1;
+    else if (d == "right") s.dx = 1;
+    else if (d == "up") s.dy = -1;
+    else if (d == "down") s.dy = 1;
+    else throw std::invalid_argument("`" + d + "` is not left, right, up or down");
+}
+
+void parseKey(const Words& w, ScriptStep& s) {
+    if (w.size() != 2 && w.size() != 3) throw std::invalid_argument("expected `key back|other [down|up]`");
+    s.kind = ScriptStep::Kind::Key;
+    s.word = w[1];
+    if (s.word != "back" && s.word != "other") throw std::invalid_argument("`" + s.word + "` is not back or other");
+    if (w.size() == 3) {
+        s.text = w[2];
+        if (s.text != "down" && s.text != "up") throw std::invalid_argument("`" + s.text + "` is not down or up");
+    }
+}
+
+void parseFocus(const Words& w, ScriptStep& s) {
+    need(w, 2, "focus lost|gained");
+    s.kind = ScriptStep::Kind::Focus;
+    s.word = w[1];
+    if (s.word != "lost" && s.word != "gained") throw std::invalid_argument("`" + s.word + "` is not lost or gained");
+}
+
+void parseShot(const Words& w, ScriptStep& s) {
+    need(w, 2, "shot NAME");
+    s.kind = ScriptStep::Kind::Shot;
+    s.text = w[1];
+    if (!plainName(s.text)) throw std::invalid_argument("a shot's name is letters, digits, `_`, `-` and `.`");
+}
+
+void parseGate(const Words& w, ScriptStep& s) {
+    need(w, 2, "gate pass");
+    if (w[1] != "pass") throw std::invalid_argument("expected `gate pass`");
+    s.kind = ScriptStep::Kind::GatePass;
+}
+
+void parseQuit(const Words& w, ScriptStep& s) {
+    need(w, 1, "quit");
+    s.kind = ScriptStep::Kind::Quit;
+}
+
+// `expect PATH x|y|alpha|scaleX|scaleY =|<|> VALUE [±TOLERANCE]`, the property at w[2].
+void parseProperty(const Words& w, ScriptStep& s) {
+    constexpr const char* form = "expect PATH x|y|alpha|scaleX|scaleY =|<|> VALUE [±TOLERANCE]";
+    s.word = w[2];
+    if (w[3] != "=" && w[3] != "<" && w[3] != ">") throw std::invalid_argument("`" + w[3] + "` is not =, < or >");
+    s.op = w[3][0];
+    const auto [value, tolerance] = valueAndTolerance(w, 4, form);
+    if (!toDouble(value, s.value)) throw std::invalid_argument("`" + value + "` is not a number");
+    if (tolerance && s.op != '=') throw std::invalid_argument("only `=` takes a tolerance");
+    s.tolerance = tolerance.value_or(0);
+}
+
+// What is expected of the clip at the path w[1]: shown or touchable, its frame, label or a property.
+void parseExpectClip(const Words& w, ScriptStep& s) {
+    const std::size_t n = w.size();
+    s.kind = ScriptStep::Kind::ExpectClip;
+    s.path = w[1];
+    if (n == 3 && (w[2] == "visible" || w[2] == "hidden" || w[2] == "touchable" || w[2] == "untouchable")) {
+        s.word = w[2];
+    } else if (n == 4 && w[2] == "frame") {
+        s.word = "frame";
+        if (!toInt(w[3], s.number)) throw std::invalid_argument("`" + w[3] + "` is not a frame number");
+    } else if (n == 4 && w[2] == "label") {
+        s.word = "label";
+        s.text = w[3];
+    } else if (n >= 5 && isProperty(w[2])) {
+        parseProperty(w, s);
+    } else {
+        throw std::invalid_argument(
+            "expected `expect PATH visible|hidden|touchable|untouchable`, `expect PATH frame N`, `expect PATH label TEXT` or "
+            "`expect PATH x|y|alpha|scaleX|scaleY =|<|> VALUE`");
+    }
+}
+
+void parseExpectVolume(const Words& w, ScriptStep& s) {
+    constexpr const char* form = "expect sound NAME volume V [±TOLERANCE]";
+    if (w[3] != "volume" || w.size() < 5) throw std::invalid_argument(std::string("expected `") + form + "`");
+    s.kind = ScriptStep::Kind::ExpectVolume;
+    s.text = w[2];
+    const auto [value, tolerance] = valueAndTolerance(w, 4, form);
+    if (!toDouble(value, s.value)) throw std::invalid_argument("`" + value + "` is not a volume");
+    s.tolerance = tolerance.value_or(0);
+}
+
+void parseExpect(const Words& w, ScriptStep& s) {
+    const std::size_t n = w.size();
+    if (n < 2) throw std::invalid_argument("expected `expect` and what");
+    const std::string& what = w[1];
+    if (what == "screen") {
+        need(w, 3, "expect screen LABEL");
+        s.kind = ScriptStep::Kind::ExpectScreen;
+        s.text = w[2];
+    } else if (what == "pixel") {
+        parsePixel(w, 2, s, "expect pixel X Y #RRGGBB [±TOLERANCE]");
+        s.word = "screen";
+    } else if (what == "picture" && n > 2) {
+        if (w[2] != "pixel") throw std::invalid_argument("expected `expect picture` or `expect picture pixel X Y #RRGGBB`");
+        parsePixel(w, 3, s, "expect picture pixel X Y #RRGGBB [±TOLERANCE]");
+        s.word = "picture";
+    } else if (what == "sound" && n > 3) {
+        parseExpectVolume(w, s);
+    } else if (what == "sound" || what == "link") {
+        need(w, 3, what == "sound" ? "expect sound NAME" : "expect link TEXT");
+        s.kind = ScriptStep::Kind::ExpectEvent;
+        s.word = what;
+        s.text = w[2];
+    } else if (what == "picture") {
+        need(w, 2, "expect picture");
+        s.kind = ScriptStep::Kind::ExpectEvent;
+        s.word = what;
+    } else if (what == "no") {
+        need(w, 4, "expect no sound NAME");
+        if (w[2] != "sound") throw std::invalid_argument("expected `expect no sound NAME`");
+        s.kind = ScriptStep::Kind::ExpectNoSound;
+        s.text = w[3];
+    } else {
+        parseExpectClip(w, s);
+    }
+}
+
+// Each step's first word and the reader of the rest of its line.
+struct StepVerb {
+    const char* verb;
+    void (*parse)(const Words&, ScriptStep&);
+};
+constexpr StepVerb kVerbs[] = {
+    {"wait", parseWait},       {"net", parseNet},         {"tap", parsePointer},   {"press", parsePointer},
+    {"move", parsePointer},    {"release", parsePointer}, {"swipe", parseSwipe},   {"key", parseKey},
+    {"focus", parseFocus},     {"shot", parseShot},       {"gate", parseGate},     {"quit", parseQuit},
+    {"expect", parseExpect},
+};
+
+ScriptStep parseLine(const Words& w) {
+    for (const StepVerb& v : kVerbs) {
+        if (w[0] != v.verb) continue;
+        ScriptStep s;
+        v.parse(w, s);
+        return s;
+    }
+    throw std::invalid_argument("unknown step `" + w[0] + "`");
 }
 
 bool shown(const Clip& clip) {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/web/web.h"
+#include "platform/web/web_backend.h"
 
 EM_JS(void, br_audio_load, (const char* asset, const char* path), { Module.br.audioLoad(UTF8ToString(asset), UTF8ToString(path)); });
 EM_JS(void, br_audio_start, (double id, const char* asset, double fromMs, double volume), {

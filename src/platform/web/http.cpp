@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/web/web.h"
+#include "platform/web/web_backend.h"
 
 EM_JS(void, br_fetch_start, (int id, const char* url, double cap, int seconds), {
     Module.br.fetchStart(id, UTF8ToString(url), cap, seconds);

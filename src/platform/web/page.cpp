@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/web/web.h"
+#include "platform/web/web_backend.h"
 
 EM_JS(void, br_open_link, (const char* url), { Module.br.openLink(UTF8ToString(url)); });
 EM_ASYNC_JS(void*, br_encode_png, (const void* pixels, int w, int h, int* length), {

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/web/web.h"
+#include "platform/web/web_backend.h"
 
 namespace brindova {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/library.h"
-#include "platform/web/web.h"
+#include "platform/web/web_backend.h"
 
 // The draw list goes to the page as numbers (brindova.js, parse):
 //   graphic  1 id stepX stepY texW texH  a b c d tx ty  x0 y0 x1 y1  alpha

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "platform/record_text.h"
-#include "platform/web/web.h"
+#include "platform/web/web_backend.h"
 
 EM_JS(char*, br_storage_read, (const char* name), {
     const text = Module.br.storageRead(UTF8ToString(name));
