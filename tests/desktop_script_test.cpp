@@ -248,7 +248,7 @@ TEST_F(ScriptedGame, ThePromotionExampleRunsAgainstTheSampleServer) {
 
 // The groom dressed in every category, his photo taken, and the level left by the popup's home button.
 constexpr const char* kGroomPhoto =
-    "wait 280\ntap screen/btnStart\nwait 30\ntap btnWedding\nwait 60\ntap xmlAd2/close\n"
+    "wait 280\ntap screen/btnStart\nwait 30\ntap btnWedding\nwait 60\n"
     "tap buttons/cat_1\nwait 20\ntap buttons/cat_2\nwait 20\ntap buttons/cat_3\nwait 20\ntap nextButton\nwait 15\n"
     "tap buttons/cat_4\nwait 20\ntap buttons/cat_5\nwait 20\ntap buttons/cat_6\nexpect photoBut visible\nwait 20\n"
     "tap photoBut\nwait 40\nexpect endPop visible\nwait 70\ntap endPop/home\nwait 10\nexpect screen LevelSelect\n";

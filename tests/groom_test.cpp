@@ -57,7 +57,7 @@ TEST(Wedding, OpensWithOnlyAClickTheCrownAndCapeFrontHiddenEveryPanelOutAndTheSa
     g.router().enterLevel("Wedding");
     EXPECT_EQ(g.newSounds(), std::vector<std::string>{"Click"});
     EXPECT_EQ(g.router().showRate, 1);
-    EXPECT_TRUE(g.router().xmlAd2.visible()) << "with no second feed the house ad is offered";
+    EXPECT_FALSE(g.router().xmlAd2.visible()) << "with no second feed nothing lies over the groom";
 
     auto& level = g.level<Wedding>();
     EXPECT_FALSE(g.h.at("crownMC").visible());

@@ -140,7 +140,7 @@ TEST_F(HostileFeeds, LyingPicturesAndLinksShowNothingOpenNothingAndNeverHoldUpTh
         game->h.driver().release(slot);
     }
     game->router().showXML2();
-    game->h.tap("xmlAd2/image");
+    if (game->router().xmlAd2.visible()) game->h.tap("xmlAd2/image");
     game->h.tap("btnStart");
     EXPECT_EQ(game->screen(), "LevelSelect") << "the game moves on while a picture is still coming";
     if (game->h.at("XMLButton").visible()) {

@@ -34,6 +34,7 @@ void answerFeeds(OfflineHttp& http, const std::string& server) {
     http.answers[server + "//xml/specialXML2.xml"] = extra;
     http.answers[server + "//xml/9Bx.xml"] = second;
     http.answers[server + "/GirlGamesXML/com.quillfen.brindova.xml"] = games;
+    http.pictureAnswers["https://x.example/a.png"] = Picture(4, 4);  // the house ad shows only with its picture
 }
 
 // The whole game on the title screen, the gate on or off, its challenges from a fixed seed.

@@ -170,10 +170,7 @@ TEST_F(Promotions, AFeedArrivingAfterTheRouterKeepsItsPictureFromTheRouterPopup)
     settle();
     EXPECT_FALSE(showsPicture(game->router().xmlAd2.need("image"))) << "the picture came too late for the popup";
     game->router().showXML2();
-    EXPECT_TRUE(game->router().xmlAd2.visible());
-    game->h.tap("xmlAd2/image");
-    EXPECT_EQ(game->h.links(), std::vector<std::string>{"https://example.org/second"});
-    EXPECT_FALSE(game->router().xmlAd2.visible());
+    EXPECT_FALSE(game->router().xmlAd2.visible()) << "a popup without its picture is not offered";
     game->h.tap("btnStart");
     EXPECT_TRUE(game->h.at("XMLButton").visible()) << "the level select reads the feed each time it is built";
 }
@@ -220,19 +217,40 @@ TEST_F(Promotions, AWindowThatIsNotAskedForStaysHiddenButStillLoadsItsThumbnails
     EXPECT_TRUE(game->h.links().empty()) << "a hidden window opens nothing";
 }
 
-TEST_F(Promotions, WithoutANetworkNothingShowsButTheSecondPopupStillOpens) {
-    start({});  // every feed is a 404
-    settle();
-    game->toLevelSelect();
-    EXPECT_FALSE(game->h.at("XMLButton").visible());
-    game->router().showXML2();
-    EXPECT_TRUE(game->router().xmlAd2.visible()) << "an absent feed still shows the popup, empty";
-    game->h.tap("xmlAd2/image");
-    EXPECT_FALSE(game->router().xmlAd2.visible());
-    EXPECT_TRUE(game->h.links().empty()) << "no link to open";
-    game->router().showXML2();
-    game->h.tap("xmlAd2/close");
-    EXPECT_FALSE(game->router().xmlAd2.visible());
+TEST_F(Promotions, TheSecondPopupOpensOverEveryEntryOfTheGroomOnlyWithItsPicture) {
+    struct Case {
+        const char* what;
+        std::map<std::string, std::pair<int, std::string>> pages;
+        bool offered;
+    };
+    const std::string feed = adFeed("Yes", "{server}/ad2.png", "https://example.org/second");
+    const Case cases[] = {
+        {"no network: every feed a 404", {}, false},
+        {"the feed without its picture", {{"//xml/9Bx.xml", {200, feed}}}, false},
+        {"a picture that is no picture", {{"//xml/9Bx.xml", {200, feed}}, {"/ad2.png", {200, "GIF89a"}}}, false},
+        {"the feed and its picture", {{"//xml/9Bx.xml", {200, feed}}, {"/ad2.png", {200, pngOf(20, 30)}}}, true},
+    };
+    for (const Case& c : cases) {
+        start(c.pages);
+        settle();
+        game->toTitle();
+        game->router().enterLevel("Wedding");
+        ASSERT_EQ(game->screen(), "Wedding") << c.what;
+        EXPECT_EQ(game->router().xmlAd2.visible(), c.offered) << c.what;
+        if (!c.offered) {
+            game->router().replyGame("Wedding");
+            EXPECT_FALSE(game->router().xmlAd2.visible()) << c.what << ": nor on the replay";
+            continue;
+        }
+        EXPECT_TRUE(showsPicture(game->router().xmlAd2.need("image")));
+        game->h.tap("xmlAd2/close");
+        EXPECT_FALSE(game->router().xmlAd2.visible());
+        game->router().replyGame("Wedding");
+        EXPECT_TRUE(game->router().xmlAd2.visible()) << "offered again on the replay";
+        game->h.tap("xmlAd2/image");
+        EXPECT_EQ(game->h.links(), std::vector<std::string>{"https://example.org/second"});
+        EXPECT_FALSE(game->router().xmlAd2.visible());
+    }
 }
 
 }  // namespace

@@ -247,7 +247,10 @@ void MainMenu::wirePromotions() {
     xmlAd2.need("image").on(PointerKind::Tap, this, &MainMenu::onXML2Image);
     // Only the pictures that have arrived by now reach the popups.
     Main& main = *Main::singleton();
-    if (main.imageLoader2) main.imageLoader2->placeIn(xmlAd2.need("image"));
+    if (main.imageLoader2) {
+        main.imageLoader2->placeIn(xmlAd2.need("image"));
+        xmlAd2Picture_ = main.imageLoader2.get();
+    }
     if (main.imageLoader) main.imageLoader->placeIn(xmlAd.need("image"));
 }
 
@@ -262,6 +265,8 @@ void MainMenu::showXML() {
 void MainMenu::showXML2() {
     const Main& main = *Main::singleton();
     if (main.myXML2 && !main.myXML2->says("ShowAd")) return;
+    // An empty pink box is nothing a child should have to close: the ad waits for its picture.
+    if (xmlAd2Picture_ == nullptr || !xmlAd2Picture_->arrived()) return;
     xmlAd2.show();
 }
 

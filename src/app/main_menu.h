@@ -11,6 +11,8 @@
 
 namespace brindova {
 
+class PictureLoader;
+
 // The screen router: one frame per screen ("TitleScreen", "LevelSelect", the five levels, "none" for
 // replays). Showing a frame builds its screen; leaving it discards the screen with all its state.
 // It also owns what lies over every screen: the exit and rate prompts and the house-ad popups, the
@@ -79,6 +81,8 @@ private:
     void onXML2Image();
 
     LinkGate linkGate_;
+    // The picture placed in the second popup while the router was built; none where none had come.
+    const PictureLoader* xmlAd2Picture_ = nullptr;
 
     static MainMenu* instance_;
     SingleInstance<MainMenu> single_{instance_, *this};

@@ -129,7 +129,10 @@ void OfflineHttp::poll() {
         auto it = answers.find(url);
         done(it == answers.end() ? std::nullopt : std::optional<std::string>(it->second));
     }
-    for (auto& [url, done] : pictures) done(nullptr);
+    for (auto& [url, done] : pictures) {
+        auto it = pictureAnswers.find(url);
+        done(it == pictureAnswers.end() ? nullptr : std::make_shared<Picture>(it->second));
+    }
 }
 
 bool RecordingGallery::add(const Picture& picture) {

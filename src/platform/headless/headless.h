@@ -98,6 +98,7 @@ public:
     [[nodiscard]] int pending() const override { return static_cast<int>(texts_.size() + pictures_.size()); }
     std::vector<std::string> requested;
     std::map<std::string, std::string> answers;
+    std::map<std::string, Picture> pictureAnswers;
 
 private:
     std::vector<std::pair<std::string, TextDone>> texts_;
