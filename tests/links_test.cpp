@@ -123,12 +123,80 @@ TEST(Links, TheBuildTrustsTheStoreThePromotionServerAndThePrivacyPageItStartsWit
     EXPECT_FALSE(linkFilter(settings, parseLinkWithCurl).trusted("http://127.0.0.1:8765/")) << "an IP address is never trusted";
 }
 
-TEST(Links, TheDesktopOpenerGetsOnlyTrustedAddressesInTheirNormalForm) {
+// A store link opens as the store's web page, the one form a browser can open; the forms the filter
+// does not know are refused before any page is made of them.
+TEST(Links, AStoreLinkOpensAsTheStoresWebPage) {
+    struct Case {
+        std::string url;
+        std::string page;  // empty: no page
+    };
+    const std::vector<Case> cases{
+        {"market://details?id=air.com.quillfen.brindova", "https://play.google.com/store/apps/details?id=air.com.quillfen.brindova"},
+        {"market://search?q=pub:Quillfen", "https://play.google.com/store/search?q=pub:Quillfen&c=apps"},
+        {"market://details?id=a.b&hl=en", ""},
+        {"market://search?q=pony", ""},
+        {"market://dev?id=1", ""},
+        {"https://example.org/", ""},
+    };
+    const LinkFilter filter(parseLinkWithCurl, hostsIn(kHosts));
+    for (const Case& c : cases) {
+        const auto trusted = filter.trusted(c.url);
+        const auto page = trusted ? storeWebPage(*trusted) : std::nullopt;
+        EXPECT_EQ(page.value_or(""), c.page) << c.url;
+        if (page) {
+            EXPECT_EQ(filter.trusted(*page), page) << "the page is opened as written: " << *page;
+        }
+    }
+}
+
+TEST(Links, TheDesktopOpenerGetsTrustedWebAddressesInTheirNormalFormAndTheLogWhatTheGameAskedFor) {
     EventLog log;
-    SdlLinks links(LinkFilter(parseLinkWithCurl, hostsIn(kHosts)), false, &log);  // logged, never opened
-    for (const char* url : {"HTTPS://example.org/a/../b", "https://evil.test/", "market://details?id=a.b", "https://a.example/ --x"})
+    std::vector<std::string> asked;
+    const auto recording = [&](const std::string& url) -> std::optional<std::string> {
+        asked.push_back(url);
+        return std::nullopt;
+    };
+    SdlLinks links(LinkFilter(parseLinkWithCurl, hostsIn(kHosts)), true, &log, recording);
+    for (const char* url : {"HTTPS://example.org/a/../b", "https://evil.test/", "market://details?id=a.b", "https://a.example/ --x",
+                            "market://search?q=pub:Quillfen"})
         links.open(url);
-    EXPECT_EQ(log.texts("link"), (std::vector<std::string>{"https://example.org/b", "market://details?id=a.b"}));
+    EXPECT_EQ(log.texts("link"),
+              (std::vector<std::string>{"https://example.org/b", "market://details?id=a.b", "market://search?q=pub:Quillfen"}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"https://example.org/b", "https://play.google.com/store/apps/details?id=a.b",
+                                               "https://play.google.com/store/search?q=pub:Quillfen&c=apps"}));
+
+    asked.clear();
+    SdlLinks scripted(LinkFilter(parseLinkWithCurl, hostsIn(kHosts)), false, &log, recording);
+    scripted.open("market://details?id=a.b");
+    EXPECT_TRUE(asked.empty()) << "a scripted run only logs";
+}
+
+TEST(Links, ALinkThatCannotBeOpenedLeavesTheGameAsItIsAndSaysWhy) {
+    struct Case {
+        const char* what;
+        const char* hosts;
+        std::optional<std::string> openerSays;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"the store's web host not trusted", "example.org", std::nullopt,
+         "brindova: the link market://details?id=a.b was not opened: the store's web host play.google.com is not a trusted host\n"},
+        {"an opener that fails", "play.google.com", "no browser here",
+         "brindova: the link https://play.google.com/store/apps/details?id=a.b was not opened: no browser here\n"},
+    };
+    for (const Case& c : cases) {
+        EventLog log;
+        int asked = 0;
+        SdlLinks links(LinkFilter(parseLinkWithCurl, hostsIn(c.hosts)), true, &log, [&](const std::string&) {
+            ++asked;
+            return c.openerSays;
+        });
+        ::testing::internal::CaptureStderr();
+        links.open("market://details?id=a.b");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said) << c.what;
+        EXPECT_EQ(asked, c.openerSays ? 1 : 0) << c.what;
+        EXPECT_EQ(log.texts("link"), std::vector<std::string>{"market://details?id=a.b"}) << c.what;
+    }
 }
 
 TEST(Links, ThePromotionServerBuiltInIsHttps) {

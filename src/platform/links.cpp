@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iostream>
 
 #include "platform/script/event_log.h"
 
@@ -180,11 +181,35 @@ void LinkFilter::trustHostOf(const std::string& url) {
     if (parts && isHostName(parts->host)) hosts_.push_back(lowered(parts->host));
 }
 
+std::optional<std::string> storeWebPage(const std::string& storeLink) {
+    const std::string store = std::string("https://") + kStoreWebHost + "/store/";
+    const auto idAfter = [&](const std::string& start) {
+        return storeLink.rfind(start, 0) == 0 ? std::optional<std::string>(storeLink.substr(start.size())) : std::nullopt;
+    };
+    if (const auto app = idAfter("market://details?id=")) return store + "apps/details?id=" + *app;
+    if (const auto maker = idAfter("market://search?q=pub:")) return store + "search?q=pub:" + *maker + "&c=apps";
+    return std::nullopt;
+}
+
 void Links::open(const std::string& url) {
     const std::optional<std::string> address = filter_.trusted(url);
     if (!address) return;
     if (log_ != nullptr) log_->add("link", *address);
-    launch(*address);
+    if (address->rfind("market://", 0) != 0) {
+        launch(*address);
+        return;
+    }
+    const std::optional<std::string> page = storeWebPage(*address);
+    const std::optional<std::string> trustedPage = page ? filter_.trusted(*page) : std::nullopt;
+    if (!trustedPage) {
+        notOpened(*address, std::string("the store's web host ") + kStoreWebHost + " is not a trusted host");
+        return;
+    }
+    launch(*trustedPage);
+}
+
+void Links::notOpened(const std::string& url, const std::string& why) {
+    std::cerr << "brindova: the link " << url << " was not opened: " << why << "\n";
 }
 
 bool isWebAddress(const std::string& url) {

@@ -22,9 +22,20 @@ class EventLog;
 // - for the web: its host is a name (not an IP address in any form) on the list of trusted hosts, its
 //   port (if any) 1 to 65535; it is opened in the parser's normalised form;
 // - for the store: it is a page of one app, market://details?id=ID, or the search for one maker's apps,
-//   market://search?q=pub:ID, ID being letters, digits, dots and underscores; it is opened written so.
+//   market://search?q=pub:ID, ID being letters, digits, dots and underscores; it is written so in the
+//   log, and opened as the store's web page (storeWebPage below), for only an Android store opens the
+//   store's own addresses and none of the game's platforms is one. That page, too, must be on a trusted
+//   host.
 
 inline constexpr std::size_t kMaxLinkLength = 4096;
+
+// The host of the store's web pages.
+inline constexpr const char* kStoreWebHost = "play.google.com";
+
+// The store's web page for a store link as the filter writes it: market://details?id=ID as the app's
+// details page, market://search?q=pub:ID as the store's web search for that maker's apps; nothing for any
+// other address.
+std::optional<std::string> storeWebPage(const std::string& storeLink);
 
 // An address as a URL parser reads it. `normalised` is the whole address as the parser writes it back
 // (scheme in lower case, dot segments of the path resolved, an empty path made "/", a default port left
@@ -62,8 +73,10 @@ private:
     std::vector<std::string> hosts_;
 };
 
-// Opens addresses in the browser or the store, each only as the filter gives it, through the backend's
-// opener; every address opened is written to the log (where there is one) as a "link" event.
+// Opens addresses in the browser, each only as the filter gives it, through the backend's opener; every
+// address the filter lets through is written to the log (where there is one) as a "link" event, as the
+// game asked for it (a store link as a store link, not as the web page that opens). An address that cannot
+// be opened leaves the game as it is, and why is written on the standard error.
 class Links {
 public:
     Links(LinkFilter filter, EventLog* log) : filter_(std::move(filter)), log_(log) {}
@@ -75,8 +88,10 @@ public:
     void open(const std::string& url);
 
 protected:
-    // Hands a trusted, normalised address to the browser or the store.
+    // Hands a trusted, normalised web address to the browser.
     virtual void launch(const std::string& url) = 0;
+    // Says on the standard error why `url` was not opened.
+    static void notOpened(const std::string& url, const std::string& why);
 
 private:
     LinkFilter filter_;

@@ -41,8 +41,14 @@ std::optional<LinkParts> parseLinkWithCurl(const std::string& url) {
     return parts;
 }
 
+std::optional<std::string> openWithSdl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) == 0) return std::nullopt;
+    return std::string(SDL_GetError());
+}
+
 void SdlLinks::launch(const std::string& url) {
-    if (open_) SDL_OpenURL(url.c_str());
+    if (!open_) return;
+    if (const std::optional<std::string> why = opener_(url)) notOpened(url, *why);
 }
 
 }  // namespace brindova

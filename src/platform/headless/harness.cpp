@@ -6,7 +6,7 @@ Harness::Harness(HarnessOptions options)
     : renderer_(options.screen),
       audio_(options.assetsDir + "/sounds", log_),
       memoryStorage_(log_),
-      links_(options.links ? *options.links : LinkFilter(parseLinkPlain, {}), log_),
+      links_(options.links ? *options.links : RecordingLinks::storeLinksOnly(), log_),
       gallery_(log_),
       app_(options.screen) {
     if (options.registerClasses) options.registerClasses(classes_);

@@ -109,8 +109,9 @@ private:
 class RecordingLinks : public Links {
 public:
     RecordingLinks(LinkFilter filter, EventLog& log) : Links(std::move(filter), &log) {}
-    // Store links only, read by the runtime's own parser.
-    explicit RecordingLinks(EventLog& log) : RecordingLinks(LinkFilter(parseLinkPlain, {}), log) {}
+    // Store links only (and the store's web pages they open as), read by the runtime's own parser.
+    static LinkFilter storeLinksOnly() { return LinkFilter(parseLinkPlain, {kStoreWebHost}); }
+    explicit RecordingLinks(EventLog& log) : RecordingLinks(storeLinksOnly(), log) {}
 
 private:
     void launch(const std::string&) override {}
