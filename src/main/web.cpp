@@ -58,7 +58,6 @@ namespace brindova {
 namespace {
 
 constexpr const char* kAssets = "/assets";
-constexpr int kBackCode = 0x4000010E;  // the desktop's code for the back key
 
 std::optional<std::string> givenParam(const char* name) {
     char* raw = br_param(name);
@@ -80,10 +79,10 @@ void handleEvents(Stage& stage, WebApp& app) {
             case 2: stage.pointerMove(p); break;
             case 3: stage.pointerUp(p); break;
             case 4: stage.pointerGone(); break;
-            case 5: stage.keyDown(at[0] != 0 ? kBackCode : static_cast<int>(at[1]), at[0] != 0); break;
+            case 5: stage.keyDown(at[0] != 0 ? kKeyBack : static_cast<int>(at[1]), at[0] != 0); break;
             case 6: {
                 const bool back = at[0] != 0;
-                if (!stage.keyUp(back ? kBackCode : static_cast<int>(at[1]), back) && back) app.close();
+                if (!stage.keyUp(back ? kKeyBack : static_cast<int>(at[1]), back) && back) app.close();
                 break;
             }
             case 7: stage.focusChanged(false); break;
@@ -187,7 +186,9 @@ int run() {
     settings.promoServer = param("promo-server", settings.promoServer);
     settings.privacyUrl = param("privacy-url", settings.privacyUrl);
     if (param("parental-gate") == "1") settings.parentalGate = true;
-    WebLinks links(linkFilter(settings, parseLinkPlain), !scripted, logged);
+    // The page's address is anyone's to write: the hosts its parameters name are not trusted for links,
+    // only the build's own.
+    WebLinks links(linkFilter(GameSettings{}, parseLinkPlain), !scripted, logged);
     WebGallery gallery(scripted, logged);
     WebApp app(renderer.size());
     WebPainter painter;
