@@ -52,7 +52,7 @@ public:
     LinkGate(Clip& over, bool gated, std::optional<std::uint32_t> seed);
 
     // Opens an address in the browser or the store (only those the links filter trusts). While a challenge
-    // is up, other addresses are ignored: a finger sliding along the more-games row asks once.
+    // is up, other addresses are ignored: the one a child reached first is the one a grown-up is asked about.
     void open(const std::string& url);
     // The challenge, or nullptr while none was ever asked.
     [[nodiscard]] ParentalGate* gate() const { return gate_; }

@@ -47,10 +47,9 @@ void FinishSequence::takeScreenshot() {
             const Point size = stage.screenSize();
             PicturePtr photo = stage.services().renderer.render(stage.drawList(*stage.root()),
                                                                 static_cast<int>(size.x), static_cast<int>(size.y));
-            if (!photo || !gallery.add(*photo)) {
-                // Not taken, or refused (its folder full, read-only or gone; the gallery has said why): the
-                // photo is lost as on a device whose gallery takes no pictures, and the level goes on.
-            }
+            // Not taken, or refused (its folder full, read-only or gone; the gallery has said why): the photo
+            // is lost as on a device whose gallery takes no pictures, and the level goes on.
+            if (photo) static_cast<void>(gallery.add(*photo));
         }
     }
     flash_->play();

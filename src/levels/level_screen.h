@@ -30,7 +30,6 @@ protected:
     void setUpRoom(const std::array<DressingCategory<Screen>, N>& table, const DressingRoomSettings& settings) {
         room_.emplace(static_cast<Screen&>(*this), table, settings, finish());
     }
-    [[nodiscard]] LevelHost& host() { return host_; }
 
 private:
     LevelHost& host_;

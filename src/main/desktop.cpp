@@ -13,6 +13,7 @@
 #include <functional>
 #include <future>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "app/game.h"
@@ -146,21 +147,21 @@ void play(Stage& stage, SdlWindow& window, DesktopApp& app, OpenAlAudio& audio, 
 }
 
 // Opens --log FILE, where given, and writes each event of `log` there; false where it cannot be written.
-bool openLog(const CommandLine& options, EventLog& log, std::ofstream& logFile) {
+// The file goes with the listener, so it is there for as long as the log can say anything.
+bool openLog(const CommandLine& options, EventLog& log) {
     if (options.logFile.empty()) return true;
-    logFile.open(options.logFile);
-    if (!logFile) {
+    auto file = std::make_shared<std::ofstream>(options.logFile);
+    if (!*file) {
         std::cerr << "brindova: cannot write the log " << options.logFile << "\n";
         return false;
     }
-    log.setListener([&](const LoggedEvent& e) { logFile << e.tick << ' ' << e.kind << ' ' << e.text << '\n'; });
+    log.setListener([file](const LoggedEvent& e) { *file << e.tick << ' ' << e.kind << ' ' << e.text << '\n'; });
     return true;
 }
 
 int playScript(const CommandLine& options, const std::vector<ScriptStep>& steps, Stage& stage, EventLog& log,
                Services& services, DesktopApp& app, OpenAlAudio& audio, const KeptPhotoGallery& photos) {
-    std::ofstream logFile;
-    if (!openLog(options, log, logFile)) return 1;
+    if (!openLog(options, log)) return 1;
     if (!options.shotsDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.shotsDir, ec);
@@ -218,8 +219,7 @@ void keepLibrariesLoaded() {
 // Plays as usual, writing what the player does to --record FILE, and the events to --log FILE.
 int playRecorded(const CommandLine& options, Stage& stage, EventLog& log, SdlWindow& window, DesktopApp& app,
                  OpenAlAudio& audio) {
-    std::ofstream logFile;
-    if (!openLog(options, log, logFile)) return 1;
+    if (!openLog(options, log)) return 1;
     std::ofstream record(options.recordFile);
     if (!record) {
         std::cerr << "brindova: cannot write the recording " << options.recordFile << "\n";
@@ -244,11 +244,7 @@ std::optional<std::vector<ScriptStep>> readScript(const std::string& path) {
         std::cerr << "brindova: cannot read the script " << path << "\n";
         return std::nullopt;
     }
-    std::vector<ScriptStep> steps = parseScript(in, path);
-    // No display: the window is drawn all the same, off screen.
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    return steps;
+    return parseScript(in, path);
 }
 
 int run(const CommandLine& options) {
@@ -259,6 +255,9 @@ int run(const CommandLine& options) {
         auto read = readScript(options.script);
         if (!read) return 1;
         steps = std::move(*read);
+        // No display: the window is drawn all the same, off screen.
+        if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
     }
 
     EventLog log;
@@ -355,8 +354,6 @@ int main(int argc, char** argv) {
         return run(options);
     } catch (const ArtError& e) {
         std::cerr << "brindova: the artwork is broken: " << e.what() << "\n";
-    } catch (const ScriptError& e) {
-        std::cerr << "brindova: " << e.what() << "\n";
     } catch (const std::exception& e) {
         std::cerr << "brindova: " << e.what() << "\n";
     }

@@ -76,14 +76,14 @@ bool isStoreId(const std::string& id) {
 }
 
 // A store link as the store reads it: one app's page or one maker's apps, rebuilt from its id.
-std::optional<std::string> storeLink(const LinkParts& parts) {
-    if (!parts.port.empty() || (parts.path != "/" && !parts.path.empty()) ||
-        parts.normalised.find('#') != std::string::npos)
+std::optional<std::string> storeLink(const ParsedLink& pieces) {
+    if (!pieces.port.empty() || (pieces.path != "/" && !pieces.path.empty()) ||
+        pieces.normalised.find('#') != std::string::npos)
         return std::nullopt;
-    if (parts.host == "details" && parts.query.rfind("id=", 0) == 0 && isStoreId(parts.query.substr(3)))
-        return "market://details?" + parts.query;
-    if (parts.host == "search" && parts.query.rfind("q=pub:", 0) == 0 && isStoreId(parts.query.substr(6)))
-        return "market://search?" + parts.query;
+    if (pieces.host == "details" && pieces.query.rfind("id=", 0) == 0 && isStoreId(pieces.query.substr(3)))
+        return "market://details?" + pieces.query;
+    if (pieces.host == "search" && pieces.query.rfind("q=pub:", 0) == 0 && isStoreId(pieces.query.substr(6)))
+        return "market://search?" + pieces.query;
     return std::nullopt;
 }
 
@@ -111,18 +111,18 @@ std::string withoutDotSegments(std::string in) {
 
 }  // namespace
 
-std::optional<LinkParts> parseLinkPlain(const std::string& url) {
-    LinkParts parts;
+std::optional<ParsedLink> parseLinkPlain(const std::string& url) {
+    ParsedLink pieces;
     const std::size_t colon = url.find("://");
     if (colon == std::string::npos) return std::nullopt;
-    parts.scheme = lowered(url.substr(0, colon));
+    pieces.scheme = lowered(url.substr(0, colon));
     const std::size_t hostAt = colon + 3;
     const std::size_t pathAt = std::min(url.find_first_of("/?#", hostAt), url.size());
     const std::string authority = url.substr(hostAt, pathAt - hostAt);
     if (authority.find('@') != std::string::npos) return std::nullopt;  // a user name or password
     const std::size_t portAt = authority.find(':');
-    parts.host = authority.substr(0, portAt);
-    if (parts.host.empty()) return std::nullopt;
+    pieces.host = authority.substr(0, portAt);
+    if (pieces.host.empty()) return std::nullopt;
     std::string port = portAt == std::string::npos ? std::string() : authority.substr(portAt + 1);
     if (!port.empty()) {
         if (!isDigits(port)) return std::nullopt;
@@ -131,18 +131,18 @@ std::optional<LinkParts> parseLinkPlain(const std::string& url) {
         if (digits.size() > 5 || std::stol(digits) > 65535) return std::nullopt;
         port = std::to_string(std::stol(digits));
     }
-    parts.port = port;
+    pieces.port = port;
     const std::size_t fragmentAt = std::min(url.find('#', pathAt), url.size());
     const std::size_t queryAt = std::min(url.find('?', pathAt), fragmentAt);
-    parts.path = withoutDotSegments(url.substr(pathAt, queryAt - pathAt));
-    if (parts.path.empty()) parts.path = "/";
-    if (queryAt < fragmentAt) parts.query = url.substr(queryAt + 1, fragmentAt - queryAt - 1);
+    pieces.path = withoutDotSegments(url.substr(pathAt, queryAt - pathAt));
+    if (pieces.path.empty()) pieces.path = "/";
+    if (queryAt < fragmentAt) pieces.query = url.substr(queryAt + 1, fragmentAt - queryAt - 1);
     const std::string fragment = fragmentAt < url.size() ? url.substr(fragmentAt + 1) : std::string();
 
-    const bool defaultPort = (parts.scheme == "https" && port == "443") || (parts.scheme == "http" && port == "80");
-    parts.normalised = parts.scheme + "://" + parts.host + (port.empty() || defaultPort ? "" : ":" + port) + parts.path +
-                       (parts.query.empty() ? "" : "?" + parts.query) + (fragment.empty() ? "" : "#" + fragment);
-    return parts;
+    const bool defaultPort = (pieces.scheme == "https" && port == "443") || (pieces.scheme == "http" && port == "80");
+    pieces.normalised = pieces.scheme + "://" + pieces.host + (port.empty() || defaultPort ? "" : ":" + port) + pieces.path +
+                       (pieces.query.empty() ? "" : "?" + pieces.query) + (fragment.empty() ? "" : "#" + fragment);
+    return pieces;
 }
 
 std::vector<std::string> hostsIn(const std::string& list) {
@@ -165,20 +165,20 @@ LinkFilter::LinkFilter(LinkParser parse, std::vector<std::string> hosts) : parse
 
 std::optional<std::string> LinkFilter::trusted(const std::string& url) const {
     if (!writtenAsAnAddress(url)) return std::nullopt;
-    const std::optional<LinkParts> parts = parse_(url);
-    if (!parts) return std::nullopt;
-    if (parts->scheme == "market") return storeLink(*parts);
-    if (parts->scheme != "http" && parts->scheme != "https") return std::nullopt;
-    if (!isHostName(parts->host) || (!parts->port.empty() && (!isDigits(parts->port) || std::stol(parts->port) < 1)))
+    const std::optional<ParsedLink> pieces = parse_(url);
+    if (!pieces) return std::nullopt;
+    if (pieces->scheme == "market") return storeLink(*pieces);
+    if (pieces->scheme != "http" && pieces->scheme != "https") return std::nullopt;
+    if (!isHostName(pieces->host) || (!pieces->port.empty() && (!isDigits(pieces->port) || std::stol(pieces->port) < 1)))
         return std::nullopt;
-    if (std::find(hosts_.begin(), hosts_.end(), lowered(parts->host)) == hosts_.end()) return std::nullopt;
-    return parts->normalised;
+    if (std::find(hosts_.begin(), hosts_.end(), lowered(pieces->host)) == hosts_.end()) return std::nullopt;
+    return pieces->normalised;
 }
 
 void LinkFilter::trustHostOf(const std::string& url) {
     if (!writtenAsAnAddress(url)) return;
-    const std::optional<LinkParts> parts = parse_(url);
-    if (parts && isHostName(parts->host)) hosts_.push_back(lowered(parts->host));
+    const std::optional<ParsedLink> pieces = parse_(url);
+    if (pieces && isHostName(pieces->host)) hosts_.push_back(lowered(pieces->host));
 }
 
 std::optional<std::string> storeWebPage(const std::string& storeLink) {

@@ -40,7 +40,7 @@ std::optional<std::string> storeWebPage(const std::string& storeLink);
 // An address as a URL parser reads it. `normalised` is the whole address as the parser writes it back
 // (scheme in lower case, dot segments of the path resolved, an empty path made "/", a default port left
 // out).
-struct LinkParts {
+struct ParsedLink {
     std::string scheme;  // lower case
     std::string host;
     std::string port;    // as written; empty where none
@@ -51,11 +51,11 @@ struct LinkParts {
 
 // Parses an address that already passed the character rules above; nothing where it does not parse or
 // names a user or a password (even an empty one).
-using LinkParser = std::function<std::optional<LinkParts>(const std::string& url)>;
+using LinkParser = std::function<std::optional<ParsedLink>(const std::string& url)>;
 
 // The runtime's own parser, for backends without libcurl (the page): reads and writes back addresses
 // as libcurl's URL API does for every address the character rules let through.
-std::optional<LinkParts> parseLinkPlain(const std::string& url);
+std::optional<ParsedLink> parseLinkPlain(const std::string& url);
 
 // The hosts of a comma-separated list, in lower case ("a.example, b.example").
 std::vector<std::string> hostsIn(const std::string& list);

@@ -7,8 +7,8 @@
 
 namespace brindova {
 
-FaceTouches::FaceTouches(Clip& screen, const TreatmentParts& parts, Clip& mouth)
-    : parts_(parts), mouth_(mouth), moustache_(screen.need("musteata")), slices_(screen.need("animCastraveti")),
+FaceTouches::FaceTouches(Clip& screen, const TreatmentKit& kit, Clip& mouth)
+    : kit_(kit), mouth_(mouth), moustache_(screen.need("musteata")), slices_(screen.need("animCastraveti")),
       popping_(screen, [this] { onAcneeTool(); }), plucking_(screen, [this] { onSpraneneTool(); }),
       waxing_(screen, [this] { onMusteata(); }), laying1_(screen, [this] { checkForCastraveti(1); }),
       laying2_(screen, [this] { checkForCastraveti(2); }) {
@@ -26,20 +26,20 @@ FaceTouches::FaceTouches(Clip& screen, const TreatmentParts& parts, Clip& mouth)
 }
 
 void FaceTouches::onAcneeTool() {
-    parts_.bar.show();
-    Clip& spot = parts_.hand.spot();
+    kit_.bar.show();
+    Clip& spot = kit_.hand.spot();
     for (FaceObject* pimple : pimples_) {
         if (pimple->activated || !pimple->overlaps(spot)) continue;
         ++acneeCounter;
-        parts_.eyes.gotoAndStop(3);
+        kit_.eyes.gotoAndStop(3);
         mouth_.gotoAndStop(2);
-        parts_.bar.tweenTo(acneeCounter / 10.0);
+        kit_.bar.tweenTo(acneeCounter / 10.0);
         pimple->play();
         pimple->activated = true;
         if (acneeCounter == 2) SoundsPlayer::singleton().play("Ouch");
     }
     if (acneeCounter <= kPimples) return;
-    parts_.spa.finishTreatment();
+    kit_.spa.finishTreatment();
     popping_.stop();
 }
 
@@ -49,11 +49,11 @@ void FaceTouches::startEyebrows() {
 }
 
 void FaceTouches::pluck(const Brow& brow, int& counter) {
-    Clip& spot = parts_.hand.spot();
+    Clip& spot = kit_.hand.spot();
     for (FaceObject* hair : brow.hairs) {
         if (hair->activated || !hair->overlaps(spot)) continue;
         ++counter;
-        parts_.bar.tweenTo(sum / 32.0);
+        kit_.bar.tweenTo(sum / 32.0);
         hair->hide();
         hair->activated = true;
         if (counter == 2 && !aouch) {
@@ -64,26 +64,26 @@ void FaceTouches::pluck(const Brow& brow, int& counter) {
 }
 
 void FaceTouches::onSpraneneTool() {
-    parts_.bar.show();
+    kit_.bar.show();
     // Taken before this tick's hairs count: the treatment ends on the tick after the 29th hair.
     sum = spranceneCounter1 + spranceneCounter2;
     pluck(brows_[0], spranceneCounter1);
     pluck(brows_[1], spranceneCounter2);
     if (sum < kHairsDone) return;
-    parts_.spa.finishTreatment();
+    kit_.spa.finishTreatment();
     plucking_.stop();
     for (const Brow& brow : brows_) brow.clip->hide();
 }
 
 void FaceTouches::onMusteata() {
     // Anywhere on her face, not only on the moustache itself.
-    if (!parts_.hand.spot().overlaps(parts_.face)) return;
+    if (!kit_.hand.spot().overlaps(kit_.face)) return;
     moustache_.gotoAndStop(2);
     waxing_.stop();
     SoundsPlayer::singleton().play("Auch");
-    parts_.hand.putDown();
+    kit_.hand.putDown();
     // Ticked at once; the treatment itself ends when the removal has played (it calls finishTreatment).
-    parts_.spa.tickUnderWay();
+    kit_.spa.tickUnderWay();
 }
 
 void FaceTouches::startCucumbers() {
@@ -95,16 +95,16 @@ void FaceTouches::startCucumbers() {
 void FaceTouches::checkForCastraveti(int eye) {
     Clip& place = *slicePlaces_[eye - 1];
     bool& laid = eye == 1 ? onCastraveteOchi1 : onCastraveteOchi2;
-    if (place.overlaps(parts_.hand.spot())) {
+    if (place.overlaps(kit_.hand.spot())) {
         place.gotoAndStop(2);
         if (!laid) {
             laid = true;
-            if (parts_.hand.tool() == Tool::TwoCucumberSlices) parts_.hand.hold(Tool::OneCucumberSlice);
+            if (kit_.hand.tool() == Tool::TwoCucumberSlices) kit_.hand.hold(Tool::OneCucumberSlice);
         }
-        parts_.eyes.gotoAndStop(2);
+        kit_.eyes.gotoAndStop(2);
     }
     if (!onCastraveteOchi1 || !onCastraveteOchi2) return;
-    parts_.hand.putDown();
+    kit_.hand.putDown();
     laying1_.stop();
     laying2_.stop();
     slices_.play();

@@ -13,7 +13,7 @@ class FaceObject;
 // the stray brow hairs, taking off the moustache and laying a cucumber slice on each eye.
 class FaceTouches {
 public:
-    FaceTouches(Clip& screen, const TreatmentParts& parts, Clip& mouth);
+    FaceTouches(Clip& screen, const TreatmentKit& kit, Clip& mouth);
 
     static constexpr int kPimples = 9;
     static constexpr int kHairs = 16;        // in each brow
@@ -47,7 +47,7 @@ private:
     // Plucks the hairs of one brow that lie under the spot, counting them in `counter`.
     void pluck(const Brow& brow, int& counter);
 
-    TreatmentParts parts_;
+    TreatmentKit kit_;
     Clip& mouth_;
     std::array<FaceObject*, kPimples> pimples_{};
     std::array<Brow, 2> brows_{};

@@ -23,8 +23,8 @@ Facial* Facial::instance_ = nullptr;
 Facial::Facial(const ClipInit& init, LevelHost& host)
     : LevelScreen(init, host), eyes_(need("eyes")), maskZone_(need("maskZone")), zonaOchi_(need("zonaOchi")),
       cursor_(*this), bar_(need("progressBar")),
-      parts_{.spa = *this, .hand = cursor_, .bar = bar_, .face = maskZone_, .eyes = eyes_}, stages_(*this, parts_),
-      painting_(*this, parts_, stages_), rubbing_(*this, parts_, stages_), touches_(*this, parts_, need("mouth")),
+      kit_{.spa = *this, .hand = cursor_, .bar = bar_, .face = maskZone_, .eyes = eyes_}, stages_(*this, kit_),
+      painting_(*this, kit_, stages_), rubbing_(*this, kit_, stages_), touches_(*this, kit_, need("mouth")),
       checkList_(*this, stepsUsed), eyeCheck_(*this, [this] { checkEyes(); }) {
     gotoAndStop(1);
     SoundsPlayer::singleton().bindMusicButton(need("music_button"));

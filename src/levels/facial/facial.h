@@ -60,7 +60,7 @@ private:
     Clip& zonaOchi_;
     ToolCursor cursor_;
     ProgressBar bar_;
-    TreatmentParts parts_;
+    TreatmentKit kit_;
     ShowerAndTowel stages_;
     MaskPainting painting_;
     Rubbing rubbing_;

@@ -5,8 +5,8 @@
 
 namespace brindova {
 
-MaskPainting::MaskPainting(Clip& screen, const TreatmentParts& parts, ShowerAndTowel& stages)
-    : parts_(parts), stages_(stages), check_(screen, [this] { HitTestCheck(); }) {
+MaskPainting::MaskPainting(Clip& screen, const TreatmentKit& kit, ShowerAndTowel& stages)
+    : kit_(kit), stages_(stages), check_(screen, [this] { HitTestCheck(); }) {
     for (std::size_t i = 0; i < kTreatments.size(); ++i)
         if (kTreatments[i].check == Check::Painting) masks_[i] = &screen.need<MaskColor>(kTreatments[i].layer);
     // Bound on the screen itself, so a press reaches the painting before the finger-paint layer hears
@@ -22,7 +22,7 @@ void MaskPainting::onScreenPress(PointerEvent&) {
 }
 
 void MaskPainting::onScreenRelease(PointerEvent& event) {
-    if (mask_ && parts_.hand.clip().bounds().contains(event.screen)) onMUp();
+    if (mask_ && kit_.hand.clip().bounds().contains(event.screen)) onMUp();
 }
 
 void MaskPainting::onMDown() {
@@ -31,32 +31,32 @@ void MaskPainting::onMDown() {
 }
 
 void MaskPainting::onMUp() {
-    parts_.eyes.gotoAndStop(1);
+    kit_.eyes.gotoAndStop(1);
     mask_->stopDraw();
 }
 
 void MaskPainting::HitTestCheck() {
-    parts_.spa.disarmTools();
+    kit_.spa.disarmTools();
     // The whole cursor counts here, not only its spot: the mask goes on wherever the tool lies on the face.
-    if (!parts_.hand.clip().overlaps(parts_.face)) return;
+    if (!kit_.hand.clip().overlaps(kit_.face)) return;
     ++maskTimer;
-    parts_.bar.show();
-    parts_.bar.set(static_cast<double>(maskTimer) / kTicks);
+    kit_.bar.show();
+    kit_.bar.set(static_cast<double>(maskTimer) / kTicks);
     if (maskTimer < kTicks) return;
     handleStopDragErase();
     maskTimer = 0;
-    parts_.eyes.gotoAndStop(1);
+    kit_.eyes.gotoAndStop(1);
 }
 
 void MaskPainting::handleStopDragErase() {
-    parts_.bar.hide();
-    parts_.bar.set(0);
+    kit_.bar.hide();
+    kit_.bar.set(0);
     // The painting is over: the mask shows whole, and the finger paints no more.
     mask_->stopDraw();
     mask_->completeDraw();
     mask_ = nullptr;
     check_.stop();
-    parts_.hand.putDown();
+    kit_.hand.putDown();
     stages_.addShowerStep();
 }
 

@@ -16,7 +16,7 @@ class ShowerAndTowel;
 // and the shower stage begins.
 class MaskPainting {
 public:
-    MaskPainting(Clip& screen, const TreatmentParts& parts, ShowerAndTowel& stages);
+    MaskPainting(Clip& screen, const TreatmentKit& kit, ShowerAndTowel& stages);
 
     static constexpr int kTicks = 180;
 
@@ -35,7 +35,7 @@ private:
     void onScreenPress(PointerEvent& event);
     void onScreenRelease(PointerEvent& event);
 
-    TreatmentParts parts_;
+    TreatmentKit kit_;
     ShowerAndTowel& stages_;
     std::array<MaskColor*, kTreatments.size()> masks_{};  // by treatment, for those that paint one
     MaskColor* mask_ = nullptr;                           // the one in the hand

@@ -12,19 +12,19 @@ void stepAlpha(Clip& clip, double step) {
     clip.setAlpha(std::clamp(v, 0.0, 1.0));
 }
 
-RubCheck::RubCheck(const Clip& owner, const TreatmentParts& parts, std::function<void()> step)
-    : parts_(parts), step_(std::move(step)), check_(owner, [this] { onTick(); }) {}
+RubCheck::RubCheck(const Clip& owner, const TreatmentKit& kit, std::function<void()> step)
+    : kit_(kit), step_(std::move(step)), check_(owner, [this] { onTick(); }) {}
 
 void RubCheck::onTick() {
-    parts_.spa.disarmTools();
-    parts_.bar.show();
-    if (parts_.hand.spot().overlaps(parts_.face)) step_();
+    kit_.spa.disarmTools();
+    kit_.bar.show();
+    if (kit_.hand.spot().overlaps(kit_.face)) step_();
 }
 
-Rubbing::Rubbing(Clip& screen, const TreatmentParts& parts, ShowerAndTowel& stages)
-    : parts_(parts), stages_(stages), blackDots_(screen.need("mcPuncteNegre")),
+Rubbing::Rubbing(Clip& screen, const TreatmentKit& kit, ShowerAndTowel& stages)
+    : kit_(kit), stages_(stages), blackDots_(screen.need("mcPuncteNegre")),
       redness_(screen.need("mcRosalaPuncteNegre")), ice_(screen.need("IcyFace_cat_9")),
-      dots_(screen, parts, [this] { rubDots(); }), icing_(screen, parts, [this] { rubIce(); }) {
+      dots_(screen, kit, [this] { rubDots(); }), icing_(screen, kit, [this] { rubIce(); }) {
     ice_.hide();
     ice_.setAlpha(0);
     redness_.hide();
@@ -42,7 +42,7 @@ void Rubbing::rubDots() {
         redness_.show();
         stepAlpha(redness_, kDotsRednessStep);
         stepAlpha(blackDots_, -kDotsStep);
-        parts_.bar.set(1 - blackDots_.alpha());
+        kit_.bar.set(1 - blackDots_.alpha());
         return;
     }
     blackDots_.setAlpha(0);
@@ -50,21 +50,21 @@ void Rubbing::rubDots() {
     redness_.setAlpha(1);
     redness_.gotoAndPlay(2);
     dots_.stop();
-    parts_.spa.finishTreatment();
-    parts_.eyes.gotoAndStop(1);
+    kit_.spa.finishTreatment();
+    kit_.eyes.gotoAndStop(1);
 }
 
 void Rubbing::rubIce() {
     if (ice_.alpha() < 1) {
         stepAlpha(ice_, kIceStep);
-        parts_.bar.set(ice_.alpha());
+        kit_.bar.set(ice_.alpha());
         return;
     }
     ice_.setAlpha(1);
-    parts_.bar.hide();
+    kit_.bar.hide();
     icing_.stop();
     stages_.addShowerStep();
-    parts_.eyes.gotoAndStop(1);
+    kit_.eyes.gotoAndStop(1);
 }
 
 }  // namespace brindova

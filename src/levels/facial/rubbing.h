@@ -14,16 +14,15 @@ class ShowerAndTowel;
 // spot lies on the face.
 class RubCheck {
 public:
-    RubCheck(const Clip& owner, const TreatmentParts& parts, std::function<void()> step);
+    RubCheck(const Clip& owner, const TreatmentKit& kit, std::function<void()> step);
 
     void start() { check_.start(); }
     void stop() { check_.stop(); }
-    [[nodiscard]] bool running() const { return check_.running(); }
 
 private:
     void onTick();
 
-    TreatmentParts parts_;
+    TreatmentKit kit_;
     std::function<void()> step_;
     TickCheck check_;
 };
@@ -32,7 +31,7 @@ private:
 // on, which the shower then washes off.
 class Rubbing {
 public:
-    Rubbing(Clip& screen, const TreatmentParts& parts, ShowerAndTowel& stages);
+    Rubbing(Clip& screen, const TreatmentKit& kit, ShowerAndTowel& stages);
 
     static constexpr double kDotsStep = 0.01;
     static constexpr double kDotsRednessStep = 0.02;
@@ -46,7 +45,7 @@ private:
     void rubDots();
     void rubIce();
 
-    TreatmentParts parts_;
+    TreatmentKit kit_;
     ShowerAndTowel& stages_;
     Clip& blackDots_;
     Clip& redness_;

@@ -4,10 +4,10 @@
 
 namespace brindova {
 
-ShowerAndTowel::ShowerAndTowel(Clip& screen, const TreatmentParts& parts)
-    : screen_(screen), parts_(parts), hints_(screen.need("hints")), drops_(screen.need("waterDrops")),
-      showerHead_(screen.need("mcDush")), towel_(screen.need("mcTowel")), washing_(screen, parts, [this] { wash(); }),
-      drying_(screen, parts, [this] { dry(); }) {
+ShowerAndTowel::ShowerAndTowel(Clip& screen, const TreatmentKit& kit)
+    : screen_(screen), kit_(kit), hints_(screen.need("hints")), drops_(screen.need("waterDrops")),
+      showerHead_(screen.need("mcDush")), towel_(screen.need("mcTowel")), washing_(screen, kit, [this] { wash(); }),
+      drying_(screen, kit, [this] { dry(); }) {
     for (std::size_t i = 0; i < kTreatments.size(); ++i) {
         const Treatment& t = kTreatments[i];
         if (!t.layer.empty()) washes_[i].layer = &screen.need(t.layer);
@@ -43,14 +43,14 @@ void ShowerAndTowel::addShowerStep() {
     drops_.setAlpha(0);
     drops_.show();
     showerArmed_ = true;
-    parts_.hand.putDown();
+    kit_.hand.putDown();
 }
 
 void ShowerAndTowel::pickUp(Clip& place, Tool tool, RubCheck& rubbing) {
     picked_ = true;
     showHint(kNoHint);
     place.hide();
-    parts_.hand.hold(tool);
+    kit_.hand.hold(tool);
     rubbing.start();
 }
 
@@ -62,13 +62,13 @@ void ShowerAndTowel::wash() {
     SoundsManager& shower = sound("Shower");
     if (!shower.isPlaying) shower.play();
     shower.setVolume(kShowerVolume);
-    const Treatment& washed = kTreatments[parts_.spa.underWay()];
-    const Wash& w = washes_[parts_.spa.underWay()];
+    const Treatment& washed = kTreatments[kit_.spa.underWay()];
+    const Wash& w = washes_[kit_.spa.underWay()];
     if (drops_.alpha() < 1) {
         stepAlpha(drops_, kDropsStep);
         stepAlpha(*w.layer, -kWashStep);
         if (w.flaw) stepAlpha(*w.flaw, -kWashStep);
-        parts_.bar.set(drops_.alpha());
+        kit_.bar.set(drops_.alpha());
         return;
     }
     drops_.setAlpha(1);
@@ -80,14 +80,14 @@ void ShowerAndTowel::wash() {
         muteSounds();
     }
     addTowelStep();
-    parts_.hand.putDown();
-    parts_.eyes.gotoAndStop(1);
+    kit_.hand.putDown();
+    kit_.eyes.gotoAndStop(1);
 }
 
 void ShowerAndTowel::addTowelStep() {
-    parts_.bar.hide();
+    kit_.bar.hide();
     hintLater(kTowelHint);
-    parts_.bar.set(0);
+    kit_.bar.set(0);
     towelArmed_ = true;
     sound("Shower").setVolume(0);
     showerArmed_ = false;
@@ -106,12 +106,12 @@ void ShowerAndTowel::dry() {
     if (!whoosh.isPlaying) whoosh.play();
     if (drops_.alpha() > 0) {
         stepAlpha(drops_, -kDropsStep);
-        parts_.bar.set(1 - drops_.alpha());
+        kit_.bar.set(1 - drops_.alpha());
         return;
     }
     drops_.setAlpha(0);
     drying_.stop();
-    parts_.spa.finishTreatment();
+    kit_.spa.finishTreatment();
 }
 
 }  // namespace brindova

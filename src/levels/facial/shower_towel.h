@@ -15,7 +15,7 @@ class SoundsManager;
 // the towel answers a press; a hint points at it if it has not been picked up 4 s into its stage.
 class ShowerAndTowel {
 public:
-    ShowerAndTowel(Clip& screen, const TreatmentParts& parts);
+    ShowerAndTowel(Clip& screen, const TreatmentKit& kit);
 
     static constexpr double kHintSeconds = 4;
     static constexpr int kShowerHint = 1;
@@ -62,7 +62,7 @@ private:
     void hintLater(int frame);
 
     Clip& screen_;
-    TreatmentParts parts_;
+    TreatmentKit kit_;
     Clip& hints_;
     Clip& drops_;
     Clip& showerHead_;

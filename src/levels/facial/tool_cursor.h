@@ -45,7 +45,6 @@ public:
     [[nodiscard]] Clip& clip() const { return cursor_; }
     // Found again on each call: every frame of the cursor places a spot of its own.
     [[nodiscard]] Clip& spot() const { return cursor_.need("mcSpot"); }
-    [[nodiscard]] bool following() const { return following_; }
 
 private:
     void show(Tool tool);

@@ -23,7 +23,7 @@ public:
 };
 
 // What every treatment works with: the spa it answers to, the hand, the bar and her face.
-struct TreatmentParts {
+struct TreatmentKit {
     TreatmentHost& spa;
     ToolCursor& hand;
     ProgressBar& bar;

@@ -24,21 +24,21 @@ std::string partOf(CURLU* url, CURLUPart part, unsigned flags = 0) {
 
 }  // namespace
 
-std::optional<LinkParts> parseLinkWithCurl(const std::string& url) {
+std::optional<ParsedLink> parseLinkWithCurl(const std::string& url) {
     const std::unique_ptr<CURLU, UrlFree> parsed(curl_url());
     if (!parsed) return std::nullopt;
     // The store's scheme is not one curl knows: it is read all the same, by the generic rules.
     if (curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME | CURLU_DISALLOW_USER) != CURLUE_OK)
         return std::nullopt;
-    LinkParts parts;
-    parts.scheme = partOf(parsed.get(), CURLUPART_SCHEME);
-    parts.host = partOf(parsed.get(), CURLUPART_HOST);
-    parts.port = partOf(parsed.get(), CURLUPART_PORT);
-    parts.path = partOf(parsed.get(), CURLUPART_PATH);
-    parts.query = partOf(parsed.get(), CURLUPART_QUERY);
-    parts.normalised = partOf(parsed.get(), CURLUPART_URL, CURLU_NO_DEFAULT_PORT);
-    if (parts.host.empty() || parts.normalised.empty()) return std::nullopt;
-    return parts;
+    ParsedLink pieces;
+    pieces.scheme = partOf(parsed.get(), CURLUPART_SCHEME);
+    pieces.host = partOf(parsed.get(), CURLUPART_HOST);
+    pieces.port = partOf(parsed.get(), CURLUPART_PORT);
+    pieces.path = partOf(parsed.get(), CURLUPART_PATH);
+    pieces.query = partOf(parsed.get(), CURLUPART_QUERY);
+    pieces.normalised = partOf(parsed.get(), CURLUPART_URL, CURLU_NO_DEFAULT_PORT);
+    if (pieces.host.empty() || pieces.normalised.empty()) return std::nullopt;
+    return pieces;
 }
 
 std::optional<std::string> openWithSdl(const std::string& url) {

@@ -6,7 +6,7 @@ namespace brindova {
 
 // The desktop's part of the links module: addresses read by libcurl's URL API (a user name or password
 // refused by it, the address written back as it normalises it, default port left out).
-std::optional<LinkParts> parseLinkWithCurl(const std::string& url);
+std::optional<ParsedLink> parseLinkWithCurl(const std::string& url);
 
 // Hands an address to the system's browser; says why where it could not, nothing where it did.
 using UrlOpener = std::function<std::optional<std::string>(const std::string& url)>;

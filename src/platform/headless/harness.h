@@ -14,12 +14,12 @@
 namespace brindova {
 
 struct HarnessOptions {
-    std::string assetsDir;  // holds library/, art/ and sounds/
+    std::string assetsDir{};  // holds library/, art/ and sounds/
     Point screen{kCanvasWidth, kCanvasHeight};
-    std::function<void(ClassRegistry&)> registerClasses;
+    std::function<void(ClassRegistry&)> registerClasses{};
     Storage* storage = nullptr;  // default: records kept in memory
     Http* http = nullptr;        // default: no network
-    std::optional<LinkFilter> links;  // default: the runtime's own parser, store links only
+    std::optional<LinkFilter> links{};  // default: the runtime's own parser, store links only
 };
 
 // The game on the headless backend: a test drives it tick by tick and reads what it asked for.

@@ -131,18 +131,10 @@ Point Driver::toScreen(Point canvas) const {
 }
 
 void Driver::pressAt(Point canvas) { stage_.pointerDown(toScreen(canvas)); }
-void Driver::releaseAt(Point canvas) {
-    // A finger: once lifted it is over nothing.
-    stage_.pointerUp(toScreen(canvas));
-    stage_.pointerGone();
-}
+void Driver::releaseAt(Point canvas) { stage_.pointerUp(toScreen(canvas)); }
 void Driver::moveAt(Point canvas) { stage_.pointerMove(toScreen(canvas)); }
 
-void Driver::lift() {
-    const Point at = stage_.pointerPosition();
-    const Point scale = stage_.canvasScale();
-    releaseAt({at.x / scale.x, at.y / scale.y});
-}
+void Driver::lift() { stage_.pointerUp(stage_.pointerPosition()); }
 
 void Driver::tap(const std::string& path) { tapAt(aimAt(path)); }
 
