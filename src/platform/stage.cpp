@@ -75,22 +75,19 @@ void Stage::tick() {
 }
 
 void Stage::advancePlaying() {
-    // Collected first: entering a frame changes the list.
-    playingScratch_.clear();
-    playingLives_.clear();
-    std::vector<Clip*> stack;
-    if (root_) stack.push_back(root_.get());
-    while (!stack.empty()) {
-        Clip* c = stack.back();
-        stack.pop_back();
-        if (c->isPlaying()) {
-            playingScratch_.push_back(c);
-            playingLives_.push_back(c->life());
-        }
-        for (const auto& child : c->children()) stack.push_back(child.get());
+    // Collected first: entering a frame changes the list. The lists keep their room from tick to tick,
+    // so a tick allocates nothing however many clips play.
+    playing_.clear();
+    walk_.clear();
+    if (root_) walk_.push_back(root_.get());
+    while (!walk_.empty()) {
+        Clip* c = walk_.back();
+        walk_.pop_back();
+        if (c->isPlaying()) playing_.emplace_back(c, c->life());
+        for (const auto& child : c->children()) walk_.push_back(child.get());
     }
-    for (std::size_t i = 0; i < playingScratch_.size(); ++i)
-        if (!playingLives_[i].expired()) playingScratch_[i]->advance();
+    for (const auto& [clip, life] : playing_)
+        if (!life.expired()) clip->advance();
 }
 
 bool Stage::needsClock() const {

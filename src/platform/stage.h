@@ -220,8 +220,8 @@ private:
     HandlerList<void(KeyEvent&), KeyWay> keyHandlers_;
     HandlerList<void(bool)> focusHandlers_;
     std::vector<std::unique_ptr<Clip>> removed_;
-    std::vector<Clip*> playingScratch_;
-    std::vector<Life> playingLives_;
+    std::vector<std::pair<Clip*, Life>> playing_;  // the clips a tick moves on, in the order it does
+    std::vector<Clip*> walk_;                       // the clips still to look at while collecting them
     Gestures gestures_{*this};
     InputWatcher* inputWatcher_ = nullptr;
 };
