@@ -19,6 +19,7 @@
 #include "app/game.h"
 #include "platform/script/driver.h"
 #include "platform/desktop/app.h"
+#include "platform/desktop/art_cache.h"
 #include "platform/desktop/audio.h"
 #include "platform/desktop/command_line.h"
 #include "platform/desktop/folders.h"
@@ -26,6 +27,7 @@
 #include "platform/desktop/http.h"
 #include "platform/desktop/link_opener.h"
 #include "platform/desktop/painter.h"
+#include "platform/desktop/raster_workers.h"
 #include "platform/desktop/renderer.h"
 #include "platform/script/recorder.h"
 #include "platform/script/script.h"
@@ -237,6 +239,34 @@ int playRecorded(const CommandLine& options, Stage& stage, EventLog& log, SdlWin
     return 0;
 }
 
+// The rendered graphics kept between launches, in the user's cache folder; a scripted run keeps its own in
+// a fresh folder that goes with it, so that no run draws what another wrote. None with --no-cache.
+class RunArtCache {
+public:
+    RunArtCache(const CommandLine& options, bool scripted) {
+        if (!options.artCache) return;
+        std::string folder = defaultCacheDir();
+        if (scripted) {
+            std::string pattern = (std::filesystem::temp_directory_path() / "brindova-art-XXXXXX").string();
+            if (mkdtemp(pattern.data()) == nullptr) return;
+            folder = own_ = pattern;
+        }
+        cache_.emplace(folder, options.artCacheBytes, rendererVersion());
+    }
+    ~RunArtCache() {
+        cache_.reset();
+        std::error_code ec;
+        if (!own_.empty()) std::filesystem::remove_all(own_, ec);
+    }
+    RunArtCache(const RunArtCache&) = delete;
+    RunArtCache& operator=(const RunArtCache&) = delete;
+    ArtCache* get() { return cache_ ? &*cache_ : nullptr; }
+
+private:
+    std::string own_;
+    std::optional<ArtCache> cache_;
+};
+
 // The scripted run's steps, read before anything starts so a broken script costs no window.
 std::optional<std::vector<ScriptStep>> readScript(const std::string& path) {
     std::ifstream in(path);
@@ -282,9 +312,12 @@ int run(const CommandLine& options) {
 #if BRINDOVA_SANITIZE
     keepLibrariesLoaded();
 #endif
+    // Before the renderer: its workers may use it until they stop.
+    RunArtCache artCache(options, scripted);
     SdlRenderer renderer(window.renderer());
     // A recording's splash takes the ticks a scripted run's does.
     renderer.setPrepareAtOnce(scripted || recording);
+    renderer.setArtCache(artCache.get());
     FileStorage storage(options.dataDir.empty() ? defaultDataDir() : options.dataDir, logged);
     CurlHttp http;
     SdlLinks links(linkFilter(settings, parseLinkWithCurl), !scripted, logged);

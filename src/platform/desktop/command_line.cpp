@@ -28,6 +28,15 @@ void readWindowSize(const std::string& flag, const std::string& value, WindowOpt
     out.height = h;
 }
 
+std::size_t readMegabytes(const std::string& flag, const std::string& value) {
+    constexpr std::size_t kMost = std::size_t{1} << 20;  // a terabyte, in megabytes
+    std::size_t mb = 0;
+    const char* s = value.data();
+    if (std::from_chars(s, s + value.size(), mb).ptr != s + value.size() || mb > kMost)
+        throw CommandLineError(flag + " " + value + ": expected a size in megabytes, from 0 to " + std::to_string(kMost));
+    return mb << 20;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& args, CommandLine options) {
@@ -57,6 +66,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, CommandLine o
         else if (flag == "--log") options.logFile = value();
         else if (flag == "--record") options.recordFile = value();
         else if (flag == "--assets") options.assetsDir = value();
+        else if (flag == "--no-cache") options.artCache = false;
+        else if (flag == "--cache-size") options.artCacheBytes = readMegabytes(flag, value());
         else throw CommandLineError("unknown flag " + flag + " (see --help)");
     }
     if (!options.shotsDir.empty() && options.script.empty())
@@ -84,6 +95,9 @@ Prepare the bride for her wedding.
   --mute                  play without sound
   --parental-gate         ask a grown-up's challenge before opening any address outside the game
   --assets DIR            the game's assets (library/, art/, sounds/)
+  --no-cache              render every graphic afresh, keeping none between launches
+  --cache-size MB         the most the graphics kept between launches take (default 256), in
+                          $XDG_CACHE_HOME/brindova (a scripted run keeps its own, for that run only)
   --script FILE           play the steps of FILE as fast as possible, then stop (docs/scripts.md)
   --shots DIR             where a script's `shot NAME` steps write NAME.png
   --log FILE              write each sound, link, picture, record and screen of a scripted or recorded run to FILE

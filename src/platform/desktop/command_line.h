@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ struct CommandLine {
     std::string shotsDir;
     std::string logFile;
     std::string recordFile;  // where the player's session is written as a script
+    bool artCache = true;     // rendered graphics kept between launches
+    std::size_t artCacheBytes = std::size_t{256} << 20;
 };
 
 // Reads the flags after the program's name over `defaults`; throws CommandLineError.

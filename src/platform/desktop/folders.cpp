@@ -43,6 +43,12 @@ std::string defaultDataDir() {
     return data + "/brindova";
 }
 
+std::string defaultCacheDir() {
+    std::string cache = env("XDG_CACHE_HOME");
+    if (cache.empty() || cache[0] != '/') cache = home() + "/.cache";
+    return cache + "/brindova";
+}
+
 std::string defaultPicturesDir() {
     std::string pictures = xdgPicturesDir();
     if (pictures.empty()) pictures = home() + "/Pictures";

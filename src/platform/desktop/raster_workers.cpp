@@ -5,8 +5,10 @@
 #include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <xxhash.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/library.h"
 
@@ -40,16 +42,7 @@ int cornerInsetOf(const Picture& p) {
     return inset;
 }
 
-}  // namespace
-
-std::uint32_t straightAlpha(std::uint32_t p) {
-    const std::uint32_t a = p >> 24;
-    if (a == 255 || a == 0) return a == 0 ? 0 : p;
-    auto c = [&](int shift) { return std::min(255u, (((p >> shift) & 0xFF) * 255 + a / 2) / a) << shift; };
-    return (a << 24) | c(16) | c(8) | c(0);
-}
-
-Raster rasterise(const GraphicDef& graphic, int w, int h) {
+Raster renderSvg(const GraphicDef& graphic, int w, int h) {
     GError* error = nullptr;
     RsvgHandle* svg = rsvg_handle_new_from_file(graphic.svgPath.c_str(), &error);
     if (svg == nullptr) {
@@ -74,12 +67,41 @@ Raster rasterise(const GraphicDef& graphic, int w, int h) {
     cairo_surface_destroy(surface);
     g_object_unref(svg);
     if (!ok) return {};
-    Raster out{picture, cornerInsetOf(*picture)};
+    const int inset = cornerInsetOf(*picture);
     std::transform(picture->pixels.begin(), picture->pixels.end(), picture->pixels.begin(), straightAlpha);
-    return out;
+    return Raster{w, h, picture->pixels.data(), picture, inset};
 }
 
-RasterWorkers::RasterWorkers(std::vector<Job> jobs) : waiting_(jobs.begin(), jobs.end()) {
+}  // namespace
+
+std::uint32_t straightAlpha(std::uint32_t p) {
+    const std::uint32_t a = p >> 24;
+    if (a == 255 || a == 0) return a == 0 ? 0 : p;
+    auto c = [&](int shift) { return std::min(255u, (((p >> shift) & 0xFF) * 255 + a / 2) / a) << shift; };
+    return (a << 24) | c(16) | c(8) | c(0);
+}
+
+std::uint64_t rendererVersion() {
+    // Raised whenever rasterise draws the same SVG differently (its scaling, its alpha, its corner inset).
+    constexpr int kRasterising = 1;
+    const std::string version = "rsvg " + std::to_string(rsvg_major_version) + "." + std::to_string(rsvg_minor_version) +
+                                "." + std::to_string(rsvg_micro_version) + " cairo " + cairo_version_string() +
+                                " rasterise " + std::to_string(kRasterising);
+    return XXH3_64bits(version.data(), version.size());
+}
+
+Raster rasterise(const GraphicDef& graphic, int w, int h, ArtCache* cache) {
+    const std::optional<ArtKey> key = cache != nullptr ? cache->keyOf(graphic.svgPath, w, h) : std::nullopt;
+    if (key) {
+        if (std::optional<ArtCache::Found> found = cache->find(*key))
+            return Raster{w, h, found->pixels, std::move(found->mapping), found->cornerInset};
+    }
+    Raster made = renderSvg(graphic, w, h);
+    if (key && made.pixels != nullptr) cache->store(*key, made.cornerInset, made.pixels);
+    return made;
+}
+
+RasterWorkers::RasterWorkers(std::vector<Job> jobs, ArtCache* cache) : cache_(cache), waiting_(jobs.begin(), jobs.end()) {
     const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(cores()), waiting_.size());
     for (std::size_t i = 0; i < count; ++i) threads_.emplace_back([this] { work(); });
 }
@@ -116,7 +138,7 @@ void RasterWorkers::work() {
         underWay_.emplace_back(job.key, job.kept);
         aheadBytes_ += bytesOf(job);
         lock.unlock();
-        Raster raster = rasterise(job.graphic, job.width, job.height);
+        Raster raster = rasterise(job.graphic, job.width, job.height, cache_);
         lock.lock();
         std::erase(underWay_, std::pair{job.key, job.kept});
         finished_.push_back(Finished{Done{job.key, std::move(raster), job.kept}, bytesOf(job)});

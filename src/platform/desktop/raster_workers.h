@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/desktop/art_cache.h"
 #include "platform/library.h"
 #include "platform/picture.h"
 
@@ -16,13 +17,20 @@ namespace brindova {
 
 // A graphic rendered at one size, ready for a texture.
 struct Raster {
-    PicturePtr pixels;  // straight alpha, as SDL blends; nothing where the SVG cannot be read or drawn
+    int width = 0;
+    int height = 0;
+    const std::uint32_t* pixels = nullptr;  // straight alpha, as SDL blends; null where the SVG cannot be read or drawn
+    std::shared_ptr<const void> owner;      // what holds the pixels: a picture rendered, or a cache file mapped
     // How far into its corners it is not opaque, in pixels; -1 where it is no rectangle (SdlRenderer::Texture).
     int cornerInset = -1;
 };
 
-// The graphic's SVG stretched over w x h pixels by librsvg and cairo, on the calling thread.
-Raster rasterise(const GraphicDef& graphic, int w, int h);
+// The graphic's SVG stretched over w x h pixels by librsvg and cairo, on the calling thread; taken from
+// `cache` where it holds them (it may be null), and kept there once rendered.
+Raster rasterise(const GraphicDef& graphic, int w, int h, ArtCache* cache = nullptr);
+// What the cache keys rendered graphics by, besides their SVG and size: the versions of librsvg and cairo
+// and of the way rasterise uses them.
+std::uint64_t rendererVersion();
 
 // Cairo's premultiplied pixel as SDL's straight alpha.
 std::uint32_t straightAlpha(std::uint32_t premultiplied);
@@ -50,7 +58,8 @@ public:
         bool kept = true;
     };
 
-    explicit RasterWorkers(std::vector<Job> jobs);
+    // Graphics are looked up in `cache` (may be null) and kept there.
+    RasterWorkers(std::vector<Job> jobs, ArtCache* cache);
     // Jobs not started are dropped; those under way are finished first.
     ~RasterWorkers();
     RasterWorkers(const RasterWorkers&) = delete;
@@ -73,6 +82,7 @@ private:
     void work();
     [[nodiscard]] bool mayStart() const;
 
+    ArtCache* cache_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Job> waiting_;

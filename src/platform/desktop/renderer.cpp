@@ -264,7 +264,7 @@ std::map<SdlRenderer::GraphicKey, SdlRenderer::Texture>::iterator SdlRenderer::m
     if (!made) {
         const GraphicDef& graphic = *std::get<0>(key);
         const auto [w, h] = pixelsOf(graphic, std::get<1>(key), std::get<2>(key));
-        made = rasterise(graphic, w, h);
+        made = rasterise(graphic, w, h, cache_);
     }
     return keep(key, std::move(*made));
 }
@@ -278,15 +278,15 @@ std::optional<SdlRenderer::GraphicKey> SdlRenderer::preparedKeyOf(const GraphicD
 std::map<SdlRenderer::GraphicKey, SdlRenderer::Texture>::iterator SdlRenderer::keep(const GraphicKey& key, Raster raster) {
     if (const auto found = graphics_.find(key); found != graphics_.end()) return found;
     // Room is made first: what it lets go may not be the graphic being kept.
-    if (raster.pixels) makeRoom(bytesOf(raster.pixels->width, raster.pixels->height));
+    if (raster.pixels != nullptr) makeRoom(bytesOf(raster.width, raster.height));
     const auto it = graphics_.try_emplace(key).first;
     ++counts_.rasterised;
     Texture& texture = it->second;
     texture.lastUsed = frame_;
-    if (raster.pixels) {
+    if (raster.pixels != nullptr) {
         // A texture the GPU refuses is no fault of the artwork: it is drawn as nothing.
-        if (sizeTexture(texture, raster.pixels->width, raster.pixels->height) &&
-            SDL_UpdateTexture(texture.texture.get(), nullptr, raster.pixels->pixels.data(), raster.pixels->width * 4) == 0)
+        if (sizeTexture(texture, raster.width, raster.height) &&
+            SDL_UpdateTexture(texture.texture.get(), nullptr, raster.pixels, raster.width * 4) == 0)
             counts_.uploadedPixels += static_cast<long>(texture.width) * texture.height;
         texture.cornerInset = raster.cornerInset;
     } else {
@@ -354,7 +354,7 @@ Preparation SdlRenderer::advancePreparing(bool finish) {
     if (!waitingJobs_.empty() && (wait || frame_ > preparedAt_)) {
         // What a frame has drawn meanwhile is made already.
         std::erase_if(waitingJobs_, [&](const RasterWorkers::Job& job) { return graphics_.count(job.key) != 0; });
-        if (!waitingJobs_.empty()) workers_ = std::make_unique<RasterWorkers>(std::move(waitingJobs_));
+        if (!waitingJobs_.empty()) workers_ = std::make_unique<RasterWorkers>(std::move(waitingJobs_), cache_);
         waitingJobs_.clear();
     }
     while (workers_ && (wait || uploadTime_ < kUploadsPerFrame)) {
@@ -362,7 +362,7 @@ Preparation SdlRenderer::advancePreparing(bool finish) {
         std::optional<RasterWorkers::Done> done = workers_->takeFinished(wait);
         if (!done) break;
         if (done->kept) keep(done->key, std::move(done->raster));
-        else if (!done->raster.pixels) noteUnreadable(*std::get<0>(done->key));
+        else if (done->raster.pixels == nullptr) noteUnreadable(*std::get<0>(done->key));
         uploadTime_ += std::chrono::steady_clock::now() - start;
     }
     const std::size_t left = workers_ ? workers_->left() : waitingJobs_.size();

@@ -54,6 +54,8 @@ public:
     // Every graphic prepared is made at the first advance, waited for: a scripted run shows the same
     // splash each time.
     void setPrepareAtOnce(bool atOnce) { prepareAtOnce_ = atOnce; }
+    // Graphics are looked up in `cache` before they are rendered, and kept there after; null: none.
+    void setArtCache(ArtCache* cache) { cache_ = cache; }
     void present(const std::vector<DrawItem>& items) override;
     void presentChanged(const std::vector<DrawItem>& items, const std::vector<Rect>& regions) override;
     PicturePtr capture() override;
@@ -205,6 +207,7 @@ private:
     long preparedAt_ = 0;                          // the present before which preparing began
     Preparation preparation_;
     bool prepareAtOnce_ = false;
+    ArtCache* cache_ = nullptr;
     // The present whose frame the uploads are taking time from, since when, and how much they took.
     long uploadFrame_ = -1;
     std::chrono::steady_clock::time_point uploadSince_;

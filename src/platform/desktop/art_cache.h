@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace brindova {
+
+// What a rendered graphic is kept under: its SVG's content, its size in pixels and the renderer that drew it.
+struct ArtKey {
+    std::uint64_t svgLow = 0, svgHigh = 0;  // a 128-bit hash of the SVG file's bytes
+    std::uint32_t width = 0, height = 0;
+    std::uint64_t renderer = 0;  // changes whenever the same SVG would come out as other pixels
+    bool operator==(const ArtKey&) const = default;
+};
+
+// One file of the cache, as it lies: a header of 64 bytes, then width x height pixels of straight alpha.
+struct ArtEntry {
+    ArtKey key;
+    int cornerInset = -1;
+    const std::uint8_t* pixels = nullptr;  // width * height * 4 bytes, inside the bytes read
+};
+
+inline constexpr std::size_t kArtHeaderBytes = 64;
+// The largest graphic kept: a texture's largest side, squared.
+inline constexpr std::uint32_t kArtLargestSide = 4096;
+
+// Reads an entry from bytes that may be anything: a damaged, truncated or foreign file gives nothing. The
+// header's fields and the pixels are each checked against their checksum before anything in them is trusted.
+std::optional<ArtEntry> readArtEntry(std::span<const std::uint8_t> bytes);
+// The bytes of an entry: header and pixels.
+std::string writeArtEntry(const ArtKey& key, int cornerInset, const std::uint32_t* pixels);
+
+// Rendered graphics kept between launches in a folder of their own, one file an entry named by its key,
+// read back memory-mapped. Any number of games may share the folder: files are written whole under another
+// name and renamed into place, and one that fails its checks is ignored and written again. The files stay
+// within a limit in bytes, those used longest ago going first. Any thread may call it.
+class ArtCache {
+public:
+    // Pixels mapped from a cache file, straight alpha, held for as long as the mapping is.
+    struct Found {
+        std::shared_ptr<const void> mapping;
+        const std::uint32_t* pixels = nullptr;
+        int cornerInset = -1;
+    };
+
+    // `folder` is made where missing. `renderer` is the renderer's version (see ArtKey).
+    ArtCache(std::string folder, std::size_t limitBytes, std::uint64_t renderer);
+
+    // The key of `svgPath` drawn at w x h; nothing where the SVG cannot be read.
+    [[nodiscard]] std::optional<ArtKey> keyOf(const std::string& svgPath, int width, int height);
+    [[nodiscard]] std::optional<Found> find(const ArtKey& key);
+    void store(const ArtKey& key, int cornerInset, const std::uint32_t* pixels);
+
+    [[nodiscard]] const std::string& folder() const { return folder_; }
+    [[nodiscard]] std::string fileOf(const ArtKey& key) const;
+
+private:
+    struct File {
+        long long usedNs = 0;
+        std::size_t bytes = 0;
+    };
+    // Reads what the folder holds; called with mutex_ held.
+    void scan();
+    // Removes the files used longest ago until the folder is within the limit; called with mutex_ held.
+    void trim();
+
+    std::string folder_;
+    std::size_t limit_;
+    std::uint64_t renderer_;
+    std::mutex mutex_;
+    std::map<std::string, std::pair<std::uint64_t, std::uint64_t>> svgHashes_;  // by SVG path
+    std::optional<std::map<std::string, File>> files_;  // by name, once a store needs them
+    std::size_t total_ = 0;
+    std::uint64_t written_ = 0;  // for the names of files being written
+};
+
+}  // namespace brindova
