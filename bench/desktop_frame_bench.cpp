@@ -69,7 +69,7 @@ void BM_IdleFrame(benchmark::State& state) {
     OfflineHttp http;
     RecordingLinks links(log);
     RecordingGallery gallery(log);
-    HeadlessApp app(Point{1080, 1920});
+    HeadlessApp app;
     CairoPainter painter;
     Services services{screen.renderer, audio, storage, http, links, gallery, app, painter};
     const Library library;

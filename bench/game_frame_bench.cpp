@@ -183,7 +183,7 @@ private:
     OfflineHttp http_;
     RecordingLinks links_{log_};
     RecordingGallery gallery_{log_};
-    HeadlessApp app_{kScreen};
+    HeadlessApp app_;
     CairoPainter painter_;
     std::unique_ptr<Services> services_;
     std::unique_ptr<Stage> stage_;

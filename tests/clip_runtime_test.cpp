@@ -698,16 +698,38 @@ TEST_F(Runtime, NumberedFamiliesGiveTheirNumber) {
     EXPECT_EQ(screen.need("panel").nameNumber(), -1);
 }
 
-TEST(CanvasStretch, ShorterSideIsTheWidth) {
+TEST(CanvasFit, FitsWholeAndCentredOrStretchesEachAxis) {
     struct Case {
+        CanvasRule rule;
         Point screen;
-        double sx, sy;
+        double sx, sy, left, top;
     };
-    const Case cases[] = {{{800, 1280}, 1, 1}, {{1280, 800}, 1, 1}, {{960, 1280}, 1.2, 1}, {{1080, 1920}, 1.35, 1.5}};
+    const Case cases[] = {
+        // Fitted: one scale, the smaller; centred on whole pixels.
+        {CanvasRule::Fit, {800, 1280}, 1, 1, 0, 0},
+        {CanvasRule::Fit, {450, 720}, 0.5625, 0.5625, 0, 0},
+        {CanvasRule::Fit, {390, 844}, 0.4875, 0.4875, 0, 110},  // a tall phone: room above and below
+        {CanvasRule::Fit, {768, 1024}, 0.8, 0.8, 64, 0},        // a tablet: room beside
+        {CanvasRule::Fit, {1024, 600}, 0.46875, 0.46875, 325, 0},
+        {CanvasRule::Fit, {1920, 1080}, 0.84375, 0.84375, 623, 0},  // 622.5 rounds away from zero
+        // Stretched: the shorter side is the width, each axis on its own, at the top-left.
+        {CanvasRule::Stretch, {800, 1280}, 1, 1, 0, 0},
+        {CanvasRule::Stretch, {450, 720}, 0.5625, 0.5625, 0, 0},
+        {CanvasRule::Stretch, {1280, 800}, 1, 1, 0, 0},
+        {CanvasRule::Stretch, {960, 1280}, 1.2, 1, 0, 0},
+        {CanvasRule::Stretch, {1080, 1920}, 1.35, 1.5, 0, 0},
+    };
     for (const Case& c : cases) {
-        const Point s = canvasStretch(c.screen);
-        EXPECT_DOUBLE_EQ(s.x, c.sx) << c.screen.x << "x" << c.screen.y;
-        EXPECT_DOUBLE_EQ(s.y, c.sy) << c.screen.x << "x" << c.screen.y;
+        const CanvasFit f = fitCanvas(c.screen, c.rule);
+        const std::string at = std::to_string(int(c.screen.x)) + "x" + std::to_string(int(c.screen.y)) +
+                               (c.rule == CanvasRule::Fit ? " fitted" : " stretched");
+        EXPECT_DOUBLE_EQ(f.scale.x, c.sx) << at;
+        EXPECT_DOUBLE_EQ(f.scale.y, c.sy) << at;
+        EXPECT_DOUBLE_EQ(f.offset.x, c.left) << at;
+        EXPECT_DOUBLE_EQ(f.offset.y, c.top) << at;
+        const Point corner = f.toCanvas(f.toScreen({800, 1280}));
+        EXPECT_NEAR(corner.x, 800, 1e-9) << at << ": a touch comes back where it was drawn";
+        EXPECT_NEAR(corner.y, 1280, 1e-9) << at;
     }
 }
 

@@ -769,7 +769,7 @@ public:
     OfflineHttp http;
     RecordingLinks links{log};
     RecordingGallery gallery{log};
-    HeadlessApp app{kScreen};
+    HeadlessApp app;
     CairoPainter painter;
     std::unique_ptr<Services> services;
     std::unique_ptr<Stage> stage;

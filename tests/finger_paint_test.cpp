@@ -135,7 +135,7 @@ TEST(FingerPaint, NailColoursComeFromTheTableAndAStrokeKeepsItsColour) {
     nail.setColor(4);
     nail.startDraw();
     const Point centre = nail.colorMC().bounds().centre();
-    const Point canvas{centre.x / g.h.stage().canvasScale().x, centre.y / g.h.stage().canvasScale().y};
+    const Point canvas = g.h.stage().canvasFit().toCanvas(centre);
     g.h.driver().pressAt(canvas);
     nail.setColor(1);  // during the stroke: the next one takes it
     g.h.ticks(1);

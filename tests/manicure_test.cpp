@@ -56,12 +56,12 @@ struct Salon {
     // A stroke across the zoomed nail.
     void paintStroke() {
         const Rect r = at("finger/nail").bounds();
-        const Point s = g.h.stage().canvasScale();
-        const double y = r.centre().y / s.y;
-        g.h.driver().pressAt({r.x0 / s.x + 20, y});
-        g.h.driver().moveAt({r.x1 / s.x - 20, y});
+        const CanvasFit fit = g.h.stage().canvasFit();
+        const Point from = fit.toCanvas({r.x0, r.centre().y}), to = fit.toCanvas({r.x1, r.centre().y});
+        g.h.driver().pressAt({from.x + 20, from.y});
+        g.h.driver().moveAt({to.x - 20, to.y});
         g.h.ticks(2);
-        g.h.driver().releaseAt({r.x1 / s.x - 20, y});
+        g.h.driver().releaseAt({to.x - 20, to.y});
     }
     NailColor& zoomedPaint() { return polish().paintOf(at("finger/nail")); }
     int coats(const std::string& nail) {

@@ -198,8 +198,7 @@ Point Monkey::somewhereOn(const Clip& clip) {
     if (box.empty()) return anywhere();
     // Mostly the middle, where a child aims; sometimes anywhere on the clip.
     const Point screen = below(3) == 0 ? Point{between(box.x0, box.x1), between(box.y0, box.y1)} : box.centre();
-    const Point scale = stage.canvasScale();
-    return {screen.x / scale.x, screen.y / scale.y};
+    return stage.canvasFit().toCanvas(screen);
 }
 
 Point Monkey::anywhere() { return {between(0, kCanvasWidth), between(0, kCanvasHeight)}; }
@@ -265,8 +264,7 @@ void Monkey::backKey() {
     game_->h.ticks(1);
     if (router->exitPop.visible()) {
         const Rect box = router->exitPop.need("no").bounds();
-        const Point scale = stage.canvasScale();
-        game_->h.driver().tapAt({box.centre().x / scale.x, box.centre().y / scale.y});
+        game_->h.driver().tapAt(stage.canvasFit().toCanvas(box.centre()));
     }
 }
 

@@ -74,21 +74,56 @@ TEST(StartUp, RegistersTheSoundTableInOrder) {
     EXPECT_FALSE(g.sounds().getSound("Click")->type());
 }
 
-TEST(Scale, ShorterSideIsTheWidth) {
+// Where a clip that holds the canvas lies against where the stage lays the canvas.
+void expectOnCanvas(const Clip& clip, const CanvasFit& fit, const std::string& what) {
+    EXPECT_DOUBLE_EQ(clip.x(), fit.offset.x) << what;
+    EXPECT_DOUBLE_EQ(clip.y(), fit.offset.y) << what;
+    EXPECT_DOUBLE_EQ(clip.scaleX(), fit.scale.x) << what;
+    EXPECT_DOUBLE_EQ(clip.scaleY(), fit.scale.y) << what;
+}
+
+TEST(Scale, TheRouterAndTheSplashArtLieWhereTheStageLaysTheCanvas) {
     struct Case {
+        CanvasRule rule;
         Point screen;
-        double sx, sy;
     };
-    for (const Case& c : {Case{{1280, 800}, 1.0, 1.0}, Case{{960, 1280}, 1.2, 1.0}, Case{{1080, 1920}, 1.35, 1.5}}) {
+    const Case cases[] = {{CanvasRule::Fit, {1024, 600}}, {CanvasRule::Fit, {390, 844}}, {CanvasRule::Fit, {768, 1024}},
+                          {CanvasRule::Stretch, {1280, 800}}, {CanvasRule::Stretch, {960, 1280}},
+                          {CanvasRule::Stretch, {1080, 1920}}};
+    for (const Case& c : cases) {
         HarnessOptions o;
         o.screen = c.screen;
+        o.canvas = c.rule;
         Game g(o);
-        EXPECT_DOUBLE_EQ(g.h.at("Symbol1copy2_3").scaleX(), c.sx) << "the splash art stretches the same way";
-        EXPECT_DOUBLE_EQ(g.h.at("Symbol1copy2_3").scaleY(), c.sy);
+        const CanvasFit fit = fitCanvas(c.screen, c.rule);
+        const std::string at = std::to_string(int(c.screen.x)) + "x" + std::to_string(int(c.screen.y));
+        expectOnCanvas(g.h.at("Symbol1copy2_3"), fit, at + ": the splash art");
         g.toTitle();
-        EXPECT_DOUBLE_EQ(g.router().scaleX(), c.sx) << c.screen.x << "x" << c.screen.y;
-        EXPECT_DOUBLE_EQ(g.router().scaleY(), c.sy) << c.screen.x << "x" << c.screen.y;
+        expectOnCanvas(g.router(), fit, at + ": the router");
     }
+}
+
+TEST(Scale, ALandscapeStartAndAResizeShowTheWholeCanvasAndTouchesLandOnIt) {
+    HarnessOptions o;
+    o.screen = {1024, 600};
+    Game g(o);
+    g.toTitle();
+    // The start button lies low on the title screen: cut away where a landscape screen was stretched.
+    const Rect start = g.h.at("btnStart").bounds();
+    EXPECT_GE(start.y0, 0);
+    EXPECT_LE(start.y1, 600);
+    EXPECT_GE(start.x0, 325) << "within the centred canvas";
+    EXPECT_LE(start.x1, 1024 - 325);
+    g.h.stage().setScreenSize({390, 844});
+    expectOnCanvas(g.router(), fitCanvas({390, 844}, CanvasRule::Fit), "after the resize");
+    // A finger in screen pixels where the button now shows.
+    const Point centre = g.h.at("btnStart").bounds().centre();
+    EXPECT_GT(centre.y, 110) << "below the room left above the canvas";
+    g.h.stage().pointerDown(centre);
+    g.h.ticks(1);
+    g.h.stage().pointerUp(centre);
+    g.h.ticks(1);
+    EXPECT_EQ(currentScreenLabel(), "LevelSelect") << "a tap on the resized screen lands on its button";
 }
 
 TEST(BackKey, ClicksTwiceAndShowsTheExitPromptOnRelease) {

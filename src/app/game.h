@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/canvas.h"
 #include "platform/clip.h"
 #include "platform/library.h"
 #include "platform/links.h"
@@ -19,6 +20,8 @@ struct GameSettings {
     std::string linkHosts = BRINDOVA_LINK_HOSTS;
     // Every address that leaves the game first asks a grown-up's challenge (stores' children's categories).
     bool parentalGate = BRINDOVA_PARENTAL_GATE;
+    // How the canvas lies on the screen: fitted whole and centred, or stretched over it on each axis.
+    CanvasRule canvas = BRINDOVA_STRETCH ? CanvasRule::Stretch : CanvasRule::Fit;
     // Where the challenges come from; none: a fresh seed each run.
     std::optional<std::uint32_t> gateSeed;
 };

@@ -68,7 +68,7 @@ void Main::startPreparing() {
     };
     visit(*symbol());
     for (const auto& [name, graphic] : stage().library().graphics()) add(&graphic);
-    const Point scale = stage().canvasScale();
+    const Point scale = stage().canvasFit().scale;
     stage().services().renderer.prepare(graphics, scale.x, scale.y);
     progress_ = Preparation{0, graphics.size(), nullptr};
 }
@@ -85,9 +85,10 @@ void Main::follow(const Preparation& progress) {
 }
 
 Symbol1copy2_3::Symbol1copy2_3(const ClipInit& init) : Clip(init) {
-    const Point scale = canvasStretch(stage().services().app.fullScreenSize());
-    setScaleX(scale.x);
-    setScaleY(scale.y);
+    placeCanvas();
+    stage().onScreenSize(this, &Symbol1copy2_3::placeCanvas);
 }
+
+void Symbol1copy2_3::placeCanvas() { stage().placeCanvas(*this); }
 
 }  // namespace brindova

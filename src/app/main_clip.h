@@ -51,10 +51,14 @@ private:
     SingleInstance<Main> single_{instance_, *this};
 };
 
-// Full-screen artwork outside the router (the splash): stretches itself to the screen as the router does.
+// Full-screen artwork outside the router (the splash): lies on the screen as the router does, and follows
+// the screen's size.
 class Symbol1copy2_3 : public Clip {
 public:
     explicit Symbol1copy2_3(const ClipInit& init);
+
+private:
+    void placeCanvas();
 };
 
 }  // namespace brindova

@@ -88,10 +88,9 @@ MainMenu::MainMenu(const ClipInit& init)
 }
 
 void MainMenu::scaleAll() {
-    // Computed once: the canvas fills the whole screen in portrait, each axis on its own.
-    const Point scale = canvasStretch(stage().services().app.fullScreenSize());
-    setScaleX(scale.x);
-    setScaleY(scale.y);
+    // The canvas as the stage lays it on the screen, and again whenever the window changes its size.
+    stage().placeCanvas(*this);
+    stage().onScreenSize(this, &MainMenu::scaleAll);
 }
 
 void MainMenu::initMusic() {

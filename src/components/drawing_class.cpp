@@ -22,7 +22,7 @@ Clip& addLayer(Clip& pointer) {
 // Paint at least as fine as the screen shows the canvas, and fine enough that a small clip (a nail)
 // still looks smooth when a level shows it zoomed in.
 double pixelsPerUnit(const Clip& pointer, const Rect& area) {
-    const Point canvas = pointer.stage().canvasScale();
+    const Point canvas = pointer.stage().canvasFit().scale;
     const double screen = std::max(canvas.x, canvas.y) * std::sqrt(std::abs(pointer.worldTransform().determinant()));
     const double longest = std::max(area.width(), area.height());
     return std::max({1.0, screen, longest > 0 ? kZoomedPixels / longest : 1.0});

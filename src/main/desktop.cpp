@@ -79,10 +79,7 @@ public:
 
 private:
     [[nodiscard]] Point fromWindow(int x, int y) const {
-        // Once a resized window shows the game scaled, SDL gives the mouse in the game's own pixels.
-        int logicalW = 0, logicalH = 0;
-        SDL_RenderGetLogicalSize(&window_.renderer(), &logicalW, &logicalH);
-        const Point scale = logicalW > 0 ? Point{1, 1} : window_.pixelsPerPoint();
+        const Point scale = window_.pixelsPerPoint();
         return {x * scale.x, y * scale.y};
     }
     [[nodiscard]] Point fromTouch(float x, float y) const {
@@ -95,6 +92,8 @@ private:
 };
 
 bool isBackKey(SDL_Keycode key) { return key == SDLK_AC_BACK || key == SDLK_ESCAPE; }
+// F11 takes the window in and out of full screen, as in other desktop programs; the game never hears it.
+bool isFullScreenKey(SDL_Keycode key) { return key == SDLK_F11; }
 
 // 30 ticks a second on a fixed step; the screen is drawn after the ticks that were due, and only where
 // something on it changed. Between ticks the game sleeps until the next one is due or input comes; while
@@ -107,10 +106,11 @@ void play(Stage& stage, SdlWindow& window, DesktopApp& app, OpenAlAudio& audio, 
     auto handle = [&](const SDL_Event& e) {
         if (e.type == SDL_QUIT) app.close();
         else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            // The game was laid out once for the window it started in; a resized window shows that
-            // picture scaled, and SDL maps the mouse back onto it.
-            SDL_RenderSetLogicalSize(&window.renderer(), static_cast<int>(stage.screenSize().x),
-                                     static_cast<int>(stage.screenSize().y));
+            // Resized, or full screen by F11 or by the window manager: the canvas is laid on it afresh.
+            stage.setScreenSize(window.pixelSize());
+        else if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && isFullScreenKey(e.key.keysym.sym)) {
+            if (e.type == SDL_KEYDOWN && e.key.repeat == 0) window.toggleFullScreen();
+        }
         else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) stage.focusChanged(false);
         else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) stage.focusChanged(true);
         else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_LEAVE) stage.pointerGone();
@@ -302,6 +302,7 @@ int run(const CommandLine& options) {
     settings.promoServer = options.promoServer;
     settings.privacyUrl = options.privacyUrl;
     settings.parentalGate = options.parentalGate;
+    settings.canvas = options.stretch ? CanvasRule::Stretch : CanvasRule::Fit;
     ClassRegistry classes;
     registerGameClasses(classes, settings);
     // The symbols are read while the window and its GL driver start, the longest wait before the splash.
@@ -322,14 +323,14 @@ int run(const CommandLine& options) {
     CurlHttp http;
     SdlLinks links(linkFilter(settings, parseLinkWithCurl), !scripted, logged);
     FileGallery gallery(options.picturesDir.empty() ? defaultPicturesDir() : options.picturesDir, logged);
-    DesktopApp app(window, options.window.fullscreen);
+    DesktopApp app;
     CairoPainter painter;
     // A scripted run reads back the last photo saved.
     KeptPhotoGallery keptGallery(gallery);
     Services services{renderer, audio, storage, http, links, scripted ? static_cast<Gallery&>(keptGallery) : gallery, app, painter};
 
     const Library library = reading.get();
-    Stage stage(services, library, classes, window.pixelSize());
+    Stage stage(services, library, classes, window.pixelSize(), settings.canvas);
     log.setClock([&stage] { return stage.ticks(); });
     stage.setRoot(stage.build(kRootSymbol));
 
@@ -363,6 +364,7 @@ int main(int argc, char** argv) {
     defaults.promoServer = builtIn.promoServer;
     defaults.privacyUrl = builtIn.privacyUrl;
     defaults.parentalGate = builtIn.parentalGate;
+    defaults.stretch = builtIn.canvas == CanvasRule::Stretch;
     CommandLine options;
     try {
         options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), defaults);

@@ -186,11 +186,12 @@ int run() {
     settings.promoServer = param("promo-server", settings.promoServer);
     settings.privacyUrl = param("privacy-url", settings.privacyUrl);
     if (param("parental-gate") == "1") settings.parentalGate = true;
+    if (givenParam("stretch")) settings.canvas = CanvasRule::Stretch;
     // The page's address is anyone's to write: the hosts its parameters name are not trusted for links,
     // only the build's own.
     WebLinks links(linkFilter(GameSettings{}, parseLinkPlain), !scripted, logged);
     WebGallery gallery(scripted, logged);
-    WebApp app(renderer.size());
+    WebApp app;
     WebPainter painter;
     // A scripted run reads back the last photo saved.
     KeptPhotoGallery keptGallery(gallery);
@@ -198,7 +199,7 @@ int run() {
     ClassRegistry classes;
     registerGameClasses(classes, settings);
     const Library library = Library::load(std::string(kAssets) + "/library", std::string(kAssets) + "/art", classes);
-    Stage stage(services, library, classes, renderer.size());
+    Stage stage(services, library, classes, renderer.size(), settings.canvas);
     log.setClock([&stage] { return stage.ticks(); });
     stage.setRoot(stage.build(kRootSymbol));
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "platform/canvas.h"
 #include "platform/geometry.h"
 
 namespace brindova {
@@ -37,14 +38,14 @@ enum class PointerKind { Press, Release, Tap, Move, Over, Swipe };
 struct PointerEvent {
     PointerKind kind = PointerKind::Press;
     Point screen;              // screen pixels
-    Point canvasScale{1, 1};   // screen pixels per canvas unit
+    CanvasFit fit;             // where the canvas lies on the screen
     Clip* target = nullptr;    // the clip the event began at
     Clip* current = nullptr;   // the clip whose handler is running
     int swipeX = 0;            // -1, 0 or +1 (Swipe only)
     int swipeY = 0;
     bool stopped = false;
 
-    [[nodiscard]] Point canvas() const { return {screen.x / canvasScale.x, screen.y / canvasScale.y}; }
+    [[nodiscard]] Point canvas() const { return fit.toCanvas(screen); }
     // The pointer in `clip`'s own coordinates.
     [[nodiscard]] Point local(const Clip& clip) const;
     void stopPropagation() { stopped = true; }

@@ -58,7 +58,7 @@ void Gestures::updateOver(Point screen) {
         for (std::size_t j = 0; j < overChain_.size() && !wasOver; ++j)
             wasOver = overChain_[j] == chain[i] && !overLives_[j].expired();
         if (wasOver) continue;
-        PointerEvent e{PointerKind::Over, screen, stage_.canvasScale(), chain[i]};
+        PointerEvent e{PointerKind::Over, screen, stage_.canvasFit(), chain[i]};
         chain[i]->dispatch(e);
     }
     overChain_ = std::move(chain);
@@ -73,7 +73,7 @@ void Gestures::down(Point screen) {
     pointer_ = screen;
     pressTick_ = stage_.ticks();
     fingerDown_ = true;
-    PointerEvent e{PointerKind::Press, screen, stage_.canvasScale(), target};
+    PointerEvent e{PointerKind::Press, screen, stage_.canvasFit(), target};
     bubble(e, target);
     if (!pressLives_.empty() && !pressLives_.front().expired()) pressButtonLook(target);
     updateOver(screen);
@@ -99,7 +99,7 @@ void Gestures::releaseButtonLook() {
 void Gestures::move(Point screen) {
     pointer_ = screen;
     Clip* target = clipAt(screen);
-    PointerEvent e{PointerKind::Move, screen, stage_.canvasScale(), target};
+    PointerEvent e{PointerKind::Move, screen, stage_.canvasFit(), target};
     bubble(e, target);
     // Only a finger on the glass (or a held button) is over anything: a mouse passing over the
     // more-games row must not open its links.
@@ -111,7 +111,7 @@ void Gestures::up(Point screen) {
     releaseButtonLook();
     Clip* target = clipAt(screen);
     const Life targetLife = target != nullptr ? target->life() : Life();
-    PointerEvent release{PointerKind::Release, screen, stage_.canvasScale(), target};
+    PointerEvent release{PointerKind::Release, screen, stage_.canvasFit(), target};
     bubble(release, target);
 
     // What is left of the chain the finger went down on (a button's look may have rebuilt its deepest part).
@@ -128,7 +128,8 @@ void Gestures::up(Point screen) {
 }
 
 void Gestures::recognise(Point screen, const std::vector<Clip*>& pressed, const std::vector<Clip*>& under) {
-    const Point scale = stage_.canvasScale();
+    const CanvasFit fit = stage_.canvasFit();
+    const Point scale = fit.scale;
     const double dx = (screen.x - pressPoint_.x) / scale.x;
     const double dy = (screen.y - pressPoint_.y) / scale.y;
     const double longest = std::max(std::abs(dx), std::abs(dy));
@@ -136,7 +137,7 @@ void Gestures::recognise(Point screen, const std::vector<Clip*>& pressed, const 
         // A flick of the item column or the category row scrolls it and picks nothing: the swipe
         // takes the place of the tap. An axis counts when it carries half of the longer leg.
         auto direction = [longest](double d) { return std::abs(d) >= longest / 2 ? (d > 0 ? 1 : -1) : 0; };
-        PointerEvent swipe{PointerKind::Swipe, screen, scale, pressed.front(), nullptr, direction(dx), direction(dy)};
+        PointerEvent swipe{PointerKind::Swipe, screen, fit, pressed.front(), nullptr, direction(dx), direction(dy)};
         bubble(swipe, pressed.front());
         return;
     }
@@ -144,7 +145,7 @@ void Gestures::recognise(Point screen, const std::vector<Clip*>& pressed, const 
     // that answers taps must be under the finger again when it lifts. It bubbles up from there.
     auto control = std::find_if(pressed.begin(), pressed.end(), [](Clip* c) { return c->handles(PointerKind::Tap); });
     if (control == pressed.end() || std::find(under.begin(), under.end(), *control) == under.end()) return;
-    PointerEvent tap{PointerKind::Tap, screen, scale, *control};
+    PointerEvent tap{PointerKind::Tap, screen, fit, *control};
     bubble(tap, *control);
 }
 

@@ -161,8 +161,6 @@ public:
     virtual ~AppHost() = default;
     // Ends the application at once.
     virtual void close() = 0;
-    // The device's full-screen size in pixels, as the device reports it (landscape devices report it so).
-    [[nodiscard]] virtual Point fullScreenSize() const = 0;
 };
 
 struct Services {

@@ -1,17 +1,12 @@
 #include "platform/stage.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace brindova {
 
-Point canvasStretch(Point screenSize) {
-    const double w = std::min(screenSize.x, screenSize.y);
-    const double h = std::max(screenSize.x, screenSize.y);
-    return {w / kCanvasWidth, h / kCanvasHeight};
-}
-
-Stage::Stage(Services& services, const Library& library, const ClassRegistry& classes, Point screenSize)
-    : services_(services), library_(library), classes_(classes), screenSize_(screenSize) {}
+Stage::Stage(Services& services, const Library& library, const ClassRegistry& classes, Point screenSize, CanvasRule rule)
+    : services_(services), library_(library), classes_(classes), screenSize_(screenSize), rule_(rule) {}
 
 Stage::~Stage() {
     // Clips may reach the stage while they are destroyed; keep it whole until they are gone.
@@ -46,6 +41,16 @@ Clip& Stage::setRoot(std::unique_ptr<Clip> root) {
 void Stage::setScreenSize(Point size) {
     screenSize_ = size;
     redrawAll();
+    screenHandlers_.callAll();
+    freeRemoved();
+}
+
+void Stage::placeCanvas(Clip& clip) const {
+    const CanvasFit fit = canvasFit();
+    clip.setX(fit.offset.x);
+    clip.setY(fit.offset.y);
+    clip.setScaleX(fit.scale.x);
+    clip.setScaleY(fit.scale.y);
 }
 
 void Stage::bury(std::unique_ptr<Clip> clip) { removed_.push_back(std::move(clip)); }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/canvas.h"
 #include "platform/clip.h"
 #include "platform/events.h"
 #include "platform/gestures.h"
@@ -17,12 +18,6 @@
 
 namespace brindova {
 
-// The design canvas that every screen is laid out on.
-inline constexpr double kCanvasWidth = 800;
-inline constexpr double kCanvasHeight = 1280;
-
-// The stretch of the canvas to a screen: the shorter side is the width, each axis scaled on its own.
-Point canvasStretch(Point screenSize);
 
 // What the player does, as the backend hands it to the stage: presses, moves and releases in screen pixels,
 // keys going down and up, the focus lost and gained.
@@ -52,7 +47,8 @@ public:
 // downloads that arrived are handed over. Clips removed during a tick or an event are freed at its end.
 class Stage {
 public:
-    Stage(Services& services, const Library& library, const ClassRegistry& classes, Point screenSize);
+    Stage(Services& services, const Library& library, const ClassRegistry& classes, Point screenSize,
+          CanvasRule rule = CanvasRule::Fit);
     ~Stage();
     Stage(const Stage&) = delete;
     Stage& operator=(const Stage&) = delete;
@@ -73,8 +69,18 @@ public:
 
     // --- the screen
     [[nodiscard]] Point screenSize() const { return screenSize_; }
+    // A new size of the window or screen: the whole of it is drawn again, and the clips that place the
+    // canvas (onScreenSize) place it afresh.
     void setScreenSize(Point size);
-    [[nodiscard]] Point canvasScale() const { return canvasStretch(screenSize_); }
+    [[nodiscard]] CanvasRule canvasRule() const { return rule_; }
+    [[nodiscard]] CanvasFit canvasFit() const { return fitCanvas(screenSize_, rule_); }
+    // Puts a clip that holds the canvas (the router, the splash's art) where the canvas lies on the screen.
+    void placeCanvas(Clip& clip) const;
+    // Called after each change of the screen's size, until `obj` goes.
+    template <class T>
+    void onScreenSize(T* obj, void (T::*fn)()) {
+        screenHandlers_.add(HandlerKey::of(obj, fn), ownerOf(obj), [obj, fn] { (obj->*fn)(); });
+    }
 
     // --- time
     void tick();
@@ -162,7 +168,8 @@ public:
     // The handlers held for the whole screen, the ticks, keys and focus: as many as the screens and
     // components alive added, however many came and went before them.
     [[nodiscard]] std::size_t listenerCount() const {
-        return tickHandlers_.size() + gestures_.listenerCount() + keyHandlers_.size() + focusHandlers_.size();
+        return tickHandlers_.size() + gestures_.listenerCount() + keyHandlers_.size() + focusHandlers_.size() +
+               screenHandlers_.size();
     }
     // Where the pointer was last seen, in screen pixels.
     [[nodiscard]] Point pointerPosition() const { return gestures_.pointer(); }
@@ -207,6 +214,7 @@ private:
     const Library& library_;
     const ClassRegistry& classes_;
     Point screenSize_;
+    CanvasRule rule_;
     std::unique_ptr<Clip> root_;
     long ticks_ = 0;
     bool dirty_ = true;
@@ -219,6 +227,7 @@ private:
     Juggler juggler_;
     HandlerList<void(KeyEvent&), KeyWay> keyHandlers_;
     HandlerList<void(bool)> focusHandlers_;
+    HandlerList<void()> screenHandlers_;
     std::vector<std::unique_ptr<Clip>> removed_;
     std::vector<std::pair<Clip*, Life>> playing_;  // the clips a tick moves on, in the order it does
     std::vector<Clip*> walk_;                       // the clips still to look at while collecting them

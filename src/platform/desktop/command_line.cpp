@@ -61,6 +61,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, CommandLine o
         else if (flag == "--privacy-url") options.privacyUrl = url();
         else if (flag == "--mute") options.mute = true;
         else if (flag == "--parental-gate") options.parentalGate = true;
+        else if (flag == "--stretch") options.stretch = true;
         else if (flag == "--script") options.script = value();
         else if (flag == "--shots") options.shotsDir = value();
         else if (flag == "--log") options.logFile = value();
@@ -87,7 +88,8 @@ Prepare the bride for her wedding.
   --help                  show this text and stop
   --version               show the version and stop
   --window WxH            the window's size in pixels (default 450x720); it can be resized
-  --fullscreen            use the whole screen
+  --fullscreen            use the whole screen (F11 goes in and out of it)
+  --stretch               stretch the game over the window on each axis, rather than show it whole and centred
   --data-dir DIR          where the saved records go (default $XDG_DATA_HOME/brindova)
   --pictures-dir DIR      where the photos go (default the XDG pictures folder, /Brindova)
   --promo-server URL      the cross-promotion server (http or https)

@@ -26,6 +26,7 @@ struct CommandLine {
     std::string privacyUrl;
     bool mute = false;
     bool parentalGate = false;  // every address that leaves the game asks a grown-up first
+    bool stretch = false;       // the canvas stretched over the window on each axis
     std::string script;
     std::string shotsDir;
     std::string logFile;

@@ -45,10 +45,9 @@ Point SdlWindow::pixelsPerPoint() const {
     return {w > 0 ? px.x / w : 1, h > 0 ? px.y / h : 1};
 }
 
-Point SdlWindow::displaySize() const {
-    SDL_DisplayMode mode{};
-    if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) != 0) return pixelSize();
-    return {static_cast<double>(mode.w), static_cast<double>(mode.h)};
+void SdlWindow::toggleFullScreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 }  // namespace brindova

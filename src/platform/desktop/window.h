@@ -31,8 +31,8 @@ public:
     [[nodiscard]] Point pixelSize() const;
     // Pixels per window coordinate, where the desktop scales windows up.
     [[nodiscard]] Point pixelsPerPoint() const;
-    // The whole display the window is on, in pixels.
-    [[nodiscard]] Point displaySize() const;
+    // Goes full screen on the display the window is on, or back to the window it was.
+    void toggleFullScreen();
 
 private:
     SDL_Window* window_ = nullptr;

@@ -7,8 +7,7 @@ Harness::Harness(HarnessOptions options)
       audio_(options.assetsDir + "/sounds", log_),
       memoryStorage_(log_),
       links_(options.links ? *options.links : RecordingLinks::storeLinksOnly(), log_),
-      gallery_(log_),
-      app_(options.screen) {
+      gallery_(log_) {
     if (options.registerClasses) options.registerClasses(classes_);
     library_ = std::make_unique<Library>(
         Library::load(options.assetsDir + "/library", options.assetsDir + "/art", classes_));
@@ -16,7 +15,7 @@ Harness::Harness(HarnessOptions options)
                                                     options.storage ? *options.storage : memoryStorage_,
                                                     options.http ? *options.http : offlineHttp_, links_, gallery_, app_,
                                                     painter_});
-    stage_ = std::make_unique<Stage>(*services_, *library_, classes_, options.screen);
+    stage_ = std::make_unique<Stage>(*services_, *library_, classes_, options.screen, options.canvas);
     log_.setClock([this] { return stage_->ticks(); });
     driver_ = std::make_unique<Driver>(*stage_);
     driver_->setAfterTick([this] { audio_.advance(1000.0 / kTicksPerSecond); });

@@ -16,6 +16,7 @@ namespace brindova {
 struct HarnessOptions {
     std::string assetsDir{};  // holds library/, art/ and sounds/
     Point screen{kCanvasWidth, kCanvasHeight};
+    CanvasRule canvas = CanvasRule::Fit;
     std::function<void(ClassRegistry&)> registerClasses{};
     Storage* storage = nullptr;  // default: records kept in memory
     Http* http = nullptr;        // default: no network

@@ -147,13 +147,8 @@ public:
 
 class HeadlessApp : public AppHost {
 public:
-    explicit HeadlessApp(Point screen) : screen_(screen) {}
     void close() override { closed = true; }
-    [[nodiscard]] Point fullScreenSize() const override { return screen_; }
     bool closed = false;
-
-private:
-    Point screen_;
 };
 
 }  // namespace brindova

@@ -99,8 +99,8 @@ Driver::Aim Driver::aim(const std::string& path, bool over) const {
     const Point size = stage_.screenSize();
     const Rect onScreen{std::max(box.x0, 0.0), std::max(box.y0, 0.0), std::min(box.x1, size.x), std::min(box.y1, size.y)};
     if (onScreen.width() <= 0 || onScreen.height() <= 0) return {std::nullopt, path + " lies off the screen"};
-    const Point scale = stage_.canvasScale();
-    auto canvas = [&](Point p) { return Point{p.x / scale.x, p.y / scale.y}; };
+    const CanvasFit fit = stage_.canvasFit();
+    auto canvas = [&](Point p) { return fit.toCanvas(p); };
     const std::vector<Point> points = trials(box, onScreen);
     const Clip* cover = nullptr;
     const Clip* cutBy = nullptr;
@@ -125,10 +125,7 @@ Point Driver::aimAt(const std::string& path, bool over) const {
     return *a.at;
 }
 
-Point Driver::toScreen(Point canvas) const {
-    const Point scale = stage_.canvasScale();
-    return {canvas.x * scale.x, canvas.y * scale.y};
-}
+Point Driver::toScreen(Point canvas) const { return stage_.canvasFit().toScreen(canvas); }
 
 void Driver::pressAt(Point canvas) { stage_.pointerDown(toScreen(canvas)); }
 void Driver::releaseAt(Point canvas) { stage_.pointerUp(toScreen(canvas)); }

@@ -23,8 +23,8 @@ void SessionRecorder::write(const std::string& step) {
 
 void SessionRecorder::pointer(PointerKind kind, Point screen) {
     const char* verb = kind == PointerKind::Press ? "press" : kind == PointerKind::Move ? "move" : "release";
-    const Point scale = stage_.canvasScale();
-    write(std::string(verb) + " " + numberText(screen.x / scale.x) + " " + numberText(screen.y / scale.y));
+    const Point canvas = stage_.canvasFit().toCanvas(screen);
+    write(std::string(verb) + " " + numberText(canvas.x) + " " + numberText(canvas.y));
 }
 
 void SessionRecorder::key(bool back, bool down) {

@@ -459,9 +459,11 @@ void ScriptRunner::expectPixel(const ScriptStep& s) {
         picture = capture.get();
         if (picture == nullptr || picture->width <= 0) fail(s, "the window could not be captured");
     }
-    // The canvas is stretched over the whole window, and a photo is the whole window.
-    const int px = std::min(picture->width - 1, static_cast<int>(s.at.x * picture->width / kCanvasWidth));
-    const int py = std::min(picture->height - 1, static_cast<int>(s.at.y * picture->height / kCanvasHeight));
+    // A photo is the whole window, as the screen is; the canvas lies on it as the stage lays it.
+    const Point screen = c_.stage.screenSize();
+    const Point at = c_.stage.canvasFit().toScreen(s.at);
+    const int px = std::clamp(static_cast<int>(at.x * picture->width / screen.x), 0, picture->width - 1);
+    const int py = std::clamp(static_cast<int>(at.y * picture->height / screen.y), 0, picture->height - 1);
     const std::uint32_t found = straightColour(picture->pixels[static_cast<std::size_t>(py) * picture->width + px]);
     if (channelDistance(found, s.colour) > s.tolerance)
         fail(s, std::string(photo ? "the photo" : "the screen") + " at " + numberText(s.at.x) + " " + numberText(s.at.y) +

@@ -185,13 +185,10 @@ private:
 // The page as the game's application: closing leaves the page as far as a page can.
 class WebApp : public AppHost {
 public:
-    explicit WebApp(Point size) : size_(size) {}
     void close() override { closed_ = true; }
-    [[nodiscard]] Point fullScreenSize() const override { return size_; }
     [[nodiscard]] bool closed() const { return closed_; }
 
 private:
-    Point size_;
     bool closed_ = false;
 };
 
