@@ -179,6 +179,28 @@ TEST_F(ScriptRun, PixelsAreReadAsStraightColourAtCanvasCoordinates) {
     EXPECT_EQ(run("expect pixel 400 640 #000000\n"), "");
 }
 
+// A backend that asks the run to hand back (the page, while the browser decodes art) gets it back where it
+// stopped: in the middle of a wait, with every tick run once.
+TEST(ScriptRunHandingBack, PlaysOnWhereItStopped) {
+    Harness h{testing::runtimeOptions()};
+    h.start("Box");
+    int asked = 0;
+    ScriptRunner runner{ScriptContext{h.stage(), h.driver(), h.log(), h.offlineHttp(), h.renderer(),
+                                      [] { return std::string(); }, {}, [] { return false; }, [] {}, "", {}, {}, {}, {},
+                                      [&] { return ++asked % 3 == 0; }},
+                        "run.txt"};
+    const auto steps = parse("wait 4\nexpect lamp visible\n");
+    int turns = 0;
+    try {
+        while (runner.advance(steps)) ++turns;
+        ADD_FAILURE() << "the missing clip was not found missing";
+    } catch (const ScriptError& e) {
+        EXPECT_EQ(std::string(e.what()), "run.txt:2: no clip at lamp");
+    }
+    EXPECT_EQ(h.stage().ticks(), 4);
+    EXPECT_GE(turns, 2) << "handed back during the wait";
+}
+
 // The real game, run from a script with no display and no sound card.
 class ScriptedGame : public ::testing::Test {
 protected:

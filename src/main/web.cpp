@@ -1,5 +1,7 @@
 // The web game: the same start as the desktop's (src/main/desktop.cpp), on the page's services; a scripted run
-// where the page was given a script (window.brindovaScript or ?script=ADDRESS).
+// where the page was given a script (window.brindovaScript or ?script=ADDRESS). main() builds the game and
+// returns at once; the page's loop then moves it on, a browser frame at a time (brindova_frame) or, in a
+// scripted run, a turn at a time (brindova_script_turn), so nothing waits inside the game's code.
 
 #include <emscripten.h>
 
@@ -38,8 +40,7 @@ EM_JS(int, br_want_redraw, (), {
     Module.br.wantRedraw = false;
     return want ? 1 : 0;
 });
-EM_ASYNC_JS(void, br_next_frame, (), { await Module.br.nextFrame(); });
-EM_ASYNC_JS(void, br_yield, (), { await new Promise((resolve) => setTimeout(resolve, 0)); });
+EM_JS(void, br_start, (int scripted), { Module.br.start(scripted !== 0); });
 EM_JS(void, br_log, (long tick, const char* kind, const char* text), {
     Module.br.log.push(tick + ' ' + UTF8ToString(kind) + ' ' + UTF8ToString(text));
 });
@@ -58,6 +59,8 @@ namespace brindova {
 namespace {
 
 constexpr const char* kAssets = "/assets";
+// A scripted turn hands back to the page after this long, so the page answers during a long run.
+constexpr double kTurnMs = 50;
 
 std::optional<std::string> givenParam(const char* name) {
     char* raw = br_param(name);
@@ -69,154 +72,190 @@ std::optional<std::string> givenParam(const char* name) {
 
 std::string param(const char* name, const std::string& otherwise = {}) { return givenParam(name).value_or(otherwise); }
 
-// The page's events since the last call, to the stage; false once the game asked to close.
-void handleEvents(Stage& stage, WebApp& app) {
-    double at[2] = {0, 0};
-    for (int kind; (kind = br_pull(at)) != 0;) {
-        const Point p{at[0], at[1]};
-        switch (kind) {
-            case 1: stage.pointerDown(p); break;
-            case 2: stage.pointerMove(p); break;
-            case 3: stage.pointerUp(p); break;
-            case 4: stage.pointerGone(); break;
-            case 5: stage.keyDown(at[0] != 0 ? kKeyBack : static_cast<int>(at[1]), at[0] != 0); break;
-            case 6: {
-                const bool back = at[0] != 0;
-                if (!stage.keyUp(back ? kKeyBack : static_cast<int>(at[1]), back) && back) app.close();
-                break;
-            }
-            case 7: stage.focusChanged(false); break;
-            case 8: stage.focusChanged(true); break;
-            default: break;
-        }
-    }
-}
-
-// 30 ticks a second on a fixed step, drawn once a browser frame where something changed. Where the player's
-// session is recorded (?record), the page is handed the steps each frame, to offer as a file.
-void play(Stage& stage, WebApp& app, WebAudio& audio, WebRenderer& renderer, SessionRecorder* recorder) {
-    const double step = 1000.0 / kTicksPerSecond;
-    double next = emscripten_get_now();
-    std::string shown;
-    while (!app.closed()) {
-        handleEvents(stage, app);
-        // After a stall (a hidden tab, a slow start) the game moves on, not catches up.
-        if (emscripten_get_now() - next > 1000) next = emscripten_get_now();
-        while (emscripten_get_now() >= next && !app.closed()) {
-            stage.tick();
-            audio.advance(step);
-            next += step;
-        }
-        // An SVG the browser finished decoding can now be drawn.
-        if (br_want_redraw() != 0) stage.markDirty();
-        stage.draw();
-        const std::string screen = currentScreenLabel();
-        if (screen != shown) br_screen((shown = screen).c_str());
-        if (screen == "TitleScreen" && renderer.missing() == 0) br_title_ready();
-        if (recorder != nullptr) br_recording(recorder->takeSteps().c_str(), recorder->ending().c_str());
-        br_next_frame();
-    }
-    if (recorder != nullptr) br_recording(recorder->takeSteps().c_str(), recorder->ending().c_str());
-    br_leave();
-}
-
-int playScript(const std::string& text, Stage& stage, EventLog& log, Services& services, WebApp& app,
-               WebAudio& audio, const KeptPhotoGallery& photos) {
-    log.setListener([](const LoggedEvent& e) { br_log(e.tick, e.kind.c_str(), e.text.c_str()); });
-    std::error_code ec;
-    std::filesystem::create_directories("/shots", ec);
-    // `net` moves the downloads on while the page may answer them.
-    struct YieldingHttp : Http {
-        explicit YieldingHttp(Http& real) : real_(real) {}
-        void getText(const std::string& url, TextDone done) override { real_.getText(url, std::move(done)); }
-        void getPicture(const std::string& url, PictureDone done) override { real_.getPicture(url, std::move(done)); }
-        void poll() override {
-            br_yield();
-            real_.poll();
-        }
-        [[nodiscard]] int pending() const override { return real_.pending(); }
-        Http& real_;
-    } http(services.http);
-    const std::string name = param("script", "script");
-    std::istringstream in(text);
-    long ticks = 0;
-    try {
-        const std::vector<ScriptStep> steps = parseScript(in, name);
-        Driver driver(stage, lookupRoots);
-        ScriptRunner runner(ScriptContext{stage, driver, log, http, services.renderer, currentScreenLabel,
-                                          [&] {
-                                              audio.advance(1000.0 / kTicksPerSecond);
-                                              double ignored[2];
-                                              while (br_pull(ignored) != 0) {}
-                                              stage.draw();
-                                              // The page answers now and then during a long run.
-                                              if (++ticks % 300 == 0) br_yield();
-                                          },
-                                          [&] { return app.closed(); }, [&] { app.close(); }, "/shots",
-                                          writeNewPng, parentalGateAnswer, [&] { return photos.last(); }, controlArmed},
-                            name);
-        runner.run(steps);
-    } catch (const ScriptError& e) {
-        br_script_done(1, e.what());
-        return 1;
-    }
-    br_script_done(0, "");
-    return 0;
-}
-
-int run() {
+std::string scriptText() {
     std::string script;
     if (char* raw = br_script_text()) {
         script = raw;
         std::free(raw);
     }
-    const bool scripted = !script.empty() || param("script") != "";
-    if (scripted && script.empty()) {
-        br_script_done(1, ("the script " + param("script") + " could not be read or is empty").c_str());
-        return 1;
-    }
-    const bool recording = !scripted && givenParam("record");
-    EventLog log;
-    EventLog* logged = scripted ? &log : nullptr;
-    WebAudio audio(std::string(kAssets) + "/sounds", logged);
-    WebRenderer renderer;
-    WebStorage storage(logged);
-    WebHttp http;
+    return script;
+}
+
+GameSettings pageSettings() {
     GameSettings settings;
     settings.promoServer = param("promo-server", settings.promoServer);
     settings.privacyUrl = param("privacy-url", settings.privacyUrl);
     if (param("parental-gate") == "1") settings.parentalGate = true;
     if (givenParam("stretch")) settings.canvas = CanvasRule::Stretch;
-    // The page's address is anyone's to write: the hosts its parameters name are not trusted for links,
-    // only the build's own.
-    WebLinks links(linkFilter(GameSettings{}, parseLinkPlain), !scripted, logged);
-    WebGallery gallery(scripted, logged);
-    WebApp app;
-    WebPainter painter;
-    // A scripted run reads back the last photo saved.
-    KeptPhotoGallery keptGallery(gallery);
-    Services services{renderer, audio, storage, http, links, scripted ? static_cast<Gallery&>(keptGallery) : gallery, app, painter};
-    ClassRegistry classes;
-    registerGameClasses(classes, settings);
-    const Library library = Library::load(std::string(kAssets) + "/library", std::string(kAssets) + "/art", classes);
-    Stage stage(services, library, classes, renderer.size(), settings.canvas);
-    log.setClock([&stage] { return stage.ticks(); });
-    stage.setRoot(stage.build(kRootSymbol));
-
-    if (scripted) return playScript(script, stage, log, services, app, audio, keptGallery);
-    std::optional<SessionRecorder> recorder;
-    if (recording) recorder.emplace(stage);
-    play(stage, app, audio, renderer, recorder ? &*recorder : nullptr);
-    return 0;
+    return settings;
 }
 
-}  // namespace
-}  // namespace brindova
+ClassRegistry gameClasses(const GameSettings& settings) {
+    ClassRegistry classes;
+    registerGameClasses(classes, settings);
+    return classes;
+}
 
-int main() {
-    using namespace brindova;
+// The game in the page, played or scripted: its services, its stage, and where play or the script has got to.
+class WebSession {
+public:
+    explicit WebSession(std::string script);
+    [[nodiscard]] bool scripted() const { return scripted_; }
+    // One browser frame of play; false once the game has closed.
+    bool frame();
+    // One turn of a scripted run; false once it has ended (its result handed to the page).
+    bool scriptTurn();
+
+private:
+    void handleEvents();
+
+    std::string script_;
+    bool scripted_;
+    EventLog log_;
+    EventLog* logged_;
+    WebAudio audio_;
+    WebRenderer renderer_;
+    WebStorage storage_;
+    WebHttp http_;
+    GameSettings settings_;
+    WebLinks links_;
+    WebGallery gallery_;
+    WebApp app_;
+    WebPainter painter_;
+    // A scripted run reads back the last photo saved.
+    KeptPhotoGallery keptGallery_;
+    Services services_;
+    ClassRegistry classes_;
+    Library library_;
+    Stage stage_;
+    std::optional<SessionRecorder> recorder_;
+    // Play: the next tick is due then; the screen the page was last told of.
+    double next_ = 0;
+    std::string shown_;
+    // A scripted run.
+    std::vector<ScriptStep> steps_;
+    std::optional<Driver> driver_;
+    std::optional<ScriptRunner> runner_;
+    double turnStart_ = 0;
+};
+
+WebSession::WebSession(std::string script)
+    : script_(std::move(script)),
+      scripted_(!script_.empty()),
+      logged_(scripted_ ? &log_ : nullptr),
+      audio_(std::string(kAssets) + "/sounds", logged_),
+      storage_(logged_),
+      settings_(pageSettings()),
+      // The page's address is anyone's to write: the hosts its parameters name are not trusted for links,
+      // only the build's own.
+      links_(linkFilter(GameSettings{}, parseLinkPlain), !scripted_, logged_),
+      gallery_(scripted_, logged_),
+      keptGallery_(gallery_),
+      services_{renderer_, audio_, storage_, http_, links_, scripted_ ? static_cast<Gallery&>(keptGallery_) : gallery_, app_, painter_},
+      classes_(gameClasses(settings_)),
+      library_(Library::load(std::string(kAssets) + "/library", std::string(kAssets) + "/art", classes_)),
+      stage_(services_, library_, classes_, renderer_.size(), settings_.canvas) {
+    log_.setClock([this] { return stage_.ticks(); });
+    stage_.setRoot(stage_.build(kRootSymbol));
+    next_ = emscripten_get_now();
+    // Where the player's session is recorded (?record), the page is handed the steps each frame, to offer as a file.
+    if (!scripted_ && givenParam("record")) recorder_.emplace(stage_);
+    if (!scripted_) return;
+
+    log_.setListener([](const LoggedEvent& e) { br_log(e.tick, e.kind.c_str(), e.text.c_str()); });
+    std::error_code ec;
+    std::filesystem::create_directories("/shots", ec);
+    const std::string name = param("script", "script");
+    std::istringstream in(script_);
+    steps_ = parseScript(in, name);
+    driver_.emplace(stage_, lookupRoots);
+    runner_.emplace(ScriptContext{stage_, *driver_, log_, http_, renderer_, currentScreenLabel,
+                                  [this] {
+                                      audio_.advance(1000.0 / kTicksPerSecond);
+                                      double ignored[2];
+                                      while (br_pull(ignored) != 0) {}
+                                      stage_.draw();
+                                  },
+                                  [this] { return app_.closed(); }, [this] { app_.close(); }, "/shots", writeNewPng,
+                                  parentalGateAnswer, [this] { return keptGallery_.last(); }, controlArmed,
+                                  // Game time stands still while the browser decodes the art drawn so far, so
+                                  // every tick and every shot sees it all; and the page answers now and then.
+                                  [this] {
+                                      stage_.draw();
+                                      return renderer_.decoding() > 0 || emscripten_get_now() - turnStart_ > kTurnMs;
+                                  }},
+                    name);
+}
+
+// The page's events since the last call, to the stage.
+void WebSession::handleEvents() {
+    double at[2] = {0, 0};
+    for (int kind; (kind = br_pull(at)) != 0;) {
+        const Point p{at[0], at[1]};
+        switch (kind) {
+            case 1: stage_.pointerDown(p); break;
+            case 2: stage_.pointerMove(p); break;
+            case 3: stage_.pointerUp(p); break;
+            case 4: stage_.pointerGone(); break;
+            case 5: stage_.keyDown(at[0] != 0 ? kKeyBack : static_cast<int>(at[1]), at[0] != 0); break;
+            case 6: {
+                const bool back = at[0] != 0;
+                if (!stage_.keyUp(back ? kKeyBack : static_cast<int>(at[1]), back) && back) app_.close();
+                break;
+            }
+            case 7: stage_.focusChanged(false); break;
+            case 8: stage_.focusChanged(true); break;
+            default: break;
+        }
+    }
+}
+
+// 30 ticks a second on a fixed step, drawn once a browser frame where something changed.
+bool WebSession::frame() {
+    const double step = 1000.0 / kTicksPerSecond;
+    handleEvents();
+    // After a stall (a hidden tab, a slow start) the game moves on, not catches up.
+    if (emscripten_get_now() - next_ > 1000) next_ = emscripten_get_now();
+    while (emscripten_get_now() >= next_ && !app_.closed()) {
+        stage_.tick();
+        audio_.advance(step);
+        next_ += step;
+    }
+    // An SVG the browser finished decoding can now be drawn.
+    if (br_want_redraw() != 0) stage_.markDirty();
+    stage_.draw();
+    const std::string screen = currentScreenLabel();
+    if (screen != shown_) br_screen((shown_ = screen).c_str());
+    if (screen == "TitleScreen" && renderer_.missing() == 0) br_title_ready();
+    if (recorder_) br_recording(recorder_->takeSteps().c_str(), recorder_->ending().c_str());
+    if (!app_.closed()) return true;
+    br_leave();
+    return false;
+}
+
+bool WebSession::scriptTurn() {
+    turnStart_ = emscripten_get_now();
     try {
-        return run();
+        if (runner_->advance(steps_)) return true;
+    } catch (const ScriptError& e) {
+        br_script_done(1, e.what());
+        return false;
+    }
+    br_script_done(0, "");
+    return false;
+}
+
+// The one game of the page, from main() on.
+WebSession* session = nullptr;
+
+// A script that cannot be read is the scripted run's result; broken art or another failure the game cannot
+// go on from is said on the page as well.
+template <class F>
+bool guarded(F&& f) {
+    try {
+        return f();
+    } catch (const ScriptError& e) {
+        br_script_done(1, e.what());
     } catch (const ArtError& e) {
         br_fatal((std::string("the artwork is broken: ") + e.what()).c_str());
         br_script_done(1, e.what());
@@ -224,5 +263,32 @@ int main() {
         br_fatal(e.what());
         br_script_done(1, e.what());
     }
-    return 1;
+    return false;
+}
+
+}  // namespace
+}  // namespace brindova
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE int brindova_frame() {
+    return brindova::guarded([] { return brindova::session->frame(); }) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int brindova_script_turn() {
+    return brindova::guarded([] { return brindova::session->scriptTurn(); }) ? 1 : 0;
+}
+}
+
+int main() {
+    using namespace brindova;
+    const std::string script = scriptText();
+    if (script.empty() && param("script") != "") {
+        br_script_done(1, ("the script " + param("script") + " could not be read or is empty").c_str());
+        return 1;
+    }
+    const bool built = guarded([&] {
+        session = new WebSession(script);
+        return true;
+    });
+    if (built) br_start(session->scripted() ? 1 : 0);
+    return built ? 0 : 1;
 }

@@ -1,6 +1,8 @@
-// Figures for bench/measurements/web.md (not a test): the site's size gzip-compressed, and the time
-// from navigation to the first splash frame and to the title screen's art drawn, in headless chromium in a
-// phone's viewport. Needs the site (tools/build-web).   node web/tests/measure.mjs [RUNS]
+// Figures for bench/measurements/web.md (not a test): the site's size gzip-compressed, the time from
+// navigation to the first splash frame, the longest task before it (main()'s first run), and to the title
+// screen's art drawn, in headless chromium in a phone's viewport; with --throttle on an emulated phone
+// network (1.6 Mbps down, 150 ms latency). Needs the site (tools/build-web).
+//   node web/tests/measure.mjs [RUNS] [--throttle] [--site DIR]
 import { spawn } from 'node:child_process';
 import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
@@ -9,8 +11,11 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
 const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const SITE = join(ROOT, 'build-web', 'site');
-const runs = Number(process.argv[2] || 5);
+const args = process.argv.slice(2);
+const at = args.indexOf('--site');
+const SITE = at >= 0 ? args.splice(at, 2)[1] : join(ROOT, 'build-web', 'site');
+const throttle = args.includes('--throttle');
+const runs = Number(args.find((a) => /^\d+$/.test(a)) || 5);
 
 function files(dir) {
   return readdirSync(dir).flatMap((n) => (statSync(join(dir, n)).isDirectory() ? files(join(dir, n)) : [join(dir, n)]));
@@ -21,8 +26,8 @@ for (const f of files(SITE)) {
   const z = gzipSync(bytes, { level: 9 }).length;
   total += bytes.length;
   gz += z;
-  // What the page needs before its first frame: the page, the runtime, the game and its assets.
-  if (/(index\.html|brindova\.(js|wasm|data))$/.test(f)) first += z;
+  // What the page needs before its first frame: the page, the runtime, the game and the first package.
+  if (/(index\.html|brindova\.(js|wasm|data)|start\.data)$/.test(f)) first += z;
   console.log(`${f.slice(SITE.length + 1).padEnd(28)} ${String(bytes.length).padStart(9)} ${String(z).padStart(9)} gzip`);
 }
 console.log(`site: ${total} bytes, ${gz} gzip; before the first frame: ${first} gzip`);
@@ -35,13 +40,33 @@ const results = [];
 for (let i = 0; i < runs; ++i) {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
   const page = await context.newPage();
+  // Long tasks as the page sees them, from its very start.
+  await page.addInitScript(() => {
+    window.longTasks = [];
+    new PerformanceObserver((list) => { for (const e of list.getEntries()) window.longTasks.push([e.startTime, e.duration]); })
+      .observe({ type: 'longtask', buffered: true });
+  });
+  if (throttle) {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions',
+      { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 });
+  }
   await page.goto(base);
-  await page.waitForFunction(() => window.Module && Module.br && Module.br.timing.titleReady > 0, null, { timeout: 60000 });
-  results.push(await page.evaluate(() => Module.br.timing));
+  await page.waitForFunction(() => window.Module && Module.br && Module.br.timing.titleReady > 0, null, { timeout: 90000 });
+  results.push(await page.evaluate(() => {
+    const t = Module.br.timing;
+    const before = window.longTasks.filter(([s]) => s < t.firstFrame);
+    return { ...t, longest: Math.max(0, ...before.map(([, d]) => d)) };
+  }));
   await context.close();
 }
 await browser.close();
 server.kill();
-const median = (xs) => xs.sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-console.log(`first splash frame: median ${median(results.map((r) => r.firstFrame)).toFixed(0)} ms of ${runs} (${results.map((r) => r.firstFrame.toFixed(0)).join(', ')})`);
-console.log(`title screen's art drawn: median ${median(results.map((r) => r.titleReady)).toFixed(0)} ms (the splash lasts 9 s by design)`);
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const line = (what, key) => console.log(`${what}: median ${median(results.map((r) => r[key])).toFixed(0)} ms of ${runs}` +
+  ` (${results.map((r) => r[key].toFixed(0)).join(', ')})`);
+line('first splash frame', 'firstFrame');
+line('longest task before it', 'longest');
+line("title screen's art drawn (the splash lasts 9 s from the game's start)", 'titleReady');
+if (results[0].splashEnd !== undefined) line('the splash ended', 'splashEnd');

@@ -342,17 +342,36 @@ ScriptRunner::ScriptRunner(ScriptContext context, std::string name) : c_(std::mo
 }
 
 void ScriptRunner::run(const std::vector<ScriptStep>& steps) {
-    noteScreen();
-    for (const auto& s : steps) {
-        if (s.kind == ScriptStep::Kind::Quit || c_.closed()) return;
+    next_ = 0;
+    begun_ = false;
+    waitLeft_ = -1;
+    netUntil_.reset();
+    // Only a net step hands back here: the network gets a moment before the next look.
+    while (advance(steps)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+bool ScriptRunner::advance(const std::vector<ScriptStep>& steps) {
+    if (!begun_) {
+        begun_ = true;
+        noteScreen();
+    }
+    while (next_ < steps.size()) {
+        const ScriptStep& s = steps[next_];
+        if (s.kind == ScriptStep::Kind::Quit || c_.closed()) break;
+        if (holdingOn()) return true;
+        bool done = false;
         try {
-            step(s);
+            done = step(s);
         } catch (const ArtError& e) {
             fail(s, e.what());
         }
         c_.stage.freeRemoved();
         noteScreen();
+        if (!done) return true;
+        ++next_;
     }
+    next_ = steps.size();
+    return false;
 }
 
 void ScriptRunner::fail(const ScriptStep& s, const std::string& why) const {
@@ -361,20 +380,26 @@ void ScriptRunner::fail(const ScriptStep& s, const std::string& why) const {
 
 void ScriptRunner::noteScreen() { c_.log.noteScreen(c_.screenLabel()); }
 
-void ScriptRunner::step(const ScriptStep& s) {
+bool ScriptRunner::step(const ScriptStep& s) {
     using Kind = ScriptStep::Kind;
     switch (s.kind) {
-        case Kind::Wait: c_.driver.ticks(s.number); break;
-        case Kind::Net: {
-            const auto until = std::chrono::steady_clock::now() + kNetPatience;
-            // The game stands still while the network catches up, so a run takes the same ticks every time.
-            while (c_.http.pending() > 0 && std::chrono::steady_clock::now() < until) {
-                c_.http.poll();
-                c_.stage.freeRemoved();
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        case Kind::Wait:
+            if (waitLeft_ < 0) waitLeft_ = s.number;
+            for (; waitLeft_ > 0; --waitLeft_) {
+                if (holdingOn()) return false;
+                c_.driver.ticks(1);
             }
+            waitLeft_ = -1;
             break;
-        }
+        case Kind::Net:
+            // The game stands still while the network catches up, so a run takes the same ticks every time.
+            if (!netUntil_) netUntil_ = std::chrono::steady_clock::now() + kNetPatience;
+            if (c_.http.pending() > 0 && std::chrono::steady_clock::now() < *netUntil_) {
+                c_.http.poll();
+                return false;
+            }
+            netUntil_.reset();
+            break;
         case Kind::Pointer: pointer(s); break;
         case Kind::Swipe: c_.driver.swipe(s.path, s.dx, s.dy); break;
         case Kind::Key: {
@@ -398,6 +423,7 @@ void ScriptRunner::step(const ScriptStep& s) {
         case Kind::ExpectVolume: expectVolume(s); break;
         case Kind::Quit: break;
     }
+    return true;
 }
 
 void ScriptRunner::pointer(const ScriptStep& s) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <istream>
@@ -87,17 +88,26 @@ struct ScriptContext {
     std::function<const Picture*()> lastPhoto = {};
     // Whether a press on a control would act now; false for one its screen has disarmed. None: all armed.
     std::function<bool(const Clip&)> armed = {};
+    // Whether the run should hand back to its backend before its next tick or step (the page, to let the
+    // browser decode art or answer); none: it never does.
+    std::function<bool()> holdOn = {};
 };
 
 // Plays a script as fast as the machine allows; game time is counted in ticks, so every run is the same.
 class ScriptRunner {
 public:
     ScriptRunner(ScriptContext context, std::string name);
-    // Throws ScriptError naming the line of the first step that fails. Ends early where the game closes.
+    // Plays the steps from the first. Throws ScriptError naming the line of the first step that fails.
+    // Ends early where the game closes.
     void run(const std::vector<ScriptStep>& steps);
+    // Plays on from where it stopped, until the run ends (false) or it hands back (true): where `holdOn`
+    // asks, or while a `net` step waits for the network. Throws as `run` does.
+    bool advance(const std::vector<ScriptStep>& steps);
 
 private:
-    void step(const ScriptStep& s);
+    // Whether the step is done; a wait or a net step may be only partly done when the run hands back.
+    bool step(const ScriptStep& s);
+    [[nodiscard]] bool holdingOn() const { return c_.holdOn && c_.holdOn(); }
     void pointer(const ScriptStep& s);
     void expectClip(const ScriptStep& s) const;
     void expectEvent(const ScriptStep& s);
@@ -112,6 +122,10 @@ private:
     ScriptContext c_;
     std::string name_;
     std::map<std::string, std::size_t> matched_;  // per kind: events before this index are used up
+    std::size_t next_ = 0;                         // the step to play next
+    bool begun_ = false;
+    int waitLeft_ = -1;                            // ticks still to run of the wait step under way
+    std::optional<std::chrono::steady_clock::time_point> netUntil_;  // the net step under way gives up then
 };
 
 }  // namespace brindova

@@ -144,13 +144,23 @@ Module.br = (function () {
 
   // The next frame, or a short while where the page is hidden (no frames come then, but the game hears
   // that it lost the focus and keeps time).
-  br.nextFrame = function () {
-    return new Promise((resolve) => {
-      let done = false;
-      const go = () => { if (!done) { done = true; resolve(); } };
-      requestAnimationFrame(go);
-      setTimeout(go, document.hidden ? 100 : 50);
-    });
+  function nextFrame(fn) {
+    let done = false;
+    const go = () => { if (!done) { done = true; fn(); } };
+    requestAnimationFrame(go);
+    setTimeout(go, document.hidden ? 100 : 50);
+  }
+
+  // The game is built (main() has returned): the page moves it on, a browser frame at a time in play, a
+  // turn at a time in a scripted run, each turn handing back so the browser decodes art and answers.
+  br.start = function (scripted) {
+    if (scripted) {
+      const turn = () => { if (Module._brindova_script_turn()) setTimeout(turn, 0); };
+      setTimeout(turn, 0);
+      return;
+    }
+    const frame = () => { if (Module._brindova_frame()) nextFrame(frame); };
+    nextFrame(frame);
   };
 
   // The game asked to close: leave the page as far as a page can.
@@ -414,9 +424,11 @@ Module.br = (function () {
     return missing;
   };
 
-  // Every graphic the list draws, loaded: for a capture that must show all of them.
-  br.settle = async function () {
-    await Promise.all([...images.values()].map((e) => e.promise));
+  // The graphics whose SVG the browser is still decoding: a scripted run waits for them before it moves on.
+  br.decodingCount = function () {
+    let n = 0;
+    images.forEach((e) => { if (!e.img && !e.failed) ++n; });
+    return n;
   };
 
   function readPixels(g, w, h, out) {
@@ -432,10 +444,9 @@ Module.br = (function () {
   }
   // The screen as last presented, into premultiplied pixels at `out`.
   br.capture = function (out) { readPixels(ctx, canvas.width, canvas.height, out); };
-  // The items drawn into a new transparent picture of w x h, once all their graphics are decoded.
-  br.render = async function (ptr, count, w, h, out) {
-    if (decoding(listAt(ptr, count)) > 0) await br.settle();
-    const items = listAt(ptr, count);  // read again: the memory may have grown meanwhile
+  // The items drawn into a new transparent picture of w x h (without any graphic still decoding).
+  br.render = function (ptr, count, w, h, out) {
+    const items = listAt(ptr, count);
     const c = document.createElement('canvas');
     c.width = w;
     c.height = h;
@@ -444,8 +455,8 @@ Module.br = (function () {
     readPixels(g, w, h, out);
   };
 
-  // Premultiplied pixels as PNG bytes.
-  br.encodePng = async function (ptr, w, h) {
+  // Premultiplied pixels as PNG bytes, at once (a data address is made while the game waits).
+  br.encodePng = function (ptr, w, h) {
     const c = document.createElement('canvas');
     c.width = w;
     c.height = h;
@@ -459,8 +470,13 @@ Module.br = (function () {
       out[i + 3] = a;
     }
     c.getContext('2d').putImageData(data, 0, 0);
-    const blob = await new Promise((resolve) => c.toBlob(resolve, 'image/png'));
-    return blob ? new Uint8Array(await blob.arrayBuffer()) : null;
+    const url = c.toDataURL('image/png');
+    const at = url.indexOf(',');
+    if (!url.startsWith('data:image/png') || at < 0) return null;
+    const text = atob(url.slice(at + 1));
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+    return bytes;
   };
 
   // --- sound: decoded ahead, played once the first touch lets the page make sound

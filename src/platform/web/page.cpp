@@ -9,8 +9,8 @@
 #include "platform/web/web_backend.h"
 
 EM_JS(void, br_open_link, (const char* url), { Module.br.openLink(UTF8ToString(url)); });
-EM_ASYNC_JS(void*, br_encode_png, (const void* pixels, int w, int h, int* length), {
-    const bytes = await Module.br.encodePng(pixels, w, h);
+EM_JS(void*, br_encode_png, (const void* pixels, int w, int h, int* length), {
+    const bytes = Module.br.encodePng(pixels, w, h);
     if (!bytes) return 0;
     const p = _malloc(bytes.length);
     HEAPU8.set(bytes, p);

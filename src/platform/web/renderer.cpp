@@ -20,11 +20,9 @@ EM_JS(void, br_setup, (double* size), {
 EM_JS(void, br_register_graphic, (int id, const char* path), { Module.br.registerGraphic(id, UTF8ToString(path)); });
 EM_JS(int, br_prepare, (int id), { return Module.br.prepare(id) ? 1 : 0; });
 EM_JS(int, br_present, (const double* list, int count), { return Module.br.present(list, count); });
-EM_ASYNC_JS(void, br_settle, (), { await Module.br.settle(); });
+EM_JS(int, br_decoding, (), { return Module.br.decodingCount(); });
 EM_JS(void, br_capture, (void* out), { Module.br.capture(out); });
-EM_ASYNC_JS(void, br_render, (const double* list, int count, int w, int h, void* out), {
-    await Module.br.render(list, count, w, h, out);
-});
+EM_JS(void, br_render, (const double* list, int count, int w, int h, void* out), { Module.br.render(list, count, w, h, out); });
 EM_JS(void, br_drop_picture, (int id), { Module.br.dropPicture(id); });
 
 namespace brindova {
@@ -149,10 +147,11 @@ void WebRenderer::present(const std::vector<DrawItem>& items) {
     });
 }
 
+int WebRenderer::decoding() const { return br_decoding(); }
+
 PicturePtr WebRenderer::capture() {
-    // A capture shows every graphic: wait for the SVGs still decoding and draw again.
+    // A capture shows every graphic: those decoded since the screen was last drawn are drawn now.
     if (missing_ > 0) {
-        br_settle();
         const std::vector<DrawItem> again = last_;
         --frame_;
         present(again);

@@ -3,8 +3,8 @@
 // The web backend: the game in a browser, compiled to WebAssembly. Each service hands its work to the
 // page's side of the backend (brindova.js, reached as Module.br): a canvas 2D context at the device pixel
 // ratio with the browser rasterising the SVG art, WebAudio, localStorage, fetch, window.open and a
-// PNG download or the share sheet. Waiting (for an SVG to decode, a PNG to encode) goes through
-// Asyncify, so the game's code stays as it is on the desktop.
+// PNG download or the share sheet. Nothing waits inside a call: the page's loop moves the game on, and a
+// scripted run hands back to the page while the browser decodes its art.
 
 #include <map>
 #include <memory>
@@ -33,6 +33,8 @@ public:
     [[nodiscard]] Point size() const { return size_; }
     // Graphics the last present could not draw because the browser was still decoding their SVG.
     [[nodiscard]] int missing() const { return missing_; }
+    // Graphics whose SVG the browser is decoding now.
+    [[nodiscard]] int decoding() const;
 
 private:
     struct PictureEntry {
