@@ -32,6 +32,7 @@
 #include "platform/script/recorder.h"
 #include "platform/script/script.h"
 #include "platform/desktop/storage.h"
+#include "platform/language.h"
 #include "platform/stage.h"
 
 namespace brindova {
@@ -307,7 +308,7 @@ int run(const CommandLine& options) {
     registerGameClasses(classes, settings);
     // The symbols are read while the window and its GL driver start, the longest wait before the splash.
     std::future<Library> reading = std::async(std::launch::async, [&] {
-        return Library::load(options.assetsDir + "/library", options.assetsDir + "/art", classes);
+        return Library::load(options.assetsDir + "/library", options.assetsDir + "/art", classes, options.language);
     });
     SdlWindow window(options.window);
 #if BRINDOVA_SANITIZE
@@ -365,6 +366,7 @@ int main(int argc, char** argv) {
     defaults.privacyUrl = builtIn.privacyUrl;
     defaults.parentalGate = builtIn.parentalGate;
     defaults.stretch = builtIn.canvas == CanvasRule::Stretch;
+    defaults.language = pickLanguage(localeLanguages([](const char* name) { return std::getenv(name); }));
     CommandLine options;
     try {
         options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), defaults);

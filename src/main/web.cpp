@@ -10,11 +10,14 @@
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/game.h"
 #include "platform/script/driver.h"
 #include "platform/script/recorder.h"
 #include "platform/script/script.h"
+#include "platform/language.h"
 #include "platform/stage.h"
 #include "platform/web/web_backend.h"
 
@@ -29,6 +32,14 @@ EM_JS(char*, br_script_text, (), {
 EM_JS(char*, br_param, (const char* name), {
     const v = new URLSearchParams(location.search).get(UTF8ToString(name));
     if (v === null) return 0;
+    const n = lengthBytesUTF8(v) + 1;
+    const p = _malloc(n);
+    stringToUTF8(v, p, n);
+    return p;
+});
+// The browser's languages, most wanted first, parted by commas.
+EM_JS(char*, br_languages, (), {
+    const v = (navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || '']).join(',');
     const n = lengthBytesUTF8(v) + 1;
     const p = _malloc(n);
     stringToUTF8(v, p, n);
@@ -71,6 +82,24 @@ std::optional<std::string> givenParam(const char* name) {
 }
 
 std::string param(const char* name, const std::string& otherwise = {}) { return givenParam(name).value_or(otherwise); }
+
+// The language of the game's words: ?lang=CODE where the game has it, else the first of the browser's
+// languages it has, else English.
+std::string language() {
+    const std::string asked = param("lang");
+    if (!asked.empty()) {
+        std::string found = matchLanguage(asked);
+        if (!found.empty()) return found;
+        std::cerr << "brindova: ?lang=" << asked << ": the game has no such language; the browser's is used\n";
+    }
+    char* raw = br_languages();
+    const std::string list = raw;
+    std::free(raw);
+    std::vector<std::string> wanted;
+    std::istringstream in(list);
+    for (std::string one; std::getline(in, one, ',');) wanted.push_back(one);
+    return pickLanguage(wanted);
+}
 
 std::string scriptText() {
     std::string script;
@@ -153,7 +182,7 @@ WebSession::WebSession(std::string script)
       keptGallery_(gallery_),
       services_{renderer_, audio_, storage_, http_, links_, scripted_ ? static_cast<Gallery&>(keptGallery_) : gallery_, app_, painter_},
       classes_(gameClasses(settings_)),
-      library_(Library::load(std::string(kAssets) + "/library", std::string(kAssets) + "/art", classes_)),
+      library_(Library::load(std::string(kAssets) + "/library", std::string(kAssets) + "/art", classes_, language())),
       stage_(services_, library_, classes_, renderer_.size(), settings_.canvas) {
     log_.setClock([this] { return stage_.ticks(); });
     stage_.setRoot(stage_.build(kRootSymbol));

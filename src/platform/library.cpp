@@ -123,7 +123,9 @@ json readJson(const fs::path& path) {
     return doc;
 }
 
-GraphicDef readGraphic(const std::string& name, const json& g, const std::string& file, const std::string& artDir) {
+// `wordsDir`: where the pictures that hold words are in the language of the game.
+GraphicDef readGraphic(const std::string& name, const json& g, const std::string& file, const std::string& artDir,
+                       const std::string& wordsDir) {
     const std::string what = "graphic " + name;
     if (!g.is_object() || !g.contains("svg") || !g["svg"].is_string()) fail(file, what, "needs \"svg\"");
     const json& box = g.value("box", json());
@@ -132,20 +134,20 @@ GraphicDef readGraphic(const std::string& name, const json& g, const std::string
         fail(file, what, "\"box\" must be four numbers");
     Rect r{box[0].get<double>(), box[1].get<double>(), box[2].get<double>(), box[3].get<double>()};
     if (r.x0 > r.x1 || r.y0 > r.y1) fail(file, what, "\"box\" is upside down");
-    const fs::path svg = fs::path(artDir) / g["svg"].get<std::string>();
+    const fs::path svg = fs::path(flag(g, "words", false, file, what) ? wordsDir : artDir) / g["svg"].get<std::string>();
     return GraphicDef{name, svg.string(), r, file, {}};
 }
 
 // First pass over one file: its graphics whole, its symbols by name only, so that any symbol may place any other.
-void readFile(const fs::path& path, const std::string& artDir, Graphics& graphics, Symbols& symbols,
-              std::map<std::string, RawSymbol>& raw) {
+void readFile(const fs::path& path, const std::string& artDir, const std::string& wordsDir, Graphics& graphics,
+              Symbols& symbols, std::map<std::string, RawSymbol>& raw) {
     const std::string file = path.string();
     const json doc = readJson(path);
     if (doc.contains("graphics")) {
         if (!doc["graphics"].is_object()) throw ArtError(file + ": \"graphics\" is not an object");
         for (const auto& [name, g] : doc["graphics"].items()) {
             if (graphics.count(name) != 0) fail(file, "graphic " + name, "defined twice");
-            graphics[name] = readGraphic(name, g, file, artDir);
+            graphics[name] = readGraphic(name, g, file, artDir, wordsDir);
         }
     }
     if (doc.contains("symbols")) {
@@ -278,7 +280,8 @@ void checkNoSymbolPlacesItself(const Symbols& symbols) {
 
 }  // namespace
 
-Library Library::load(const std::string& libraryDir, const std::string& artDir, const ClassRegistry& classes) {
+Library Library::load(const std::string& libraryDir, const std::string& artDir, const ClassRegistry& classes,
+                      const std::string& language) {
     Library lib;
     std::error_code ec;
     if (!fs::is_directory(libraryDir, ec)) throw ArtError(libraryDir + ": the symbol library folder does not exist");
@@ -290,7 +293,8 @@ Library Library::load(const std::string& libraryDir, const std::string& artDir, 
     if (files.empty()) throw ArtError(libraryDir + ": the symbol library holds no .json file");
 
     std::map<std::string, RawSymbol> raw;
-    for (const auto& path : files) readFile(path, artDir, lib.graphics_, lib.symbols_, raw);
+    const std::string wordsDir = language == "en" ? artDir : (fs::path(artDir) / "words" / language).string();
+    for (const auto& path : files) readFile(path, artDir, wordsDir, lib.graphics_, lib.symbols_, raw);
     for (auto& [name, sym] : lib.symbols_) readSymbol(*sym, raw[name].body, lib.graphics_, lib, classes);
 
     // Checked once every symbol is read, so that the message can say which symbol the picture belongs to.

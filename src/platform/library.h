@@ -110,10 +110,13 @@ private:
 
 class Library {
 public:
-    // Reads every *.json in `libraryDir`; graphics' SVG paths are under `artDir`.
+    // Reads every *.json in `libraryDir`; graphics' SVG paths are under `artDir`. A graphic the library marks
+    // "words" holds words, and in a language other than English its picture is the one of that language,
+    // at the same place under `artDir`/words/`language`/; every other picture is shared by all languages.
     // Throws ArtError for a file that cannot be read or parsed, a missing symbol, graphic or SVG file,
     // a bad label, or a class that `classes` does not know.
-    static Library load(const std::string& libraryDir, const std::string& artDir, const ClassRegistry& classes);
+    static Library load(const std::string& libraryDir, const std::string& artDir, const ClassRegistry& classes,
+                        const std::string& language = "en");
 
     // Throws ArtError naming the symbol where it does not exist.
     [[nodiscard]] const SymbolDef& symbol(const std::string& name) const;

@@ -5,10 +5,12 @@ To add a group of art (characters, a level's garments ...) write tools/art/<grou
 GROUP = "<group>" and build(lib), and add it to MODULES."""
 
 import json
+import multiprocessing
 import os
 import sys
 import tempfile
 
+from . import text as T
 from . import kit, shell, title, levelselect, levels, characters, pieces, bride, makeup, groom, promosample, gate, icon, manicure, spa
 
 MODULES = [kit, characters, pieces, bride, makeup, groom, manicure, spa, levels, shell, title, levelselect, gate]
@@ -36,12 +38,14 @@ def handmade():
     return out
 
 
-def generate():
-    """Everything the generator owns, as {path under assets/: bytes}."""
-    files = {}
+def _build(lang):
+    """Every module's art with its words in `lang`: ({path under assets/art: SVG text}, {group: library
+    document}, the phrases set and where their ink fell)."""
+    from .library import Library
+    T.use(lang)
+    svgs, docs = {}, {}
     graphics, symbols = {}, {}
     for mod in MODULES:
-        from .library import Library
         lib = Library(mod.GROUP)
         mod.build(lib)
         for n in lib.graphics:
@@ -52,10 +56,43 @@ def generate():
             if n in symbols:
                 raise ValueError("symbol %s made by %s and %s" % (n, symbols[n], mod.GROUP))
             symbols[n] = mod.GROUP
-        for rel, text in lib.svgs.items():
-            files["art/" + rel] = text.encode("utf-8")
-        doc = json.dumps(lib.document(), sort_keys=True, indent=1, ensure_ascii=False) + "\n"
-        files["library/%s.json" % mod.GROUP] = doc.encode("utf-8")
+        svgs.update(lib.svgs)
+        docs[mod.GROUP] = lib.document()
+    return svgs, docs, T.fits()
+
+
+def build_languages():
+    """The art of every language, {language: _build(language)}, made side by side."""
+    with multiprocessing.get_context("fork").Pool(min(len(T.LANGUAGES), os.cpu_count() or 1)) as pool:
+        return dict(zip(T.LANGUAGES, pool.map(_build, T.LANGUAGES)))
+
+
+def generate(built=None):
+    """Everything the generator owns, as {path under assets/: bytes}. The English art is the library; a
+    graphic whose picture differs in any language holds words, is marked "words" in the library, and has
+    its picture for each other language in art/words/LANG/, at the same place as the English one under
+    art/. Every other picture is shared by all languages."""
+    built = built or build_languages()
+    svgs, docs, _fits = built["en"]
+    wordy = set()
+    for lang, (lsvgs, ldocs, _f) in built.items():
+        if ldocs != docs:
+            raise ValueError("the symbols made in %s differ from the English ones: a translation must change "
+                             "only the pictures' words" % lang)
+        wordy |= {rel for rel, text in lsvgs.items() if text != svgs[rel]}
+    files = {}
+    for rel, text in svgs.items():
+        files["art/" + rel] = text.encode("utf-8")
+        if rel in wordy:
+            for lang, (lsvgs, _d, _f) in built.items():
+                if lang != "en":
+                    files["art/words/%s/%s" % (lang, rel)] = lsvgs[rel].encode("utf-8")
+    for group, doc in docs.items():
+        for g in doc.get("graphics", {}).values():
+            if g["svg"] in wordy:
+                g["words"] = True
+        text = json.dumps(doc, sort_keys=True, indent=1, ensure_ascii=False) + "\n"
+        files["library/%s.json" % group] = text.encode("utf-8")
     _check_references(files)
     for mod in FOLDERS:
         for rel, data in mod.files().items():
@@ -63,6 +100,17 @@ def generate():
                 raise ValueError("%s writes %s outside its folder" % (mod.__name__, rel))
             files[rel] = data
     return files
+
+
+def overflows(built):
+    """Every phrase whose ink leaves its box, in any language: [(language, phrase, how far)]."""
+    out = []
+    for lang, (_s, _d, fits) in built.items():
+        for phrase, _l, box, ink, _share in fits:
+            over = max(box[0] - ink[0], box[1] - ink[1], ink[2] - box[2], ink[3] - box[3])
+            if over > 0.5:
+                out.append((lang, phrase, over))
+    return sorted(set(out))
 
 
 def _check_references(files):
@@ -155,7 +203,16 @@ def check(files, keep):
 
 def main(argv):
     keep = handmade()
-    files = generate()
+    built = build_languages()
+    if "--fit" in argv:
+        problems = overflows(built)
+        for lang, phrase, over in problems:
+            print("%s: \"%s\" leaves its box by %.1f units" % (lang, phrase, over))
+        if problems:
+            return 1
+        print("every phrase fits its box in %d languages" % len(built))
+        return 0
+    files = generate(built)
     if "--check" in argv:
         problems = check(files, keep)
         for p in problems:

@@ -10,12 +10,13 @@ from . import kit
 from . import palette as P
 from . import shapes as S
 from . import text as T
+from .text import _
 from .library import key, layer, place
 from .svg import Svg, circle, ellipse, group, heart_d, path, soft_circle_shadow, f
 
 GROUP = "gate"
 
-WORDS = ["one", "two", "three", "four", "five", "six", "seven", "eight", "nine"]
+WORDS = [_("one"), _("two"), _("three"), _("four"), _("five"), _("six"), _("seven"), _("eight"), _("nine")]
 DIGIT_R = S.ROUND_R                      # 116 across, above the 96-unit touch minimum
 FRAME_W, FRAME_H = 640, 860              # the popup, centred on the canvas
 CENTRE_X, CENTRE_Y = 400, 650
@@ -50,8 +51,7 @@ def word_svg(word):
     s = Svg([-80, -40, 80, 44])
     s.add(path("M-72 -30 Q-72 -36 -66 -36 L66 -36 Q72 -36 72 -30 L72 30 Q72 36 66 36 L-66 36 Q-72 36 -72 30 Z",
                fill=P.GOLD_LIGHT, stroke=P.PLUM, stroke_width=4))
-    size = T.fit(word, 46, 128, "label")
-    s.add(T.centred(word, 0, 0, size, "label", fill=P.PLUM))
+    s.add(T.words(word, 0, 0, 46, 128, "label", box=(-72, -36, 72, 36), fill=P.PLUM))
     return s
 
 
@@ -63,11 +63,12 @@ def build(lib):
         face = DIGIT_FACES[(d - 1) // 3]
         kit.two_state_button(lib, "GateDigit%d" % d, digit_button(d, face), digit_button(d, face, pressed=True))
 
-    s = kit.popup_svg(FRAME_W, FRAME_H, "For grown-ups", ribbon_w=420)
+    s = kit.popup_svg(FRAME_W, FRAME_H, _("For grown-ups"), ribbon_w=420)
     top = -FRAME_H / 2
-    s.add(T.centred("Tap these numbers in order:", 0, top + 110, 36, "label", fill=P.PLUM))
+    s.add(T.words(_("Tap these numbers in order:"), 0, top + 110, 36, FRAME_W - 100, "label", lines=2, leading=1.15,
+                  box=(-FRAME_W / 2 + 40, top + 60, FRAME_W / 2 - 40, WORDS_Y - CENTRE_Y - 44), fill=P.PLUM))
     s.add(path(heart_d(0, FRAME_H / 2 - 70, 20), fill=P.BLUSH, stroke=P.PLUM, stroke_width=4))
-    s.add(T.centred("Ask a grown-up to help", 0, FRAME_H / 2 - 120, 30, "label", fill=P.PLUM_SOFT))
+    s.add(T.words(_("Ask a grown-up to help"), 0, FRAME_H / 2 - 120, 30, FRAME_W - 100, "label", fill=P.PLUM_SOFT))
     frame = lib.graphic("gate_popup", s)
 
     layers = [

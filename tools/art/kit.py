@@ -5,6 +5,7 @@ import math
 from . import palette as P
 from . import shapes as S
 from . import text as T
+from .text import _
 from .library import key, layer, place
 from .svg import Svg, circle, ellipse, group, heart_d, path, rect, round_star_d, star_d, twinkle_d, f
 
@@ -268,13 +269,14 @@ def _end_popup(lib):
     """The congratulations popup, centred on its origin so it can grow from nothing: a dim behind it,
     the frame with a heart and the two words, the replay and home buttons."""
     dim = lib.graphic("end_dim", _dim_centred())
-    s = popup_svg(560, 600, "Congratulations!", ribbon_w=520)
+    s = popup_svg(560, 600, _("Congratulations!"), ribbon_w=520)
     s.add(path(heart_d(0, -60, 78), fill=s.linear([(0, P.BLUSH), (1, P.ROSE)]), stroke=P.PLUM, stroke_width=5))
     s.add(ellipse(-34, -96, 18, 12, fill=P.WHITE, opacity=0.55, transform="rotate(-30 -34 -96)"))
     for dx, dy, r in ((-150, -110, 18), (150, -100, 22), (-120, 40, 14), (130, 30, 16)):
         s.add(path(star_d(dx, dy, r, r * 0.45), fill=P.GOLD, stroke=P.PLUM, stroke_width=2.5,
                    stroke_linejoin="round"))
-    s.add(T.centred("Beautiful!", 0, 84, 64, "title", fill=P.BLUSH_DARK, stroke=P.PLUM, stroke_width=8))
+    s.add(T.words(_("Beautiful!"), 0, 84, 64, 460, "title", box=(-230, 84 - 60, 230, 84 + 60), fill=P.BLUSH_DARK, stroke=P.PLUM,
+                  stroke_width=8))
     g = lib.graphic("end_popup_frame", s)
     lib.symbol("EndPopup", [
         place("dim", graphic=dim, alpha=0.45),

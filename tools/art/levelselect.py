@@ -6,6 +6,7 @@ from . import kit
 from . import palette as P
 from . import shapes as S
 from . import text as T
+from .text import _
 from .library import key, layer, place
 from .svg import (Svg, circle, ellipse, flower, group, heart_d, path, poly, rect, round_star_d, star_d,
                   twinkle_d, f)
@@ -16,11 +17,11 @@ CARD_W, CARD_H = 290, 300
 
 # Instance -> (symbol, label on the card, card colours (light, dark), picture, tap starts at, last frame).
 LEVELS = [
-    ("btnFacial", "LevelButtonSpa", "Spa", (P.MINT_LIGHT, P.MINT_DARK), "spa", 61, 108, (215, 380)),
-    ("btnMakeup", "LevelButtonMakeup", "Makeup", (P.BLUSH_LIGHT, P.BLUSH_DARK), "makeup", 67, 108, (585, 380)),
-    ("btnNails", "LevelButtonNails", "Nails", (P.LAVENDER_LIGHT, P.LAVENDER_DARK), "nails", 61, 107, (215, 720)),
-    ("btnDressup", "LevelButtonGown", "Gown", (P.IVORY, P.BLUSH), "gown", 61, 107, (585, 720)),
-    ("btnWedding", "LevelButtonGroom", "Groom", (P.SKY, P.SKY_DARK), "groom", 61, 107, (400, 1030)),
+    ("btnFacial", "LevelButtonSpa", _("Spa"), (P.MINT_LIGHT, P.MINT_DARK), "spa", 61, 108, (215, 380)),
+    ("btnMakeup", "LevelButtonMakeup", _("Makeup"), (P.BLUSH_LIGHT, P.BLUSH_DARK), "makeup", 67, 108, (585, 380)),
+    ("btnNails", "LevelButtonNails", _("Nails"), (P.LAVENDER_LIGHT, P.LAVENDER_DARK), "nails", 61, 107, (215, 720)),
+    ("btnDressup", "LevelButtonGown", _("Gown"), (P.IVORY, P.BLUSH), "gown", 61, 107, (585, 720)),
+    ("btnWedding", "LevelButtonGroom", _("Groom"), (P.SKY, P.SKY_DARK), "groom", 61, 107, (400, 1030)),
 ]
 
 # A promotion picture arrives at about these sizes; the holders sit at their top-left corners.
@@ -30,8 +31,8 @@ BUTTON_PIC = 110
 
 
 def build(lib):
-    kit.pill(lib, "ButtonStore", "More games", "mint", w=230, h=96)
-    kit.pill(lib, "ButtonDownload", "Download", "mint", w=320, h=110)
+    kit.pill(lib, "ButtonStore", _("More games"), "mint", w=230, h=96)
+    kit.pill(lib, "ButtonDownload", _("Download"), "mint", w=320, h=110)
     glow = Svg([-190, -190, 190, 190])
     glow.add(circle(0, 0, 190, fill=glow.radial([(0, P.WHITE, 0.95), (0.5, P.GOLD_LIGHT, 0.7), (1, P.GOLD_LIGHT, 0)])))
     lib.graphic("level_glow", glow)
@@ -54,7 +55,7 @@ def build(lib):
 
 def _title(lib):
     s = Svg([-280, -60, 280, 70])
-    s.add(S.ribbon(s, 0, 0, 420, "Choose a level", h=96))
+    s.add(S.ribbon(s, 0, 0, 420, _("Choose a level"), h=96))
     return lib.graphic("level_select_title", s)
 
 
@@ -197,7 +198,7 @@ def _promo_button(lib):
     s.add(rect(-84, -90, 168, 170, 40, fill=P.IVORY, stroke=P.PLUM, stroke_width=S.OUTLINE))
     s.add(rect(-74, -80, 148, 150, 32, fill=s.linear([(0, P.BLUSH_LIGHT), (1, P.BLUSH_DARK)])))
     s.add(S.picture_frame(s, -BUTTON_PIC / 2, -BUTTON_PIC / 2 - 14, BUTTON_PIC, BUTTON_PIC - 10, r=14))
-    s.add(S.ribbon(s, 0, 58, 150, "Free game", h=46, kind="label"))
+    s.add(S.ribbon(s, 0, 58, 150, _("Free game"), h=46, kind="label"))
     g = lib.graphic("promo_button", s)
     hx, hy = -BUTTON_PIC / 2, -BUTTON_PIC / 2 - 14
     face, pic = [], []
@@ -215,7 +216,7 @@ def _promo_button(lib):
 def _promo_popup(lib):
     w, h = POP_W + 80, POP_H + 240
     cy = POP_Y + POP_H / 2 + 60
-    s = kit.popup_svg(w, h, "Free game!", ribbon_w=340)
+    s = kit.popup_svg(w, h, _("Free game!"), ribbon_w=340)
     s.add(S.picture_frame(s, POP_X - 400, POP_Y - cy, POP_W, POP_H))
     lib.symbol("PromoPopup", [
         place("dim", graphic="level_select_dim", alpha=0.55),

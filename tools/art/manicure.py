@@ -19,6 +19,7 @@ from . import palette as P
 from . import shapes as S
 from . import text as T
 from .kit import category_frame_svg, item_slot_svg, pill, two_state_button
+from .text import _
 from .library import key, layer, place
 from .svg import Svg, circle, ellipse, group, heart_d, path, rect, round_star_d, star_d, twinkle_d, f
 from .pieces import ROW_Y
@@ -480,7 +481,7 @@ def _row(lib, icons):
         sym = _row_button(lib, "ManicureTool" + name.capitalize(), _tool_icon(draw, dx, dy, k))
         out.append(place(inst, symbol=sym, name=inst, x=TOOL_X[i]))
     words = Svg([HAND_VIEW_X - 230, -60, HAND_VIEW_X + 230, 60])
-    words.add(S.ribbon(words, HAND_VIEW_X, 0, 420, "Tap a nail", h=84))
+    words.add(S.ribbon(words, HAND_VIEW_X, 0, 420, _("Tap a nail"), h=84))
     out.append(place("handViewWords", graphic=lib.graphic("mani_row_tap_a_nail", words)))
     for i, (inst, sym) in enumerate(icons):
         out.append(place(inst, symbol=sym, name=inst, x=CONTROLS_X0 + i * CONTROLS_STEP))
@@ -521,7 +522,7 @@ def _hints(lib):
     bounce = lib.symbol("ManicureHintArrow", [layer("arrow", key(1, graphic=arrow, tween=True),
                                                     key(12, graphic=arrow, y=-22, tween=True),
                                                     key(24, graphic=arrow))], frames=24)
-    words = ("Soak the dry skin", "Push the cuticles", "File the edges")
+    words = (_("Soak the dry skin"), _("Push the cuticles"), _("File the edges"))
     keys = []
     for i, (x, label) in enumerate(zip(TOOL_X, words), 1):
         s = Svg([60, -60, 740, 60])
@@ -620,5 +621,5 @@ def build(lib):
                                       place("nail", symbol="ManicureNail", name="nail", x=ZOOM_X, y=ZOOM_Y,
                                             sx=ZOOM_K, sy=ZOOM_K)])
     _panel(lib)
-    pill(lib, "ButtonAllNails", "All nails", face="mint", w=230)
-    pill(lib, "ButtonThisNail", "This nail", face="pink", w=230)
+    pill(lib, "ButtonAllNails", _("All nails"), face="mint", w=230)
+    pill(lib, "ButtonThisNail", _("This nail"), face="pink", w=230)

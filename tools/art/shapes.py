@@ -133,8 +133,9 @@ def pill_button(label, face="pink", w=260, h=104, pressed=False, size=None, icon
         parts.append(group([ICONS[icon]()], transform="translate(%s 0) scale(0.7)" % f(-w / 2 + 50)))
         room -= 60
         tx = 30
-    sz = T.fit(label, size or h * 0.44, room, "label")
-    parts.append(T.centred(label, tx, 0, sz, "label", fill=P.WHITE, stroke=P.PLUM, stroke_width=7))
+    face = (-w / 2 + 8 + (60 if icon else 0), -h / 2 + 8, w / 2 - 8, h / 2 - 8)
+    parts.append(T.words(label, tx, 0, size or h * 0.44, room, "label", box=face, fill=P.WHITE, stroke=P.PLUM,
+                         stroke_width=7))
     s.add(group(parts, transform="translate(0 %s)" % f(dy)))
     return s
 
@@ -155,8 +156,8 @@ def ribbon(s, cx, cy, w, label, h=92, colour=P.BLUSH_DARK, dark=P.ROSE, size=Non
         rect(x0 + 10, y0 + 9, w - 20, h - 18, 16, fill="none", stroke=P.GOLD_LIGHT, stroke_width=3,
              stroke_dasharray="10 8", opacity=0.9),
     ]
-    sz = T.fit(label, size or h * 0.52, w - 50, kind)
-    out.append(T.centred(label, cx, cy, sz, kind, fill=P.IVORY, stroke=P.PLUM, stroke_width=8))
+    out.append(T.words(label, cx, cy, size or h * 0.52, w - 50, kind, box=(x0, y0, x1, y1), fill=P.IVORY,
+                       stroke=P.PLUM, stroke_width=8))
     return "".join(out)
 
 

@@ -5,6 +5,7 @@ from . import kit
 from . import palette as P
 from . import shapes as S
 from . import text as T
+from .text import _
 from .library import key, layer, place
 from .svg import Svg, path, rect, heart_d, star_d, round_star_d
 
@@ -49,8 +50,8 @@ def _splash(lib):
     s.add(T.centred("Brindova", 400, 205, 150, "title", fill=P.BLUSH_LIGHT))
     s.add(T.centred("Brindova", 400, 210, 150, "title", fill=s.linear([(0, P.WHITE), (0.5, P.BLUSH_LIGHT),
                                                                         (1, P.BLUSH)])))
-    s.add(T.centred("A wedding to remember", 400, 320, 40, "label", fill=P.PLUM))
-    s.add(T.centred("Getting the bride ready...", 400, 1150, 32, "label", fill=P.PLUM))
+    s.add(T.words(_("A wedding to remember"), 400, 320, 40, 640, "label", fill=P.PLUM))
+    s.add(T.words(_("Getting the bride ready..."), 400, 1150, 32, 600, "label", fill=P.PLUM))
     bg = lib.graphic("splash_background", s)
 
     # The bar: a track and a fill drawn from x 0 rightwards, so scaling the fill shows the progress.
@@ -89,11 +90,11 @@ def _dim():
 
 
 def _exit_prompt(lib):
-    s = kit.popup_svg(580, 400, "Leaving?", ribbon_w=360)
-    s.add(T.centred("Leave the wedding?", 0, -50, 46, "label", fill=P.PLUM))
+    s = kit.popup_svg(580, 400, _("Leaving?"), ribbon_w=360)
+    s.add(T.words(_("Leave the wedding?"), 0, -50, 46, 500, "label", lines=2, leading=1.15, fill=P.PLUM))
     s.add(path(heart_d(0, 30, 26), fill=P.BLUSH, stroke=P.PLUM, stroke_width=4))
-    kit.pill(lib, "ButtonYes", "Yes", "mint", w=220)
-    kit.pill(lib, "ButtonNo", "No", "pink", w=220)
+    kit.pill(lib, "ButtonYes", _("Yes"), "mint", w=220)
+    kit.pill(lib, "ButtonNo", _("No"), "pink", w=220)
     lib.symbol("ExitPrompt", [
         _dim(),
         place("frame", graphic=lib.graphic("exit_popup", s), x=400, y=640),
@@ -103,16 +104,17 @@ def _exit_prompt(lib):
 
 
 def _rate_prompt(lib):
-    s = kit.popup_svg(600, 520, "Rate us!", ribbon_w=360)
-    s.add(T.centred("Do you love Brindova?", 0, -130, 42, "label", fill=P.PLUM))
+    s = kit.popup_svg(600, 520, _("Rate us!"), ribbon_w=360)
+    s.add(T.words(_("Do you love Brindova?"), 0, -130, 42, 520, "label", lines=2, leading=1.15, fill=P.PLUM))
     for i in range(5):
         x = -160 + i * 80
         s.add(path(round_star_d(x, -38, 36, 17), fill=P.GOLD, stroke=P.PLUM, stroke_width=4,
                    stroke_linejoin="round"))
         s.add(path(round_star_d(x - 4, -42, 16, 8), fill=P.GOLD_LIGHT))
-    s.add(T.centred("Tap Rate and give us five stars!", 0, 40, 28, "label", fill=P.PLUM_SOFT))
-    kit.pill(lib, "ButtonRate", "Rate", "gold", w=240, icon="star")
-    kit.pill(lib, "ButtonLater", "Later", "lavender", w=240)
+    s.add(T.words(_("Tap Rate and give us five stars!"), 0, 40, 28, 520, "label", lines=2, leading=1.2,
+                  fill=P.PLUM_SOFT))
+    kit.pill(lib, "ButtonRate", _("Rate"), "gold", w=240, icon="star")
+    kit.pill(lib, "ButtonLater", _("Later"), "lavender", w=240)
     lib.symbol("RatePrompt", [
         _dim(),
         place("frame", graphic=lib.graphic("rate_popup", s), x=400, y=640),
@@ -126,7 +128,7 @@ def _house_ad(lib):
     """A house ad: a frame round the picture the feed names; `image` is the holder at the picture's
     top-left corner."""
     w, h = AD_W + 80, AD_H + 120
-    s = kit.popup_svg(w, h, "New game!", ribbon_w=340)
+    s = kit.popup_svg(w, h, _("New game!"), ribbon_w=340)
     x0 = AD_X - 400
     y0 = AD_Y - 640 - 10
     s.add(S.picture_frame(s, x0, y0, AD_W, AD_H))

@@ -19,6 +19,7 @@ from . import palette as P
 from . import shapes as S
 from . import text as T
 from .kit import category_frame_svg, pill, two_state_button
+from .text import _
 from .library import key, layer, place
 from .svg import Svg, circle, ellipse, heart_d, path, rect, round_star_d, f
 
@@ -68,8 +69,8 @@ HAIR_AT = [(-40, -30, -20), (-26, -36, -8), (-10, -38, 6), (6, -36, 14), (22, -3
            (-44, 18, 20), (-28, 22, 8), (-12, 24, -4), (4, 22, -12), (20, 18, -20), (34, 12, -28),
            (48, 4, -40), (52, -12, -60), (-50, -10, -40), (-16, -48, 0)]
 
-CHECK_ROWS = ["Pink clay mask", "Bubble foam mask", "Black dots", "Strawberry mask", "Pimples",
-              "Eyebrows", "Moustache", "Cucumber slices", "Icy face"]
+CHECK_ROWS = [_("Pink clay mask"), _("Bubble foam mask"), _("Black dots"), _("Strawberry mask"), _("Pimples"),
+              _("Eyebrows"), _("Moustache"), _("Cucumber slices"), _("Icy face")]
 
 
 def sh(d, fill, w=OUT, **kw):
@@ -622,11 +623,11 @@ def _checklist(lib):
     lib.symbol("SpaCheckMark", [layer("mark", key(1, graphic=lib.graphic("spa_check_box", box)),
                                       key(2, graphic=lib.graphic("spa_check_ticked", ticked)))],
                frames=2, actions={"1": "stop", "2": "stop"})
-    pill(lib, "SpaButtonOk", "OK", face="mint", w=200, h=96)
+    pill(lib, "SpaButtonOk", _("OK"), face="mint", w=200, h=96)
     s = Svg([-20, -50, CHECKLIST_W + 20, CHECKLIST_H + 30])
     s.add(S.soft_rect_shadow(0, 0, CHECKLIST_W, CHECKLIST_H, 50, dy=12))
     s.add(S.panel(s, 0, 0, CHECKLIST_W, CHECKLIST_H, r=50, fill=P.IVORY, border=P.MINT_DARK))
-    s.add(S.ribbon(s, CHECKLIST_W / 2, 8, 420, "Spa checklist", colour=P.MINT_DARK, dark=P.CUCUMBER_DARK))
+    s.add(S.ribbon(s, CHECKLIST_W / 2, 8, 420, _("Spa checklist"), colour=P.MINT_DARK, dark=P.CUCUMBER_DARK))
     icons = [pink_clay_icon, foam_icon, black_dots_icon, strawberry_icon, A.cream_tube, A.tweezers, A.wax_strip,
              A.cucumbers, A.ice_cubes]
     for i, (label, icon) in enumerate(zip(CHECK_ROWS, icons)):
@@ -634,7 +635,8 @@ def _checklist(lib):
         if i % 2 == 0:
             s.add(rect(40, y - 30, CHECKLIST_W - 80, 60, 24, fill=P.MINT_LIGHT, opacity=0.6))
         s.add(A.tr(icon(s), 90, y, 0.5))
-        s.add(T.centred(label, 140, y, 30, "label", anchor="start", fill=P.PLUM))
+        s.add(T.words(label, 140, y, 30, CHECKLIST_W - 140 - 130, "label", anchor="start",
+                      box=(140, y - 30, CHECKLIST_W - 90 - 24, y + 30), fill=P.PLUM))
     g = lib.graphic("spa_checklist", s)
     keys = [place("frame", graphic=g)]
     for i in range(9):

@@ -6,6 +6,7 @@ from . import kit
 from . import palette as P
 from . import shapes as S
 from . import text as T
+from .text import _
 from .library import key, layer, place
 from .svg import Svg, path, heart_d, rect, star_d, twinkle_d
 
@@ -18,10 +19,10 @@ WINDOW_Y = 900               # top of the more-games window on the screen
 
 def build(lib):
     _logo(lib)
-    kit.pill(lib, "ButtonPlay", "Play", "pink", w=340, h=140, icon="next")
-    kit.pill(lib, "ButtonParents", "Parents", "lavender", w=210, h=96)
-    kit.pill(lib, "ButtonMoreGames", "More games", "mint", w=320, h=100)
-    kit.pill(lib, "ButtonPrivacy", "Privacy policy", "lavender", w=380, h=100)
+    kit.pill(lib, "ButtonPlay", _("Play"), "pink", w=340, h=140, icon="next")
+    kit.pill(lib, "ButtonParents", _("Parents"), "lavender", w=210, h=96)
+    kit.pill(lib, "ButtonMoreGames", _("More games"), "mint", w=320, h=100)
+    kit.pill(lib, "ButtonPrivacy", _("Privacy policy"), "lavender", w=380, h=100)
     _parents_popup(lib)
     kit.picture_holder(lib, "ThumbPictureHolder", THUMB, THUMB)
     _apps_window(lib)
@@ -48,36 +49,19 @@ def _logo(lib):
                     stroke=P.PLUM, stroke_width=10))
     s.add(path(twinkle_d(-150, -70, 22), fill=P.WHITE))
     s.add(path(twinkle_d(190, -60, 16), fill=P.WHITE))
-    s.add(S.ribbon(s, 0, 108, 360, "Wedding Day", h=64, colour=P.GOLD, dark=P.GOLD_DARK, kind="label"))
+    s.add(S.ribbon(s, 0, 108, 360, _("Wedding Day"), h=64, colour=P.GOLD, dark=P.GOLD_DARK, kind="label"))
     lib.graphic("title_logo", s)
-
-
-def _wrap(words, size, width):
-    lines, line = [], ""
-    for w in words.split():
-        cand = (line + " " + w).strip()
-        if T.measure(cand, size) > width and line:
-            lines.append(line)
-            line = w
-        else:
-            line = cand
-    return lines + ([line] if line else [])
 
 
 def _parents_popup(lib):
     """What a parent should know, with the link to the privacy policy."""
-    s = kit.popup_svg(640, 760, "For parents", ribbon_w=380)
-    note = ("Brindova is a dress-up game for children: no sign-in, no chat, nothing the child makes leaves "
-            "the device except the photos saved to the gallery. The game shows our other games and may ask "
-            "for a rating; those buttons open the store.")
-    y = -260
-    for line in _wrap(note, 31, 520):
-        s.add(T.text(line, 0, y, 31, "label", fill=P.PLUM))
-        y += 44
-    y += 20
-    for line in _wrap("How we treat your data:", 31, 520):
-        s.add(T.text(line, 0, y, 31, "label", fill=P.ROSE))
-        y += 44
+    s = kit.popup_svg(640, 760, _("For parents"), ribbon_w=380)
+    note = _("Brindova is a dress-up game for children: no sign-in, no chat, nothing the child makes leaves "
+             "the device except the photos saved to the gallery. The game shows our other games and may ask "
+             "for a rating; those buttons open the store.")
+    text, y = T.paragraph(note, 0, -260, 31, 520, 400, leading=44, fill=P.PLUM)
+    s.add(text)
+    s.add(T.paragraph(_("How we treat your data:"), 0, y + 20, 31, 520, 88, leading=44, fill=P.ROSE)[0])
     lib.symbol("ParentsPopup", [
         place("dim", graphic="title_dim", alpha=0.55),
         place("frame", graphic=lib.graphic("parents_popup", s), x=400, y=640),
@@ -100,7 +84,7 @@ def _apps_window(lib):
     w, h = 780, 360
     s = Svg([0, -50, 800, h + 30])
     s.add(S.panel(s, 10, 10, w, h, r=50, fill=P.LAVENDER_LIGHT, border=P.LAVENDER, corners=False))
-    s.add(S.ribbon(s, 400, 4, 360, "Try these too!", h=64, colour=P.MINT_DARK, dark=P.MINT_DARK, kind="label"))
+    s.add(S.ribbon(s, 400, 4, 360, _("Try these too!"), h=64, colour=P.MINT_DARK, dark=P.MINT_DARK, kind="label"))
     layers = [place("frame", graphic=lib.graphic("apps_window", s))]
     for i in range(10):
         col, row = i % 5, i // 5

@@ -1,7 +1,9 @@
 #include "platform/desktop/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 
+#include "platform/language.h"
 #include "platform/services.h"
 
 namespace brindova {
@@ -37,7 +39,32 @@ std::size_t readMegabytes(const std::string& flag, const std::string& value) {
     return mb << 20;
 }
 
+std::string language(const std::string& flag, const std::string& code) {
+    std::string found = matchLanguage(code);
+    if (found.empty()) {
+        std::string known;
+        for (const auto& l : gameLanguages()) known += (known.empty() ? "" : ", ") + l;
+        throw CommandLineError(flag + " " + code + ": the game has no such language (it has " + known + ")");
+    }
+    return found;
+}
+
 }  // namespace
+
+std::vector<std::string> localeLanguages(const std::function<const char*(const char*)>& variable) {
+    std::vector<std::string> out;
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = variable(name);
+        if (v == nullptr) continue;
+        const std::string value = v;
+        for (std::size_t start = 0; start < value.size();) {
+            const std::size_t end = std::min(value.find(':', start), value.size());
+            if (end > start) out.push_back(value.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+    return out;
+}
 
 CommandLine parseCommandLine(const std::vector<std::string>& args, CommandLine options) {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -69,6 +96,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, CommandLine o
         else if (flag == "--assets") options.assetsDir = value();
         else if (flag == "--no-cache") options.artCache = false;
         else if (flag == "--cache-size") options.artCacheBytes = readMegabytes(flag, value());
+        else if (flag == "--lang") options.language = language(flag, value());
         else throw CommandLineError("unknown flag " + flag + " (see --help)");
     }
     if (!options.shotsDir.empty() && options.script.empty())
@@ -100,6 +128,8 @@ Prepare the bride for her wedding.
   --no-cache              render every graphic afresh, keeping none between launches
   --cache-size MB         the most the graphics kept between launches take (default 256), in
                           $XDG_CACHE_HOME/brindova (a scripted run keeps its own, for that run only)
+  --lang CODE             the language of the game's words: en es pt_BR fr de it ru tr pl ja zh_CN ar
+                          (default the first of LANGUAGE, LC_ALL, LC_MESSAGES, LANG the game has, else en)
   --script FILE           play the steps of FILE as fast as possible, then stop (docs/scripts.md)
   --shots DIR             where a script's `shot NAME` steps write NAME.png
   --log FILE              write each sound, link, picture, record and screen of a scripted or recorded run to FILE

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,10 +34,14 @@ struct CommandLine {
     std::string recordFile;  // where the player's session is written as a script
     bool artCache = true;     // rendered graphics kept between launches
     std::size_t artCacheBytes = std::size_t{256} << 20;
+    std::string language = "en";  // one of gameLanguages()
 };
 
 // Reads the flags after the program's name over `defaults`; throws CommandLineError.
 CommandLine parseCommandLine(const std::vector<std::string>& args, CommandLine defaults);
+// The languages the system's locale asks for, most wanted first: LANGUAGE (a list parted by colons), then
+// LC_ALL, LC_MESSAGES and LANG, each as `variable` reads it (empty or null where it is not set).
+std::vector<std::string> localeLanguages(const std::function<const char*(const char*)>& variable);
 // The text of --help.
 std::string usage();
 
