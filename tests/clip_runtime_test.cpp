@@ -166,6 +166,35 @@ TEST_F(Runtime, TheStageNeedsTheClockWhileAnythingWouldMoveOnItsOwn) {
     EXPECT_FALSE(stage.needsClock()) << "a handler that only watches for the ends of sounds";
 }
 
+TEST_F(Runtime, AStageAsleepUntilItsNextCallCallsItOnTheSameTick) {
+    Clip& screen = h.start("Screen");
+    Stage& stage = h.stage();
+    h.ticks(1);
+    stage.draw();
+    ASSERT_EQ(stage.ticksUntilDue(), Stage::kNothingDue) << "a screen standing still";
+    std::vector<std::pair<std::string, long>> calls;
+    stage.delay(&screen, 2, [&] { calls.emplace_back("delayed", stage.ticks()); });
+    const long from = stage.ticks();
+    stage.atTick(screen, from + 45, [&] { calls.emplace_back("deadline", stage.ticks()); });
+    const HandlerKey cancelled = stage.atTick(screen, from + 50, [&] { calls.emplace_back("cancelled", stage.ticks()); });
+    Clip& doomed = screen.addChild(stage.buildEmpty());
+    stage.atTick(doomed, from + 40, [&] { calls.emplace_back("owner gone", stage.ticks()); });
+    doomed.remove();
+    stage.draw();
+    EXPECT_EQ(stage.ticksUntilDue(), 45) << "the owner of the one at 40 has gone";
+    // Asleep as the desktop sleeps: the ticks before each due one counted, not run.
+    while (stage.ticks() < from + 80) {
+        const long due = stage.ticksUntilDue();
+        if (due == Stage::kNothingDue) break;
+        stage.skipTicks(due - 1);
+        stage.tick();
+        stage.draw();
+        if (stage.ticks() == from + 45) stage.cancelDeadline(cancelled);
+    }
+    EXPECT_EQ(calls, (std::vector<std::pair<std::string, long>>{{"deadline", from + 45}, {"delayed", from + 60}}));
+    EXPECT_EQ(stage.ticksUntilDue(), Stage::kNothingDue) << "nothing left";
+}
+
 TEST_F(Runtime, ClipRemovedInItsOwnHandlerGoesAtOnceAndIsFreedLater) {
     Clip& screen = h.start("Screen");
     Clip& button = screen.need("panel/cat_1");

@@ -43,10 +43,38 @@ TEST(SavedState, FirstRunPromptsOnceAndTheFirstLevelSelectWritesBothRecords) {
     g.h.tap("ratePop/later");
     EXPECT_EQ(g.newSounds(), std::vector<std::string>{"Click"});
     EXPECT_FALSE(g.router().ratePop.visible());
-    const int counted = g.router().rateCountDown;
+    const int counted = g.router().rateCountDown();
     g.h.ticks(kCountdown + 10);
     EXPECT_FALSE(g.router().ratePop.visible()) << "once per run";
-    EXPECT_EQ(g.router().rateCountDown, counted) << "nothing left to count, so no clock kept for it";
+    EXPECT_EQ(g.router().rateCountDown(), counted) << "nothing left to count, so no clock kept for it";
+}
+
+TEST(SavedState, ATitleAsleepUntilTheRatePromptShowsItOnItsTick) {
+    // With the sound off nothing on the title moves: the stage sleeps until the countdown's end.
+    auto titleWithSoundOff = [](Device& device) {
+        auto g = std::make_unique<Game>(device.options());
+        g->toTitle();
+        g->h.tap("screen/music_button");
+        g->h.ticks(30);
+        g->h.stage().draw();
+        return g;
+    };
+    Device awake, asleep;
+    auto ticking = titleWithSoundOff(awake);
+    auto sleeping = titleWithSoundOff(asleep);
+    const int counted = sleeping->router().rateCountDown();
+    const long due = sleeping->h.stage().ticksUntilDue();
+    ASSERT_EQ(due, kCountdown - counted) << "only the countdown is due";
+    sleeping->h.stage().skipTicks(due - 1);
+    EXPECT_EQ(sleeping->router().rateCountDown(), kCountdown - 1) << "the count reads as if every tick had run";
+    EXPECT_FALSE(sleeping->router().ratePop.visible());
+    sleeping->h.ticks(1);
+    ticking->h.ticks(static_cast<int>(due));
+    for (Game* g : {ticking.get(), sleeping.get()}) {
+        EXPECT_TRUE(g->router().ratePop.visible());
+        EXPECT_EQ(g->h.stage().ticks(), ticking->h.stage().ticks());
+        EXPECT_EQ(g->router().rateCountDown(), 0);
+    }
 }
 
 TEST(SavedState, RateIsRememberedAcrossRuns) {
@@ -66,7 +94,7 @@ TEST(SavedState, RateIsRememberedAcrossRuns) {
     EXPECT_EQ(again.router().showRate, 1);
     again.h.ticks(kCountdown + 10);
     EXPECT_FALSE(again.router().ratePop.visible()) << "never by itself again";
-    EXPECT_EQ(again.router().rateCountDown, 0) << "nothing to count";
+    EXPECT_EQ(again.router().rateCountDown(), 0) << "nothing to count";
     again.h.tap("rateButton");
     EXPECT_TRUE(again.router().ratePop.visible()) << "the rate button still opens it";
 }
@@ -76,12 +104,12 @@ TEST(SavedState, RateButtonHaltsTheCountdownAndLaterResumesIt) {
     Game g(device.options());
     g.toTitle();
     g.h.ticks(100);
-    const int counted = g.router().rateCountDown;
+    const int counted = g.router().rateCountDown();
     g.h.tap("rateButton");
     g.h.ticks(500);
-    EXPECT_EQ(g.router().rateCountDown, counted + 1) << "halted while the prompt is open (the tap took a tick)";
+    EXPECT_EQ(g.router().rateCountDown(), counted + 1) << "halted while the prompt is open (the tap took a tick)";
     g.h.tap("ratePop/close");
-    g.h.ticks(kCountdown - g.router().rateCountDown);
+    g.h.ticks(kCountdown - g.router().rateCountDown());
     EXPECT_TRUE(g.router().ratePop.visible()) << "the automatic prompt still comes once";
 }
 
@@ -94,9 +122,9 @@ TEST(SavedState, AScreenChangeWhileThePromptIsOpenLeavesTheCountdownHalted) {
     EXPECT_EQ(g.h.driver().aim("btnStart").why, "btnStart is covered by ratePop");
     g.router().goToLevelSelect();
     EXPECT_FALSE(g.router().ratePop.visible());
-    const int counted = g.router().rateCountDown;
+    const int counted = g.router().rateCountDown();
     g.h.ticks(kCountdown * 2);
-    EXPECT_EQ(g.router().rateCountDown, counted);
+    EXPECT_EQ(g.router().rateCountDown(), counted);
     EXPECT_FALSE(g.router().ratePop.visible());
 }
 

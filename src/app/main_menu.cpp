@@ -160,25 +160,33 @@ void MainMenu::saveCookies() {
 
 // --- rate prompt
 
-void MainMenu::startRateCountdown() { stage().everyTick(this, &MainMenu::rateShowCountdown); }
+void MainMenu::startRateCountdown() {
+    // A player who has rated, or was asked this session, is not asked again.
+    if (showRate != 0 || currentSesionShowed || rateCountingSince_ >= 0) return;
+    rateCountingSince_ = stage().ticks();
+    rateDeadline_ = stage().atTick(*this, rateCountingSince_ + kRateCountdownTicks - rateCounted_,
+                                   [this] { rateCountdownEnded(); });
+}
 
-void MainMenu::rateShowCountdown() {
-    // A player who has rated, or was asked this session, is not asked again: the count keeps no clock.
-    if (showRate != 0 || currentSesionShowed) {
-        stage().stopTick(this, &MainMenu::rateShowCountdown);
-        return;
-    }
-    ++rateCountDown;
-    if (rateCountDown >= kRateCountdownTicks) {
-        showRatePopUp();
-        rateCountDown = 0;
-        currentSesionShowed = true;
-    }
+int MainMenu::rateCountDown() const {
+    return rateCountingSince_ < 0 ? rateCounted_ : rateCounted_ + static_cast<int>(stage().ticks() - rateCountingSince_);
+}
+
+void MainMenu::haltRateCountdown() {
+    rateCounted_ = rateCountDown();
+    rateCountingSince_ = -1;
+    stage().cancelDeadline(rateDeadline_);
+}
+
+void MainMenu::rateCountdownEnded() {
+    showRatePopUp();
+    rateCounted_ = 0;
+    currentSesionShowed = true;
 }
 
 void MainMenu::showRatePopUp() {
     sounds().play("Click");
-    stage().stopTick(this, &MainMenu::rateShowCountdown);
+    haltRateCountdown();
     ratePop.show();
 }
 
@@ -186,7 +194,7 @@ void MainMenu::onRate() {
     sounds().play("Click");
     openLink(kStoreLink);
     ratePop.hide();
-    stage().stopTick(this, &MainMenu::rateShowCountdown);
+    haltRateCountdown();
     showRate = 1;
     saveCookies();
 }

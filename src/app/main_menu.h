@@ -55,7 +55,8 @@ public:
     int globalCoins = 0;
     double rateShown = 0;
     double showRate = 0;
-    int rateCountDown = 0;
+    // Ticks counted towards the automatic rate prompt; the count halts while the prompt is open.
+    [[nodiscard]] int rateCountDown() const;
     bool currentSesionShowed = false;
 
     Clip& exitPop;
@@ -69,7 +70,12 @@ private:
     void enteredScreenFrame();
     void bindRateButtons();
     void hidePrompts();
-    void rateShowCountdown();
+    // The count is a deadline on the stage's clock, so a title left standing sleeps until the prompt.
+    void haltRateCountdown();
+    void rateCountdownEnded();
+    int rateCounted_ = 0;          // counted before the count last went on
+    long rateCountingSince_ = -1;  // the tick it last went on from; -1 while halted
+    HandlerKey rateDeadline_;
     void onRate();
     void onLater();
     void onExitYes();

@@ -5,6 +5,7 @@
 #include <link.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -97,8 +98,9 @@ bool isBackKey(SDL_Keycode key) { return key == SDLK_AC_BACK || key == SDLK_ESCA
 bool isFullScreenKey(SDL_Keycode key) { return key == SDLK_F11; }
 
 // 30 ticks a second on a fixed step; the screen is drawn after the ticks that were due, and only where
-// something on it changed. Between ticks the game sleeps until the next one is due or input comes; while
-// nothing on the stage needs the clock, until input comes.
+// something on it changed. Between ticks the game sleeps until the next tick that changes anything is
+// due (the next one while anything moves, a delayed call's or a countdown's otherwise) or input comes;
+// while nothing on the stage is due at all, until input comes.
 // `afterChange` (may be empty) is called after each input event and each tick.
 void play(Stage& stage, SdlWindow& window, DesktopApp& app, OpenAlAudio& audio, const std::function<void()>& afterChange = {}) {
     // Even standing still the game looks up now and then, in case something was missed.
@@ -138,14 +140,24 @@ void play(Stage& stage, SdlWindow& window, DesktopApp& app, OpenAlAudio& audio, 
         }
         stage.draw();
         if (app.closed()) break;
-        if (stage.needsClock()) {
-            const auto due = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
-            if (due > 0 && SDL_WaitEventTimeout(&e, static_cast<int>(due)) != 0) handle(e);
-        } else {
+        const long due = stage.ticksUntilDue();
+        if (due == Stage::kNothingDue) {
             if (SDL_WaitEventTimeout(&e, kIdleWaitMs) != 0) handle(e);
             // The ticks not run are ticks in which nothing would have happened.
             next = Clock::now();
+            continue;
         }
+        // Asleep until the tick that is due (the next one while anything moves), or until input comes.
+        const auto wake = next + step * (due - 1);
+        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wake - Clock::now()).count();
+        const bool input = ms > 0 && SDL_WaitEventTimeout(&e, static_cast<int>(ms)) != 0;
+        // The ticks slept through are counted before the input is heard, as it came after them.
+        const long slept = std::min<long>(due - 1, std::max<long>(0, (Clock::now() - next) / step));
+        if (slept > 0) {
+            stage.skipTicks(slept);
+            next += step * slept;
+        }
+        if (input) handle(e);
     }
 }
 
@@ -297,8 +309,9 @@ int run(const CommandLine& options) {
     // keeps the scripted run's clock, so the ends of sounds fall on the ticks they will fall on when it is
     // played again.
     const bool clocked = scripted || (recording && options.mute);
-    OpenAlAudio audio(options.assetsDir + "/sounds", clocked ? AudioOutput::Clocked : AudioOutput::Speakers,
-                      options.mute, logged);
+    // Played muted, the game opens no sound device at all: nothing mixes silence in the background.
+    const AudioOutput output = clocked ? AudioOutput::Clocked : options.mute ? AudioOutput::None : AudioOutput::Speakers;
+    OpenAlAudio audio(options.assetsDir + "/sounds", output, options.mute, logged);
     GameSettings settings;
     settings.promoServer = options.promoServer;
     settings.privacyUrl = options.privacyUrl;

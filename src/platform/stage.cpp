@@ -72,6 +72,7 @@ void Stage::tick() {
     advancePlaying();
     // 2. Per-tick handlers, in the order they were added; those added now start next tick.
     tickHandlers_.callAll();
+    callDeadlines();
     // 3. Tweens and delayed calls.
     juggler_.advance();
     // 4. Downloads that arrived.
@@ -95,18 +96,51 @@ void Stage::advancePlaying() {
         if (!life.expired()) clip->advance();
 }
 
-bool Stage::needsClock() const {
-    if (dirty_ || drewScaling_ || gestures_.fingerDown() || services_.http.pending() > 0 || services_.audio.hasPlaybacks()) return true;
-    if (tickHandlers_.answers(Clock::Keeps) || juggler_.busy()) return true;
+bool Stage::needsClock() const { return ticksUntilDue() != kNothingDue; }
+
+long Stage::ticksUntilDue() const {
+    if (dirty_ || drewScaling_ || gestures_.fingerDown() || services_.http.pending() > 0 || services_.audio.hasPlaybacks()) return 1;
+    if (tickHandlers_.answers(Clock::Keeps)) return 1;
     std::vector<const Clip*> stack;
     if (root_) stack.push_back(root_.get());
     while (!stack.empty()) {
         const Clip* c = stack.back();
         stack.pop_back();
-        if (c->isPlaying()) return true;
+        if (c->isPlaying()) return 1;
         for (const auto& child : c->children()) stack.push_back(child.get());
     }
-    return false;
+    long due = juggler_.ticksUntilDue();
+    for (const Deadline& d : deadlines_)
+        if (!d.owner.gone()) due = std::min(due, std::max(d.tick - ticks_, 1L));
+    return due;
+}
+
+void Stage::skipTicks(long n) {
+    ticks_ += n;
+    juggler_.skip(n);
+}
+
+HandlerKey Stage::atTick(const Clip& owner, long tick, std::function<void()> fn) {
+    HandlerKey key = HandlerKey::unique();
+    deadlines_.push_back(Deadline{key, ownerOf(&owner), tick, std::move(fn)});
+    return key;
+}
+
+void Stage::cancelDeadline(const HandlerKey& key) {
+    std::erase_if(deadlines_, [&](const Deadline& d) { return d.key == key; });
+}
+
+void Stage::callDeadlines() {
+    std::vector<Deadline> due;
+    for (auto it = deadlines_.begin(); it != deadlines_.end();) {
+        if (it->owner.gone() || it->tick <= ticks_) {
+            if (!it->owner.gone()) due.push_back(std::move(*it));
+            it = deadlines_.erase(it);
+        } else ++it;
+    }
+    // An earlier call may remove a later one's owner.
+    for (Deadline& d : due)
+        if (!d.owner.gone()) d.fn();
 }
 
 HandlerKey Stage::everyTick(const Clip& owner, std::function<void()> fn) {

@@ -90,6 +90,18 @@ public:
     // is timed in ticks), or something left to draw. With none, the stage stands still until input comes,
     // and ticks that are not run are ticks in which nothing would have happened.
     [[nodiscard]] bool needsClock() const;
+    // Ticks until the next tick that would change anything by itself: 1 while anything above moves every
+    // tick, else the ticks to the earliest delayed call or deadline (the stage may sleep until then),
+    // else `kNothingDue`: only input changes the screen.
+    static constexpr long kNothingDue = Juggler::kNothingDue;
+    [[nodiscard]] long ticksUntilDue() const;
+    // Counts `n` ticks slept through, fewer than ticksUntilDue(): the clock, the delayed calls and the
+    // deadlines move on as if they had run, and nothing else would have happened in them.
+    void skipTicks(long n);
+    // Calls `fn` in tick number `tick`, with the per-tick handlers, unless `owner` has gone by then or
+    // the deadline was cancelled: a countdown that keeps no clock while it waits.
+    HandlerKey atTick(const Clip& owner, long tick, std::function<void()> fn);
+    void cancelDeadline(const HandlerKey& key);
 
     // Per-tick handlers. A handler added while it is already there is not added again.
     template <class T>
@@ -225,6 +237,14 @@ private:
     bool redrawAll_ = true;
     HandlerList<void(), Clock> tickHandlers_;
     Juggler juggler_;
+    struct Deadline {
+        HandlerKey key;
+        Owner owner;
+        long tick;
+        std::function<void()> fn;
+    };
+    void callDeadlines();
+    std::vector<Deadline> deadlines_;
     HandlerList<void(KeyEvent&), KeyWay> keyHandlers_;
     HandlerList<void(bool)> focusHandlers_;
     HandlerList<void()> screenHandlers_;

@@ -68,6 +68,18 @@ bool Juggler::busy() const {
            std::any_of(delayed_.begin(), delayed_.end(), [](const Delayed& d) { return !d.owner.gone(); });
 }
 
+long Juggler::ticksUntilDue() const {
+    if (std::any_of(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.live(); })) return 1;
+    long due = kNothingDue;
+    for (const Delayed& d : delayed_)
+        if (!d.owner.gone()) due = std::min<long>(due, std::max(d.remaining, 1));
+    return due;
+}
+
+void Juggler::skip(long n) {
+    for (Delayed& d : delayed_) d.remaining -= static_cast<int>(n);
+}
+
 void Juggler::moveTweens() {
     // Each finished tween's call is made only while its target is still there: an earlier call may remove it.
     std::vector<std::pair<Life, std::function<void()>>> finished;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -50,6 +51,12 @@ public:
     void advance();
     // Whether a tween or a call is waiting, so the clock must run.
     [[nodiscard]] bool busy() const;
+    // Ticks until the next that changes anything: 1 while a tween moves, else the ticks to the earliest
+    // call, else `kNothingDue`.
+    static constexpr long kNothingDue = std::numeric_limits<long>::max();
+    [[nodiscard]] long ticksUntilDue() const;
+    // Moves the calls on by `n` ticks in which nothing is due (fewer than ticksUntilDue()).
+    void skip(long n);
 
 private:
     struct Tween {

@@ -36,7 +36,7 @@ bool speakersOpen() {
 OpenAlAudio::OpenAlAudio(std::string soundsDir, AudioOutput output, bool mute, EventLog* log)
     : dir_(std::move(soundsDir)), output_(output), log_(log) {
     if (output_ == AudioOutput::Clocked) openClocked();
-    else openSpeakers();
+    else if (output_ == AudioOutput::Speakers) openSpeakers();
     if (context_ != nullptr && mute) alListenerf(AL_GAIN, 0);
 }
 

@@ -19,6 +19,8 @@ enum class AudioOutput {
     // No sound card at all: a loopback device that mixes only when told (advance), so that a scripted run
     // or a test hears the ends of sounds on the same tick every time.
     Clocked,
+    // No device: every start fails and the game plays on in silence.
+    None,
 };
 
 // Sounds with OpenAL Soft: one source per playback, decoded with libsndfile from <soundsDir>/<asset>.ogg.
