@@ -122,7 +122,7 @@ Prepare the bride for her wedding.
   --pictures-dir DIR      where the photos go (default the XDG pictures folder, /Brindova)
   --promo-server URL      the cross-promotion server (http or https)
   --privacy-url URL       the privacy-policy page (http or https)
-  --mute                  play without sound
+  --mute                  play without sound (no sound device is opened)
   --parental-gate         ask a grown-up's challenge before opening any address outside the game
   --assets DIR            the game's assets (library/, art/, sounds/)
   --no-cache              render every graphic afresh, keeping none between launches
