@@ -566,8 +566,6 @@ TEST_F(Drawing, APaintedPictureSendsOnlyThePixelsItsStrokesTouched) {
 
 TEST_F(Drawing, AFrameDrawnByRegionsShowsInTheWindowAsOneDrawnWhole) {
     const PicturePtr red = solid(20, 20, 0xFFFF0000), blue = solid(30, 10, 0xFF0000FF);
-    SdlWindow other{WindowOptions{120, 100, false}};
-    SdlRenderer whole{other.renderer()};
     auto shownIn = [](SDL_Renderer& sdl) {
         auto p = std::make_shared<Picture>(120, 100);
         SDL_SetRenderTarget(&sdl, nullptr);
@@ -588,20 +586,28 @@ TEST_F(Drawing, AFrameDrawnByRegionsShowsInTheWindowAsOneDrawnWhole) {
          {pictureAt(red, {1, 0, 0, 1, 0, 0}), pictureAt(blue, {1, 0, 0, 1, 80, 80})},
          {Rect{0, 0, 50, 30}, Rect{70, 80, 110, 90}}},
     };
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        const Step& step = steps[i];
-        if (i == 0) renderer.present(step.items);
-        else renderer.presentChanged(step.items, step.regions);
-        whole.present(step.items);
-        const Difference d = compare(*shownIn(other.renderer()), *shownIn(window.renderer()));
-        EXPECT_EQ(d.most, 0) << step.what << ": at " << d.x << ", " << d.y;
-        EXPECT_EQ(compare(*renderer.capture(), *shownIn(window.renderer())).most, 0) << step.what << ": captured as shown";
+    // Either way of finding how the window keeps its frames: presents of its own, or the first two frames.
+    for (const bool inFrames : {false, true}) {
+        SdlWindow shown{WindowOptions{120, 100, false}}, other{WindowOptions{120, 100, false}};
+        SdlRenderer renderer{shown.renderer()}, whole{other.renderer()};
+        renderer.setFindBackBufferInFrames(inFrames);
+        whole.setFindBackBufferInFrames(inFrames);
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            const Step& step = steps[i];
+            if (i == 0) renderer.present(step.items);
+            else renderer.presentChanged(step.items, step.regions);
+            whole.present(step.items);
+            const Difference d = compare(*shownIn(other.renderer()), *shownIn(shown.renderer()));
+            EXPECT_EQ(d.most, 0) << step.what << ": at " << d.x << ", " << d.y << (inFrames ? ", found in frames" : "");
+            EXPECT_EQ(compare(*renderer.capture(), *shownIn(shown.renderer())).most, 0) << step.what << ": captured as shown";
+        }
+        const PicturePtr last = renderer.capture();
+        expectPixel(*last, 5, 5, 0xFFFF0000, 0, "the red where it went");
+        expectPixel(*last, 35, 15, 0xFF000000, 0, "and not where it was");
+        expectPixel(*last, 85, 85, 0xFF0000FF, 0, "the blue where it went");
+        expectPixel(*last, 75, 82, 0xFF000000, 0, "and not where it was");
+        EXPECT_LT(renderer.counts().redrawnPixels, static_cast<long>(steps.size()) * 120 * 100) << "some drawn by regions";
     }
-    const PicturePtr last = renderer.capture();
-    expectPixel(*last, 5, 5, 0xFFFF0000, 0, "the red where it went");
-    expectPixel(*last, 35, 15, 0xFF000000, 0, "and not where it was");
-    expectPixel(*last, 85, 85, 0xFF0000FF, 0, "the blue where it went");
-    expectPixel(*last, 75, 82, 0xFF000000, 0, "and not where it was");
 }
 
 // The benchmarks' floor draws the quads a frame recorded with SDL alone: drawn so, they must make the

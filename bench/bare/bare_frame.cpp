@@ -12,6 +12,12 @@
 //
 // prints one line of JSON: the renderer, and the wall and CPU time a frame (min, median, max, in ms),
 // the CPU of the whole process, so that Mesa's drawing threads are counted.
+//
+//     brindova_bare --first-frame WxH
+//
+// is the floor of the game's start: the window and renderer as the game opens them, one texture of the
+// window's size uploaded, drawn and presented, then nothing until the window is closed (or SIGTERM).
+// tools/splash-timing times its first present beside the game's.
 
 #include <SDL.h>
 
@@ -166,11 +172,48 @@ int run(const std::string& path, int frames) {
     return 0;
 }
 
+int firstFrame(const std::string& size) {
+    const auto x = size.find('x');
+    if (x == std::string::npos) throw std::runtime_error("expected WxH, not " + size);
+    const int w = std::stoi(size.substr(0, x)), h = std::stoi(size.substr(x + 1));
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) fail("cannot start SDL video");
+    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr) fail("cannot open the window");
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer == nullptr) fail("cannot draw in the window");
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(renderer, &pw, &ph);
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pw, ph);
+    if (t == nullptr) fail("cannot make the texture");
+    const std::vector<Uint32> pixels(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph), 0xFFF0B0C8u);
+    SDL_UpdateTexture(t, nullptr, pixels.data(), pw * 4);
+    SDL_RenderCopy(renderer, t, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    SDL_Event e;
+    while (SDL_WaitEvent(&e) != 0 && e.type != SDL_QUIT) {
+    }
+    SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--first-frame") {
+        try {
+            return firstFrame(argv[2]);
+        } catch (const std::exception& e) {
+            std::cerr << "brindova_bare: " << e.what() << "\n";
+            return 1;
+        }
+    }
     if (argc < 2 || argc > 3) {
-        std::cerr << "usage: brindova_bare QUADS-FILE [FRAMES]\n";
+        std::cerr << "usage: brindova_bare QUADS-FILE [FRAMES] | brindova_bare --first-frame WxH\n";
         return 2;
     }
     try {

@@ -101,8 +101,10 @@ bool isFullScreenKey(SDL_Keycode key) { return key == SDLK_F11; }
 // something on it changed. Between ticks the game sleeps until the next tick that changes anything is
 // due (the next one while anything moves, a delayed call's or a countdown's otherwise) or input comes;
 // while nothing on the stage is due at all, until input comes.
-// `afterChange` (may be empty) is called after each input event and each tick.
-void play(Stage& stage, SdlWindow& window, DesktopApp& app, OpenAlAudio& audio, const std::function<void()>& afterChange = {}) {
+// `afterChange` (may be empty) is called after each input event and each tick. The sound card opens and
+// the downloads start once the first frame is shown: it comes first.
+void play(Stage& stage, SdlWindow& window, DesktopApp& app, OpenAlAudio& audio, CurlHttp& http,
+          const std::function<void()>& afterChange = {}) {
     // Even standing still the game looks up now and then, in case something was missed.
     constexpr int kIdleWaitMs = 2000;
     PointerInput pointer(stage, window);
@@ -139,6 +141,8 @@ void play(Stage& stage, SdlWindow& window, DesktopApp& app, OpenAlAudio& audio, 
             next += step;
         }
         stage.draw();
+        audio.openDevice();
+        http.start();
         if (app.closed()) break;
         const long due = stage.ticksUntilDue();
         if (due == Stage::kNothingDue) {
@@ -233,7 +237,7 @@ void keepLibrariesLoaded() {
 
 // Plays as usual, writing what the player does to --record FILE, and the events to --log FILE.
 int playRecorded(const CommandLine& options, Stage& stage, EventLog& log, SdlWindow& window, DesktopApp& app,
-                 OpenAlAudio& audio) {
+                 OpenAlAudio& audio, CurlHttp& http) {
     if (!openLog(options, log)) return 1;
     std::ofstream record(options.recordFile);
     if (!record) {
@@ -242,7 +246,7 @@ int playRecorded(const CommandLine& options, Stage& stage, EventLog& log, SdlWin
     }
     SessionRecorder recorder(stage);
     // The screens in the log as a scripted run notes them, so the session's log and its replay's compare.
-    play(stage, window, app, audio, [&] { log.noteScreen(currentScreenLabel()); });
+    play(stage, window, app, audio, http, [&] { log.noteScreen(currentScreenLabel()); });
     record << recorder.takeSteps() << recorder.ending();
     record.close();
     if (!record) {
@@ -305,7 +309,7 @@ int run(const CommandLine& options) {
 
     EventLog log;
     EventLog* logged = scripted || recording ? &log : nullptr;
-    // Sound first: it may have to choose OpenAL's null output before anything else starts. A muted recording
+    // Sound first: it may have to choose OpenAL's null output before any other thread starts. A muted recording
     // keeps the scripted run's clock, so the ends of sounds fall on the ticks they will fall on when it is
     // played again.
     const bool clocked = scripted || (recording && options.mute);
@@ -333,8 +337,10 @@ int run(const CommandLine& options) {
     // A recording's splash takes the ticks a scripted run's does.
     renderer.setPrepareAtOnce(scripted || recording);
     renderer.setArtCache(artCache.get());
+    // A scripted run's frames are each exactly what it drew.
+    renderer.setFindBackBufferInFrames(!scripted);
     FileStorage storage(options.dataDir.empty() ? defaultDataDir() : options.dataDir, logged);
-    CurlHttp http;
+    CurlHttp http(HttpLimits{}, !scripted);
     SdlLinks links(linkFilter(settings, parseLinkWithCurl), !scripted, logged);
     FileGallery gallery(options.picturesDir.empty() ? defaultPicturesDir() : options.picturesDir, logged);
     DesktopApp app;
@@ -349,8 +355,8 @@ int run(const CommandLine& options) {
     stage.setRoot(stage.build(kRootSymbol));
 
     if (scripted) return playScript(options, steps, stage, log, services, app, audio, keptGallery);
-    if (recording) return playRecorded(options, stage, log, window, app, audio);
-    play(stage, window, app, audio);
+    if (recording) return playRecorded(options, stage, log, window, app, audio, http);
+    play(stage, window, app, audio, http);
     return 0;
 }
 

@@ -16,32 +16,47 @@ namespace {
 constexpr int kClockedRate = 44100;
 
 // Whether the default device opens, tried in a child process: OpenAL Soft reads ALSOFT_DRIVERS once, at
-// its first call, so the null output has to be chosen before this process makes any.
-bool speakersOpen() {
+// its first call, so the null output has to be chosen before this process makes any. The child is made
+// at the start, while this process has no other thread; what it found is asked for once the device opens.
+pid_t startSpeakersProbe() {
     const pid_t child = fork();
-    if (child < 0) return true;
     if (child == 0) {
         // The drivers' complaints about a missing card belong to the probe, not to the player's terminal.
         const int quiet = open("/dev/null", O_WRONLY);
         if (quiet >= 0) dup2(quiet, STDERR_FILENO);
         _exit(alcOpenDevice(nullptr) != nullptr ? 0 : 1);
     }
+    return child;
+}
+
+bool speakersOpened(pid_t probe) {
+    if (probe < 0) return true;
     int status = 0;
-    if (waitpid(child, &status, 0) != child) return true;
+    if (waitpid(probe, &status, 0) != probe) return true;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
 
 OpenAlAudio::OpenAlAudio(std::string soundsDir, AudioOutput output, bool mute, EventLog* log)
-    : dir_(std::move(soundsDir)), output_(output), log_(log) {
+    : dir_(std::move(soundsDir)), output_(output), log_(log), mute_(mute) {
+    if (output_ == AudioOutput::Clocked) openDevice();
+    else if (output_ == AudioOutput::Speakers && std::getenv("ALSOFT_DRIVERS") == nullptr) probe_ = startSpeakersProbe();
+}
+
+void OpenAlAudio::openDevice() {
+    if (opened_) return;
+    opened_ = true;
     if (output_ == AudioOutput::Clocked) openClocked();
     else if (output_ == AudioOutput::Speakers) openSpeakers();
-    if (context_ != nullptr && mute) alListenerf(AL_GAIN, 0);
+    if (context_ != nullptr && mute_) alListenerf(AL_GAIN, 0);
 }
 
 void OpenAlAudio::openSpeakers() {
-    if (std::getenv("ALSOFT_DRIVERS") == nullptr && !speakersOpen()) setenv("ALSOFT_DRIVERS", "null", 1);
+    // Set from the main thread once, before any OpenAL call: glibc keeps the environment other threads may
+    // be reading, only adding to a copy of it.
+    if (probe_ != -1 && !speakersOpened(probe_)) setenv("ALSOFT_DRIVERS", "null", 1);
+    probe_ = -1;
     device_ = alcOpenDevice(nullptr);
     makeContext(nullptr);
     if (device_ != nullptr && alcIsExtensionPresent(device_, "ALC_SOFT_pause_device") == ALC_TRUE) {
@@ -81,6 +96,7 @@ void OpenAlAudio::openClocked() {
 }
 
 OpenAlAudio::~OpenAlAudio() {
+    if (probe_ > 0) speakersOpened(probe_);
     if (context_ == nullptr) return;
     for (const auto& [id, source] : playbacks_) alDeleteSources(1, &source);
     for (const auto& [name, buffer] : buffers_) alDeleteBuffers(1, &buffer);
@@ -91,6 +107,7 @@ OpenAlAudio::~OpenAlAudio() {
 
 bool OpenAlAudio::load(const std::string& asset) {
     if (buffers_.count(asset) != 0) return true;
+    openDevice();
     const std::string path = fileOf(asset);
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
@@ -121,6 +138,7 @@ bool OpenAlAudio::load(const std::string& asset) {
 }
 
 PlaybackId OpenAlAudio::start(const std::string& asset, const std::string& name, double fromMs, double volume) {
+    openDevice();
     auto it = buffers_.find(asset);
     if (context_ == nullptr || it == buffers_.end()) return 0;
     ALuint source = 0;

@@ -4,6 +4,8 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <sys/types.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -25,9 +27,11 @@ enum class AudioOutput {
 
 // Sounds with OpenAL Soft: one source per playback, decoded with libsndfile from <soundsDir>/<asset>.ogg.
 // Ends are found by polling the sources. Where no device opens at all, every start fails.
+// The sound card opens once the first frame is shown (openDevice), or at the first sound loaded before.
 class OpenAlAudio : public AudioDevice {
 public:
     // `log` (may be null) gets a "sound" event for each playback started; `mute` plays everything silently.
+    // Made before any other thread: it may have to choose OpenAL's null output.
     OpenAlAudio(std::string soundsDir, AudioOutput output, bool mute, EventLog* log);
     ~OpenAlAudio() override;
     OpenAlAudio(const OpenAlAudio&) = delete;
@@ -43,6 +47,8 @@ public:
     // A source that ended stays until takeEnded reports it.
     [[nodiscard]] bool hasPlaybacks() const override { return !playbacks_.empty(); }
 
+    // Opens the sound card, or the clocked output (which opens at once); does nothing the second time.
+    void openDevice();
     // Clocked output: mixes `ms` of sound, which moves every playback on. Does nothing on speakers.
     void advance(double ms);
     [[nodiscard]] bool hasDevice() const { return context_ != nullptr; }
@@ -59,6 +65,9 @@ private:
     std::string dir_;
     AudioOutput output_;
     EventLog* log_;
+    bool mute_;
+    bool opened_ = false;
+    pid_t probe_ = -1;  // the child trying the sound card, until asked
     ALCdevice* device_ = nullptr;
     ALCcontext* context_ = nullptr;
     std::map<std::string, ALuint> buffers_;

@@ -5,18 +5,27 @@
 
 namespace brindova {
 
-CurlHttp::CurlHttp(HttpLimits limits) : limits_(limits) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
+CurlHttp::CurlHttp(HttpLimits limits, bool waitForStart) : limits_(limits) {
+    if (!waitForStart) start();
 }
 
 CurlHttp::~CurlHttp() {
+    if (!started_) return;
     for (auto& [easy, transfer] : transfers_) {
         if (transfer->started) curl_multi_remove_handle(multi_, easy);
         curl_easy_cleanup(easy);
     }
     curl_multi_cleanup(multi_);
     curl_global_cleanup();
+}
+
+void CurlHttp::start() {
+    if (started_) return;
+    started_ = true;
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi_ = curl_multi_init();
+    for (auto& [url, transfer] : waiting_) begin(url, std::move(transfer));
+    waiting_.clear();
 }
 
 std::size_t CurlHttp::receive(char* data, std::size_t size, std::size_t count, void* transfer) {
@@ -29,6 +38,10 @@ std::size_t CurlHttp::receive(char* data, std::size_t size, std::size_t count, v
 }
 
 void CurlHttp::begin(const std::string& url, std::unique_ptr<Transfer> transfer) {
+    if (!started_) {
+        waiting_.emplace_back(url, std::move(transfer));
+        return;
+    }
     CURL* easy = curl_easy_init();
     if (easy == nullptr) return;
     transfer->easy = easy;
@@ -63,6 +76,7 @@ void CurlHttp::getPicture(const std::string& url, PictureDone done) {
 }
 
 void CurlHttp::poll() {
+    if (!started_) return;
     int running = 0;
     curl_multi_perform(multi_, &running);
     std::vector<std::pair<CURL*, bool>> ended;

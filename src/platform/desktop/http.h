@@ -34,7 +34,9 @@ struct HttpLimits {
 // the game may hold); only then is it decoded, on a thread of its own, and handed over by a later poll().
 class CurlHttp : public Http {
 public:
-    explicit CurlHttp(HttpLimits limits = {});
+    // `waitForStart`: libcurl starts, and the transfers asked for meanwhile begin, only at start(), so that
+    // nothing of them comes before a game's first frame.
+    explicit CurlHttp(HttpLimits limits = {}, bool waitForStart = false);
     ~CurlHttp() override;
     CurlHttp(const CurlHttp&) = delete;
     CurlHttp& operator=(const CurlHttp&) = delete;
@@ -42,8 +44,11 @@ public:
     void getText(const std::string& url, TextDone done) override;
     void getPicture(const std::string& url, PictureDone done) override;
     void poll() override;
-    // Transfers under way and pictures being decoded.
-    [[nodiscard]] int pending() const override { return static_cast<int>(transfers_.size() + decoding_.size()); }
+    // Transfers waiting to start, under way, and pictures being decoded.
+    [[nodiscard]] int pending() const override {
+        return static_cast<int>(waiting_.size() + transfers_.size() + decoding_.size());
+    }
+    void start();
 
     // Called on the decoding thread just before each picture is decoded.
     void setBeforeDecode(std::function<void()> hook) { worker_.setBeforeDecode(std::move(hook)); }
@@ -65,7 +70,9 @@ private:
     [[nodiscard]] std::size_t heldPictureBytes();
 
     HttpLimits limits_;
+    bool started_ = false;
     CURLM* multi_ = nullptr;
+    std::vector<std::pair<std::string, std::unique_ptr<Transfer>>> waiting_;  // until start()
     std::map<CURL*, std::unique_ptr<Transfer>> transfers_;
     struct Decoding {
         PictureDone done;

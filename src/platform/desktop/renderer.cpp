@@ -635,7 +635,9 @@ void SdlRenderer::drawWindow(const std::vector<DrawItem>& items, std::vector<SDL
         clip_.reset();
         SDL_RenderSetClipRect(&sdl_, nullptr);
     }
+    if (backBufferAge_ < 0) markFrame();
     SDL_RenderPresent(&sdl_);
+    if (backBufferAge_ < 0 && marked_ == 2) findBackBufferAge();
     if (waitForFrames_) {
         // A pixel read back waits for the frame to be drawn.
         std::uint32_t pixel = 0;
@@ -644,7 +646,31 @@ void SdlRenderer::drawWindow(const std::vector<DrawItem>& items, std::vector<SDL
     }
 }
 
-void SdlRenderer::findBackBufferAge() {
+void SdlRenderer::markFrame() {
+    const SDL_Rect screen = screenRect();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(&sdl_, &w, &h);
+    std::uint32_t corner = 0;
+    const SDL_Rect at{0, 0, 1, 1};
+    if (w != screen.w || h != screen.h || SDL_RenderReadPixels(&sdl_, &at, SDL_PIXELFORMAT_ARGB8888, &corner, 4) != 0) {
+        backBufferAge_ = 0;  // shown scaled, or not to be read: drawn whole
+        return;
+    }
+    if (marked_++ == 0) {
+        firstCorner_ = corner;
+        return;
+    }
+    // The second frame's corner a shade of blue off what it draws, and off the first frame's.
+    mark_ = corner ^ 1u;
+    if ((mark_ & 0xFFFFFFu) == (firstCorner_ & 0xFFFFFFu)) mark_ = corner ^ 2u;
+    SDL_RenderSetClipRect(&sdl_, nullptr);
+    SDL_SetRenderDrawBlendMode(&sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(&sdl_, static_cast<Uint8>(mark_ >> 16), static_cast<Uint8>(mark_ >> 8), static_cast<Uint8>(mark_), 255);
+    SDL_RenderDrawPoint(&sdl_, 0, 0);
+    markShown_ = true;
+}
+
+void SdlRenderer::presentProbes() {
     // Two presents of known colours, all but black so the start shows nothing, then a look at what the
     // back buffer holds.
     backBufferAge_ = 0;
@@ -660,16 +686,24 @@ void SdlRenderer::findBackBufferAge() {
         SDL_RenderClear(&sdl_);
         SDL_RenderPresent(&sdl_);
     }
+    firstCorner_ = 0xFF010203u;
+    mark_ = 0xFF040506u;
+    findBackBufferAge();
+}
+
+void SdlRenderer::findBackBufferAge() {
+    backBufferAge_ = 0;
     std::uint32_t seen = 0;
     const SDL_Rect corner{0, 0, 1, 1};
     if (SDL_RenderReadPixels(&sdl_, &corner, SDL_PIXELFORMAT_ARGB8888, &seen, 4) != 0) return;
-    auto is = [&](const SDL_Color& c) { return (seen & 0xFFFFFFu) == ((Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b); };
-    backBufferAge_ = is(colours[1]) ? 1 : is(colours[0]) ? 2 : 0;
+    auto is = [&](std::uint32_t c) { return (seen & 0xFFFFFFu) == (c & 0xFFFFFFu); };
+    backBufferAge_ = is(mark_) ? 1 : is(firstCorner_) ? 2 : 0;
 }
 
 void SdlRenderer::present(const std::vector<DrawItem>& items) {
-    if (backBufferAge_ < 0) findBackBufferAge();
+    if (backBufferAge_ < 0 && !ageInFrames_) presentProbes();
     ++frame_;
+    markShown_ = false;
     masked_.clear();
     switchedLayers_.clear();
     drawWindow(items, nullptr);
@@ -683,7 +717,7 @@ void SdlRenderer::present(const std::vector<DrawItem>& items) {
 
 void SdlRenderer::presentChanged(const std::vector<DrawItem>& items, const std::vector<Rect>& regions) {
     const SDL_Rect screen = screenRect();
-    if (backBufferAge_ <= 0 || SDL_RectEquals(&screen, &shownSize_) == SDL_FALSE) {
+    if (backBufferAge_ <= 0 || markShown_ || SDL_RectEquals(&screen, &shownSize_) == SDL_FALSE) {
         present(items);
         return;
     }
@@ -720,7 +754,7 @@ void SdlRenderer::presentChanged(const std::vector<DrawItem>& items, const std::
 
 PicturePtr SdlRenderer::capture() {
     const SDL_Rect screen = screenRect();
-    if (backBufferAge_ == 1 && frame_ > 0) {
+    if (backBufferAge_ == 1 && frame_ > 0 && !markShown_) {
         // The window keeps what it showed: read it as it is.
         SDL_Texture* previous = SDL_GetRenderTarget(&sdl_);
         SDL_SetRenderTarget(&sdl_, nullptr);
@@ -733,6 +767,8 @@ PicturePtr SdlRenderer::capture() {
     PicturePtr out = renderRegion(last_, Rect{0, 0, static_cast<double>(screen.w), static_cast<double>(screen.h)},
                                   SDL_Color{0, 0, 0, 255});
     masked_.clear();
+    // As shown: with the second frame's corner.
+    if (out && markShown_ && !out->pixels.empty()) out->pixels[0] = mark_ | 0xFF000000u;
     return out;
 }
 

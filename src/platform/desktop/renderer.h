@@ -56,6 +56,10 @@ public:
     void setPrepareAtOnce(bool atOnce) { prepareAtOnce_ = atOnce; }
     // Graphics are looked up in `cache` before they are rendered, and kept there after; null: none.
     void setArtCache(ArtCache* cache) { cache_ = cache; }
+    // How the window keeps its frames is found within the first two frames, the second with its corner
+    // pixel a shade off, rather than by two presents of its own ahead of them: the first frame comes
+    // sooner. Off by default, so that every frame shows exactly what was drawn.
+    void setFindBackBufferInFrames(bool inFrames) { ageInFrames_ = inFrames; }
     void present(const std::vector<DrawItem>& items) override;
     void presentChanged(const std::vector<DrawItem>& items, const std::vector<Rect>& regions) override;
     PicturePtr capture() override;
@@ -188,7 +192,13 @@ private:
     // Draws `items` in the window, all of them or only within `regions` (which may grow by the masked
     // clips that need drawing again whole), and shows it.
     void drawWindow(const std::vector<DrawItem>& items, std::vector<SDL_Rect>* regions);
-    // Finds how many presents ago the window's back buffer was drawn (see backBufferAge_).
+    // How many presents ago the window's back buffer was drawn (see backBufferAge_), found by two presents
+    // of known colours before the first frame.
+    void presentProbes();
+    // The same found within the first two frames: the second's corner pixel is made to differ from the
+    // first's by a shade, and the third frame is drawn whole.
+    void markFrame();
+    // After a present: the corner pixel of the back buffer against firstCorner_ and mark_.
     void findBackBufferAge();
 
     SDL_Renderer& sdl_;
@@ -226,8 +236,13 @@ private:
     std::vector<std::uint32_t> scratch_;
     // What the window's back buffer holds when a frame begins: the frame presented last (1: one buffer,
     // or a swap that copies), the one before (2: two buffers taking turns), or nothing known (0), when
-    // every frame is drawn whole. Found before the first frame.
+    // every frame is drawn whole. Found with the first two frames (-1 until then).
     int backBufferAge_ = -1;
+    int marked_ = 0;                 // frames whose corner was looked at
+    std::uint32_t firstCorner_ = 0;  // the first frame's corner pixel, ARGB
+    std::uint32_t mark_ = 0;         // the second frame's
+    bool markShown_ = false;         // the frame shown last has its mark: the next is drawn whole
+    bool ageInFrames_ = false;
     SDL_Rect shownSize_{};
     // What the last frame shown changed: all of it, or these regions.
     bool lastWasWhole_ = true;
