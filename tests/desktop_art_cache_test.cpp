@@ -65,7 +65,11 @@ TEST(ArtCache, AGraphicIsReadBackAsKeptAndADamagedEntryIsDrawnAfreshAndWrittenAg
     };
     for (const auto& [what, damage] : damages) {
         writeWholeFile(file, damage());
-        EXPECT_EQ(pixelsOf(rasterise(kSquare, 30, 20, &cache)), drawn) << what << ": drawn afresh";
+        {
+            // A game of its own, whose writes are done when it goes.
+            ArtCache game(folder.string(), std::size_t{64} << 20, rendererVersion());
+            EXPECT_EQ(pixelsOf(rasterise(kSquare, 30, 20, &game)), drawn) << what << ": drawn afresh";
+        }
         const std::string rewritten = readWholeFile(file);
         const auto entry = readArtEntry(std::span(reinterpret_cast<const std::uint8_t*>(rewritten.data()), rewritten.size()));
         ASSERT_TRUE(entry) << what << ": written again";

@@ -610,6 +610,25 @@ TEST_F(Drawing, AFrameDrawnByRegionsShowsInTheWindowAsOneDrawnWhole) {
     }
 }
 
+TEST_F(Drawing, AFirstFrameDrawnFromAStandInIsDrawnWholeAgainOnceItsGraphicComes) {
+    const std::vector<GraphicDef> art = squares(2);
+    const GraphicDef &large = art[0], &small = art[1];
+    // 800 x 800 pixels, then 85 x 85 (0.8 rounded up to a quarter octave): only the large one is worth a stand-in.
+    const std::vector<DrawItem> items{graphicAt(large, {8, 0, 0, 8, 60, 50}), graphicAt(small, {0.8, 0, 0, 0.8, 30, 30})};
+    SdlWindow other{WindowOptions{120, 100, false}};
+    SdlRenderer plain{other.renderer()};
+    renderer.setFirstFrameFromStandIns(true);
+    renderer.prepare({&large}, 8, 8);
+    renderer.present(items);
+    EXPECT_EQ(renderer.graphicBytes(), 200u * 200 * 4 + 85 * 85 * 4) << "a sixteenth of the large one's pixels";
+    renderer.advancePreparing(true);
+    EXPECT_EQ(renderer.graphicBytes(), 800u * 800 * 4 + 85 * 85 * 4) << "the stand-in gone once the graphic came";
+    renderer.presentChanged(items, {});
+    plain.present(items);
+    EXPECT_EQ(compare(*renderer.capture(), *plain.capture()).most, 0) << "drawn whole with the graphic in its place";
+    EXPECT_EQ(renderer.counts().redrawnPixels, 2 * 120 * 100);
+}
+
 // The benchmarks' floor draws the quads a frame recorded with SDL alone: drawn so, they must make the
 // frame itself, masked layers, clip rectangles and opacities included, and nothing off the screen.
 TEST_F(Masks, TheQuadsAFrameRecordsDrawnWithSdlAloneMakeThatFrame) {

@@ -1,7 +1,9 @@
 // Preloaded into the game by tools/splash-timing: before each present it reads back three pixels of the
 // frame about to be shown (which also makes the GL driver really draw it) and writes one line per present
-// to $SPLASH_TIMING_LOG: the time (CLOCK_MONOTONIC, ns) and the three pixels, 0xAARRGGBB:
-//   the canvas' centre (the splash's background once it shows), the progress bar at 5% and at 99% of its length.
+// to $SPLASH_TIMING_LOG: the time (CLOCK_MONOTONIC, ns), the three pixels, 0xAARRGGBB:
+//   the canvas' centre (the splash's background once it shows), the progress bar at 5% and at 99% of its length,
+// and the CPU time of the whole process so far (ns, all its threads), which the machine's other load
+// changes less than the time.
 #define _GNU_SOURCE
 #include <SDL.h>
 #include <dlfcn.h>
@@ -30,9 +32,11 @@ void SDL_RenderPresent(SDL_Renderer* r) {
     // The splash's bar runs from x 140 to 660 at y 1210; its fill is one colour along a row below its shine.
     const Uint32 centre = pixelAt(r, 400, 640), start = pixelAt(r, 140 + 520 * 0.05, 1218),
                  end = pixelAt(r, 140 + 520 * 0.99, 1218);
-    struct timespec t;
+    struct timespec t, cpu;
     clock_gettime(CLOCK_MONOTONIC, &t);
-    fprintf(out, "%lld %08x %08x %08x\n", (long long)t.tv_sec * 1000000000LL + t.tv_nsec, centre, start, end);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    fprintf(out, "%lld %08x %08x %08x %lld\n", (long long)t.tv_sec * 1000000000LL + t.tv_nsec, centre, start, end,
+            (long long)cpu.tv_sec * 1000000000LL + cpu.tv_nsec);
     fflush(out);
     real(r);
 }

@@ -339,6 +339,7 @@ int run(const CommandLine& options) {
     renderer.setArtCache(artCache.get());
     // A scripted run's frames are each exactly what it drew.
     renderer.setFindBackBufferInFrames(!scripted);
+    renderer.setFirstFrameFromStandIns(!scripted);
     FileStorage storage(options.dataDir.empty() ? defaultDataDir() : options.dataDir, logged);
     CurlHttp http(HttpLimits{}, !scripted);
     SdlLinks links(linkFilter(settings, parseLinkWithCurl), !scripted, logged);

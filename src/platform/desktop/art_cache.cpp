@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <xxhash.h>
@@ -23,6 +24,7 @@ constexpr std::array<char, 8> kMagic{'B', 'R', 'N', 'D', 'A', 'R', 'T', '1'};
 constexpr std::size_t kPixelSumAt = 48, kHeaderSumAt = 56;
 // A file left half-written by a game that stopped is removed once it is this old.
 constexpr auto kStaleWrite = std::chrono::hours(1);
+constexpr int kWriterNice = 10;
 
 template <typename T>
 T readAt(std::span<const std::uint8_t> bytes, std::size_t at) {
@@ -113,6 +115,39 @@ ArtCache::ArtCache(std::string folder, std::size_t limitBytes, std::uint64_t ren
     std::filesystem::create_directories(folder_, ec);
 }
 
+ArtCache::~ArtCache() {
+    {
+        const std::lock_guard lock(laterMutex_);
+        stopping_ = true;
+    }
+    laterChanged_.notify_all();
+    if (writer_.joinable()) writer_.join();
+}
+
+void ArtCache::storeLater(const ArtKey& key, int cornerInset, const std::uint32_t* pixels, std::shared_ptr<const void> owner) {
+    {
+        const std::lock_guard lock(laterMutex_);
+        later_.push_back(Later{key, cornerInset, pixels, std::move(owner)});
+        if (!writer_.joinable()) writer_ = std::thread([this] { write(); });
+    }
+    laterChanged_.notify_all();
+}
+
+void ArtCache::write() {
+    // Below the game's threads: the frames and the rendering come first.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWriterNice);
+    std::unique_lock lock(laterMutex_);
+    for (;;) {
+        laterChanged_.wait(lock, [this] { return stopping_ || !later_.empty(); });
+        if (later_.empty()) return;
+        const Later next = std::move(later_.front());
+        later_.pop_front();
+        lock.unlock();
+        store(next.key, next.cornerInset, next.pixels);
+        lock.lock();
+    }
+}
+
 std::string ArtCache::fileOf(const ArtKey& key) const {
     char name[96];
     std::snprintf(name, sizeof name, "%016llx%016llx-%ux%u-%016llx.art", static_cast<unsigned long long>(key.svgHigh),
@@ -149,6 +184,12 @@ std::optional<ArtKey> ArtCache::keyOf(const std::string& svgPath, int width, int
     const std::lock_guard lock(mutex_);
     svgHashes_[svgPath] = {key.svgLow, key.svgHigh};
     return key;
+}
+
+bool ArtCache::holds(const ArtKey& key) const {
+    struct stat st {};
+    return lstat(fileOf(key).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           static_cast<std::size_t>(st.st_size) == kArtHeaderBytes + pixelBytes(key.width, key.height);
 }
 
 std::optional<ArtCache::Found> ArtCache::find(const ArtKey& key) {

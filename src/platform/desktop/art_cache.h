@@ -1,13 +1,16 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 
 namespace brindova {
 
@@ -39,7 +42,8 @@ std::string writeArtEntry(const ArtKey& key, int cornerInset, const std::uint32_
 // Rendered graphics kept between launches in a folder of their own, one file an entry named by its key,
 // read back memory-mapped. Any number of games may share the folder: files are written whole under another
 // name and renamed into place, and one that fails its checks is ignored and written again. The files stay
-// within a limit in bytes, those used longest ago going first. Any thread may call it.
+// within a limit in bytes, those used longest ago going first. Any thread may call it; what is stored
+// later is written by a thread of its own, below the game's priority, and all of it before the cache goes.
 class ArtCache {
 public:
     // Pixels mapped from a cache file, straight alpha, held for as long as the mapping is.
@@ -51,11 +55,18 @@ public:
 
     // `folder` is made where missing. `renderer` is the renderer's version (see ArtKey).
     ArtCache(std::string folder, std::size_t limitBytes, std::uint64_t renderer);
+    ~ArtCache();
+    ArtCache(const ArtCache&) = delete;
+    ArtCache& operator=(const ArtCache&) = delete;
 
     // The key of `svgPath` drawn at w x h; nothing where the SVG cannot be read.
     [[nodiscard]] std::optional<ArtKey> keyOf(const std::string& svgPath, int width, int height);
     [[nodiscard]] std::optional<Found> find(const ArtKey& key);
+    // Whether a file of the key's size lies there, unchecked: what find would most likely give.
+    [[nodiscard]] bool holds(const ArtKey& key) const;
     void store(const ArtKey& key, int cornerInset, const std::uint32_t* pixels);
+    // The same, written by the cache's own thread; `owner` holds the pixels until then.
+    void storeLater(const ArtKey& key, int cornerInset, const std::uint32_t* pixels, std::shared_ptr<const void> owner);
 
     [[nodiscard]] const std::string& folder() const { return folder_; }
     [[nodiscard]] std::string fileOf(const ArtKey& key) const;
@@ -69,6 +80,13 @@ private:
     void scan();
     // Removes the files used longest ago until the folder is within the limit; called with mutex_ held.
     void trim();
+    void write();
+    struct Later {
+        ArtKey key;
+        int cornerInset;
+        const std::uint32_t* pixels;
+        std::shared_ptr<const void> owner;
+    };
 
     std::string folder_;
     std::size_t limit_;
@@ -78,6 +96,11 @@ private:
     std::optional<std::map<std::string, File>> files_;  // by name, once a store needs them
     std::size_t total_ = 0;
     std::uint64_t written_ = 0;  // for the names of files being written
+    std::mutex laterMutex_;
+    std::condition_variable laterChanged_;
+    std::deque<Later> later_;
+    bool stopping_ = false;
+    std::thread writer_;  // once something is stored later
 };
 
 }  // namespace brindova

@@ -97,7 +97,7 @@ Raster rasterise(const GraphicDef& graphic, int w, int h, ArtCache* cache) {
             return Raster{w, h, found->pixels, std::move(found->mapping), found->cornerInset};
     }
     Raster made = renderSvg(graphic, w, h);
-    if (key && made.pixels != nullptr) cache->store(*key, made.cornerInset, made.pixels);
+    if (key && made.pixels != nullptr) cache->storeLater(*key, made.cornerInset, made.pixels, made.owner);
     return made;
 }
 

@@ -28,6 +28,10 @@ constexpr std::size_t kScreensKept = 6;
 constexpr std::size_t kSmallestBudget = std::size_t{32} << 20;
 // Pixels unpremultiplied and sent at a time: a full-screen graphic goes in strips, with no copy of it all.
 constexpr std::size_t kUploadStripPixels = 64 * 1024;
+// A graphic of the first frame this large is first drawn from a stand-in this many steps smaller (two
+// octaves: a sixteenth of its pixels), where no launch before kept it.
+constexpr std::size_t kStandInPixels = 512 * 512;
+constexpr int kStandInSteps = 8;
 
 int scaleStep(double scale) {
     return static_cast<int>(std::ceil(std::log2(std::max(scale, kSmallestScale)) * kStepsPerOctave - 1e-9));
@@ -235,6 +239,7 @@ SdlRenderer::Texture* SdlRenderer::graphicTexture(const GraphicDef& graphic, dou
             it == graphics_.end() && coming && std::get<1>(*coming) - stepX >= -kOctave && std::get<2>(*coming) - stepY >= -kOctave)
             it = make(*coming);
     }
+    if (it == graphics_.end()) it = standInFor(key);
     if (it == graphics_.end()) it = make(key);
     it->second.lastUsed = it->second.lastDrawn = frame_;
     return it->second.texture ? &it->second : nullptr;
@@ -269,6 +274,24 @@ std::map<SdlRenderer::GraphicKey, SdlRenderer::Texture>::iterator SdlRenderer::m
     return keep(key, std::move(*made));
 }
 
+std::map<SdlRenderer::GraphicKey, SdlRenderer::Texture>::iterator SdlRenderer::standInFor(const GraphicKey& key) {
+    const GraphicDef& graphic = *std::get<0>(key);
+    if (const auto s = standIns_.find(&graphic); s != standIns_.end())
+        return s->second.first == key ? graphics_.find(s->second.second) : graphics_.end();
+    if (!firstFromStandIns_ || frame_ > 1 || workers_) return graphics_.end();  // frame_ is 1 while the first is drawn
+    const auto [w, h] = pixelsOf(graphic, std::get<1>(key), std::get<2>(key));
+    if (static_cast<std::size_t>(w) * static_cast<std::size_t>(h) < kStandInPixels) return graphics_.end();
+    // Only for a graphic the workers are to render once the frame is shown (the splash's come first), and
+    // not kept from an earlier launch, which is as quick as a stand-in.
+    if (preparedKeyOf(graphic) != key) return graphics_.end();
+    if (const std::optional<ArtKey> kept = cache_ != nullptr ? cache_->keyOf(graphic.svgPath, w, h) : std::nullopt;
+        kept && cache_->holds(*kept))
+        return graphics_.end();
+    const GraphicKey coarse{&graphic, std::get<1>(key) - kStandInSteps, std::get<2>(key) - kStandInSteps};
+    standIns_[&graphic] = {key, coarse};
+    return make(coarse);
+}
+
 std::optional<SdlRenderer::GraphicKey> SdlRenderer::preparedKeyOf(const GraphicDef& graphic) const {
     for (const RasterWorkers::Job& job : waitingJobs_)
         if (std::get<0>(job.key) == &graphic) return job.key;
@@ -293,6 +316,15 @@ std::map<SdlRenderer::GraphicKey, SdlRenderer::Texture>::iterator SdlRenderer::k
         noteUnreadable(*std::get<0>(key));
     }
     graphicBytes_ += bytesOf(texture);
+    if (const auto s = standIns_.find(std::get<0>(key)); s != standIns_.end() && s->second.first == key) {
+        // The stand-in goes, and the screen is drawn again whole with the graphic in its place.
+        if (const auto coarse = graphics_.find(s->second.second); coarse != graphics_.end()) {
+            graphicBytes_ -= bytesOf(coarse->second);
+            graphics_.erase(coarse);
+        }
+        standIns_.erase(s);
+        redrawWhole_ = true;
+    }
     return it;
 }
 
@@ -704,6 +736,7 @@ void SdlRenderer::present(const std::vector<DrawItem>& items) {
     if (backBufferAge_ < 0 && !ageInFrames_) presentProbes();
     ++frame_;
     markShown_ = false;
+    redrawWhole_ = false;
     masked_.clear();
     switchedLayers_.clear();
     drawWindow(items, nullptr);
@@ -717,7 +750,7 @@ void SdlRenderer::present(const std::vector<DrawItem>& items) {
 
 void SdlRenderer::presentChanged(const std::vector<DrawItem>& items, const std::vector<Rect>& regions) {
     const SDL_Rect screen = screenRect();
-    if (backBufferAge_ <= 0 || markShown_ || SDL_RectEquals(&screen, &shownSize_) == SDL_FALSE) {
+    if (backBufferAge_ <= 0 || markShown_ || redrawWhole_ || SDL_RectEquals(&screen, &shownSize_) == SDL_FALSE) {
         present(items);
         return;
     }

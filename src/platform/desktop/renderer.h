@@ -60,6 +60,10 @@ public:
     // pixel a shade off, rather than by two presents of its own ahead of them: the first frame comes
     // sooner. Off by default, so that every frame shows exactly what was drawn.
     void setFindBackBufferInFrames(bool inFrames) { ageInFrames_ = inFrames; }
+    // The large graphics of the first frame that the cache does not hold are drawn from stand-ins rendered
+    // at a sixteenth of their pixels, the graphics themselves rendered by the workers first and the screen
+    // drawn again whole once they come: the first frame comes sooner. Off by default.
+    void setFirstFrameFromStandIns(bool standIns) { firstFromStandIns_ = standIns; }
     void present(const std::vector<DrawItem>& items) override;
     void presentChanged(const std::vector<DrawItem>& items, const std::vector<Rect>& regions) override;
     PicturePtr capture() override;
@@ -150,6 +154,9 @@ private:
     Texture* pictureTexture(const DrawItem& item);
     // The graphic rendered for `key` now, or taken from the workers; kept.
     std::map<GraphicKey, Texture>::iterator make(const GraphicKey& key);
+    // For a graphic of the first frame: its stand-in, made now (see setFirstFrameFromStandIns); for one
+    // whose stand-in is drawn until it comes, that stand-in; else nothing (graphics_.end()).
+    std::map<GraphicKey, Texture>::iterator standInFor(const GraphicKey& key);
     // The size a graphic is being prepared at, while it is.
     [[nodiscard]] std::optional<GraphicKey> preparedKeyOf(const GraphicDef& graphic) const;
     // Remembers a graphic librsvg cannot read or draw, and tells the preparation under way.
@@ -243,6 +250,9 @@ private:
     std::uint32_t mark_ = 0;         // the second frame's
     bool markShown_ = false;         // the frame shown last has its mark: the next is drawn whole
     bool ageInFrames_ = false;
+    bool firstFromStandIns_ = false;
+    std::map<const GraphicDef*, std::pair<GraphicKey, GraphicKey>> standIns_;  // the graphic's key, its stand-in's
+    bool redrawWhole_ = false;  // a graphic took its stand-in's place: the next frame is drawn whole
     SDL_Rect shownSize_{};
     // What the last frame shown changed: all of it, or these regions.
     bool lastWasWhole_ = true;
