@@ -207,14 +207,14 @@ TEST_F(InstalledGame, TheVersionIsTheSameInTheGameTheManPageTheMetadataAndTheCha
 TEST(Screenshots, TheMetadataNamesThePicturesCommittedAtTheirSize) {
     const fs::path dist = fs::path(BRINDOVA_SOURCE_DIR) / "dist";
     const std::string meta = testing::readWholeFile(dist / "com.quillfen.brindova.metainfo.xml");
-    const std::regex image(R"re(<image type="source" width="(\d+)" height="(\d+)">[^<]*/screenshots/([a-z-]+\.png)</image>)re");
+    const std::regex image(R"re(<image type="source" width="(\d+)" height="(\d+)"(?: xml:lang="[a-zA-Z_]+")?>[^<]*/screenshots/([a-z-]+\.png)</image>)re");
     int count = 0;
     for (auto it = std::sregex_iterator(meta.begin(), meta.end(), image); it != std::sregex_iterator(); ++it, ++count) {
         const PngHead head = pngHead(dist / "screenshots" / (*it)[3].str());
         EXPECT_EQ(head.width, std::stoul((*it)[1])) << (*it)[3];
         EXPECT_EQ(head.height, std::stoul((*it)[2])) << (*it)[3];
     }
-    EXPECT_GE(count, 1);
+    EXPECT_GE(count, 19) << "the three screens and four in four languages";
 }
 
 }  // namespace

@@ -29,9 +29,14 @@ class Words(unittest.TestCase):
         self.assertEqual((lang, len(lines)), ("de", 2))
         self.assertGreaterEqual(size, 28 * T.WRAP_BELOW)
         T.use("ja")
-        _w, _l, _s, lines = T.layout("Getting the bride ready...", 40, 200, lines=3)
-        self.assertGreater(len(lines), 1, "Japanese breaks between characters")
-        self.assertFalse(any(line.startswith("…") for line in lines), "never before closing punctuation")
+        for width in range(120, 400, 20):
+            lines = T._lines("「ひょうか」をタップして、ほしを5つちょうだい！…", "ja", "label", 30, width)
+            self.assertGreater(len(lines), 1, "Japanese breaks between characters")
+            for line in lines:
+                self.assertNotIn(line[0], "、！…ょっ", "never before closing punctuation or a small kana")
+                self.assertNotEqual(line[-1], "「", "never after an opening bracket")
+        self.assertEqual(T._lines("けっこんしきを おわりにする？", "ja", "label", 40, 300),
+                         ["けっこんしきを", "おわりにする？"], "a translator's spaces choose the breaks")
 
     def test_arabic_joins_and_runs_right_to_left(self):
         T.use("ar")

@@ -4,15 +4,37 @@ and the service worker that keeps them all for offline play.
 
     web/make_site.py BUILD_DIR SITE_DIR
 """
+import gettext
 import hashlib
+import io
 import json
 import shutil
+import subprocess
 import sys
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 ICONS = HERE.parent / "assets" / "icons"
 GAME_FILES = ["brindova.js", "brindova.wasm", "brindova.data"]
+PO = HERE.parent / "po"
+
+
+def _(s):
+    """Marks a phrase for the game's catalogues (tools/update-po)."""
+    return s
+
+
+DESCRIPTION = _("Prepare the bride for her wedding day: spa, makeup, manicure, the gown and the groom.")
+
+
+def translations():
+    """The manifest's words in each language of the game's catalogues, by the language's tag."""
+    out = {}
+    for po in sorted(PO.glob("*.po")):
+        mo = subprocess.run(["msgfmt", "-o", "-", str(po)], check=True, capture_output=True).stdout
+        words = gettext.GNUTranslations(io.BytesIO(mo))
+        out[po.stem.replace("_", "-")] = {"description": words.gettext(DESCRIPTION)}
+    return out
 
 
 def main(build: Path, site: Path) -> None:
@@ -32,7 +54,9 @@ def main(build: Path, site: Path) -> None:
     manifest = {
         "name": "Brindova",
         "short_name": "Brindova",
-        "description": "Prepare the bride for her wedding day: spa, makeup, manicure, the gown and the groom.",
+        "description": DESCRIPTION,
+        "lang": "en",
+        "dir": "auto",
         "start_url": "./",
         "scope": "./",
         "display": "standalone",
@@ -40,6 +64,8 @@ def main(build: Path, site: Path) -> None:
         "background_color": "#FFF8EC",
         "theme_color": "#E07A96",
         "icons": icons,
+        # The languages the game speaks besides English, each with its words (the manifest's translations).
+        "translations": translations(),
     }
     (site / "manifest.webmanifest").write_text(json.dumps(manifest, indent=2) + "\n")
     files = sorted(str(p.relative_to(site)) for p in site.rglob("*") if p.is_file())

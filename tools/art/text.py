@@ -46,9 +46,11 @@ FACES = {
     "zh_CN": {"title": [(_CJK, 2)], "label": [(_CJK, 2)]},
     "ar": {"title": [_KUFI, _ARABIC], "label": [_ARABIC]},   # Kufi has no exclamation mark
 }
-# Where a line of these may break: between any two characters, but never before closing punctuation.
+# Where a line of these may break: between any two characters, but never before closing punctuation or a
+# small kana, nor after an opening bracket.
 _NO_SPACES = {"ja", "zh_CN"}
-_NO_BREAK_BEFORE = set("、。，．・：；？！ー）」』】〕…!?,.:;)")
+_NO_BREAK_BEFORE = set("、。，．・：；？！ー）」』】〕…!?,.:;)ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ")
+_NO_BREAK_AFTER = set("（「『【〔“")
 
 WRAP_BELOW = 0.8   # a phrase that allows more lines wraps rather than shrink below this share of its size
 FLOOR = 0.6        # and never sets smaller than this share: below it the phrase is reported as too long
@@ -257,11 +259,12 @@ def fit(s, size, max_width, kind="label"):
 
 
 def _lines(t, lang, kind, size, width):
-    """`t` broken greedily into lines no wider than `width` where it can be."""
-    if lang in _NO_SPACES:
+    """`t` broken greedily into lines no wider than `width` where it can be: between words, or in Japanese
+    and Chinese between characters unless the translator parted the phrase with spaces."""
+    if lang in _NO_SPACES and " " not in t:
         units, sep = [], ""
         for ch in t:
-            if units and (ch in _NO_BREAK_BEFORE or ch == " "):
+            if units and (ch in _NO_BREAK_BEFORE or ch == " " or units[-1][-1] in _NO_BREAK_AFTER):
                 units[-1] += ch
             else:
                 units.append(ch)

@@ -148,7 +148,9 @@ async function desktopShots(example, extra) {
   const dir = mkdtempSync(join(scratch, 'desktop-'));
   await promisify(execFile)(DESKTOP, ['--script', join(examplesDir, example), '--shots', join(dir, 'shots'), '--window', '450x720',
                                           '--data-dir', join(dir, 'data'), '--pictures-dir', join(dir, 'pictures'), '--mute', ...extra],
-                                          { env: { ...process.env, ALSOFT_DRIVERS: 'null', DISPLAY: '' }, timeout: 120000 });
+                                          // The language is --lang's or English, whatever the locale of the tests.
+                                          { env: { ...process.env, ALSOFT_DRIVERS: 'null', DISPLAY: '', LANGUAGE: '', LC_ALL: '',
+                                                   LC_MESSAGES: '', LANG: '' }, timeout: 120000 });
   const shots = {};
   for (const f of readdirSync(join(dir, 'shots'))) shots[f.replace(/\.png$/, '')] = readFileSync(join(dir, 'shots', f)).toString('base64');
   return shots;
@@ -403,6 +405,35 @@ test('a feed over the cap is cut off at once, by its declared length or as it st
 
 const examplesDir = join(ROOT, 'docs', 'examples');
 const examples = readdirSync(examplesDir).filter((f) => f.endsWith('.txt')).sort();
+
+// The words are the browser's language, or ?lang's: the title screen and the level select as the desktop
+// draws them in that language, and unlike the English ones.
+test('the words are in the browser\'s language, or in the language ?lang names', { timeout: 600000 }, async () => {
+  const example = 'to-level-select.txt';
+  const text = readFileSync(join(examplesDir, example), 'utf8');
+  const english = await desktopShots(example, ['--lang', 'en']);
+  for (const [lang, query, locale] of [['tr', '&lang=tr', 'de-DE'], ['de', '', 'de-AT']]) {
+    const desktop = await desktopShots(example, ['--lang', lang]);
+    const { context, page, errors } = await openPage({ fn: (s) => { window.brindovaScript = s; }, arg: text },
+                                                     { ...PHONE, locale });
+    try {
+      await page.goto(base + '?size=450x720&script=' + encodeURIComponent(example) + query);
+      await page.waitForFunction(() => window.Module && Module.br && Module.br.result, null, { timeout: 540000, polling: 500 });
+      const result = await page.evaluate(() => Module.br.result);
+      assert.equal(result.status, 0, result.message);
+      for (const shot of ['title', 'level-select']) {
+        const png = await page.evaluate((name) => Module.br.shot(name), shot);
+        const same = await difference(page, png, desktop[shot], 48);
+        assert.ok(same.over < 0.01 && same.mean < 4, `${lang} ${shot} is far from the desktop's: ${JSON.stringify(same)}`);
+        const other = await difference(page, png, english[shot], 48);
+        assert.ok(other.over > 0.002, `${lang} ${shot} shows the English words: ${JSON.stringify(other)}`);
+      }
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  }
+});
 
 for (const example of examples) {
   test(`the example ${example} passes in the page, its captures drawn as the desktop draws them`, { timeout: 600000 }, async () => {
