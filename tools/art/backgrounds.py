@@ -1,33 +1,75 @@
-"""Full-screen backgrounds (800 x 1280). Each keeps its middle calm: the bride or groom will stand there."""
+"""Full-screen backgrounds: the rooms, the title's garden, the hub, the splash's sky. Each keeps its
+middle calm (the bride or groom will stand there) and goes on past the canvas (see bleed.py): the wall,
+its pattern, the floor and the bands carry on, with nothing there to touch."""
 
 import math
 
 from . import palette as P
-from .svg import Svg, circle, ellipse, flower, group, heart_d, path, poly, rect, star_d, twinkle_d, f
+from .bleed import FullScreen
+from .svg import circle, ellipse, flower, group, heart_d, path, poly, rect, star_d, twinkle_d, f
 
 W, H = 800, 1280
 
 
-def _base(top, bottom):
-    s = Svg([0, 0, W, H])
-    s.add(rect(0, 0, W, H, fill=s.linear([(0, top), (1, bottom)])))
-    return s
+def _grid(lo, hi, step, origin=0):
+    """The places origin + k * step from the last at or before `lo` up to before `hi`: a pattern's rows or
+    columns over an area, the same ones on the canvas and on past it."""
+    k = math.floor((lo - origin) / step)
+    out = []
+    while origin + k * step < hi:
+        out.append(origin + k * step)
+        k += 1
+    return out
 
 
-def _dots(s, colour, step=80, r=7, y0=0, y1=H, alpha=0.35):
-    for j, y in enumerate(range(int(y0) + step // 2, int(y1), step)):
-        off = (step // 2) if j % 2 else 0
-        for x in range(off + step // 4, W + step, step):
+def _dash_start(x0, period):
+    """Where a dashed line that starts at 0 on the canvas starts on past it, so its dashes stay put."""
+    return -math.ceil(-x0 / period) * period
+
+
+def _across(s, past=20):
+    """The left and width of a band drawn across the scene: the canvas' own on the canvas; past the canvas,
+    on beyond the picture's edges, so no outline or corner of it shows there."""
+    return (s.x0 - past, s.w + 2 * past) if s.bleed else (0, W)
+
+
+def _hill(s, ridge, before, after, **kw):
+    """A hill whose ridge runs from the canvas' left edge to its right; past the canvas the ridge starts
+    `before` it (a start point and the curve into its first point) and goes on `after` it (curves), and
+    the hill goes down to the picture's bottom edge."""
+    if s.bleed:
+        first = ridge.split(" Q")[0]
+        d = "M%s %s %s %s" % (before, first, ridge[len(first):], after)
+        end = after.split()[-2]
+        start = before.split()[0]
+        s.add(path(d + " L%s %s L%s %s Z" % (end, f(s.y1), start, f(s.y1)), **kw))
+    else:
+        s.add(path("M%s L800 1280 L0 1280 Z" % ridge, **kw))
+
+
+def _base(s, top, bottom):
+    s.add(rect(s.x0, s.y0, s.w, s.y1 - s.y0, fill=s.down([(0, top), (1, bottom)], 0, H)))
+
+
+def _dots(s, colour, step=80, r=7, y1=H, alpha=0.35):
+    half, quarter = step // 2, step // 4
+    j = math.ceil((s.y0 - r - half) / step)
+    while half + j * step < y1:
+        y = half + j * step
+        off = half if j % 2 else 0
+        for x in _grid(s.x0 - r, s.x1 + r, step, off + quarter):
             s.add(circle(x, y, r, fill=colour, opacity=alpha))
+        j += 1
 
 
 def _floor(s, y, top, bottom, boards=None):
-    s.add(rect(0, y, W, H - y, fill=s.linear([(0, top), (1, bottom)])))
-    s.add(rect(0, y - 6, W, 14, fill=P.PLUM, opacity=0.12))
+    s.add(rect(s.x0, y, s.w, s.y1 - y, fill=s.down([(0, top), (1, bottom)], y, H)))
+    s.add(rect(s.x0, y - 6, s.w, 14, fill=P.PLUM, opacity=0.12))
     if boards:
-        for i in range(1, 6):
-            yy = y + (H - y) * (i / 6.0) ** 1.3
-            s.add(rect(0, yy, W, 3, fill=boards, opacity=0.35))
+        i = 1
+        while y + (H - y) * (i / 6.0) ** 1.3 < s.y1:
+            s.add(rect(s.x0, y + (H - y) * (i / 6.0) ** 1.3, s.w, 3, fill=boards, opacity=0.35))
+            i += 1
 
 
 def _curtain(s, x, w, flip=False, colour=P.BLUSH, dark=P.BLUSH_DARK):
@@ -46,9 +88,11 @@ def _curtain(s, x, w, flip=False, colour=P.BLUSH, dark=P.BLUSH_DARK):
 
 
 def _garland(s, y, colours=(P.BLUSH, P.IVORY, P.LAVENDER), sag=40):
-    s.add(path("M0 %s Q200 %s 400 %s Q600 %s 800 %s" % (f(y), f(y + sag), f(y), f(y + sag), f(y)),
-               fill="none", stroke=P.MINT_DARK, stroke_width=5))
-    for i in range(11):
+    """Swags of leaves pinned every 400 units along y, a flower every 80."""
+    pins = _grid(s.x0, s.x1, 400) + [_grid(s.x0, s.x1, 400)[-1] + 400]
+    d = "M%s %s" % (f(pins[0]), f(y)) + "".join(" Q%s %s %s %s" % (f(x - 200), f(y + sag), f(x), f(y)) for x in pins[1:])
+    s.add(path(d, fill="none", stroke=P.MINT_DARK, stroke_width=5))
+    for i in range(math.floor((s.x0 - 26) / 80), math.ceil((s.x1 + 26) / 80) + 1):
         t = i / 10.0
         seg = (t * 2) % 1.0
         yy = y + sag * 4 * seg * (1 - seg) * 0.5 + (sag * 0.0)
@@ -79,9 +123,13 @@ def _sparkles(s, pts, colour=P.WHITE, alpha=0.8):
 
 def spa():
     """The spa: soft mint tiles, a round window, rolled towels and candles on a shelf, a bamboo plant."""
-    s = _base(P.MINT_LIGHT, P.MINT)
-    for y in range(0, 900, 100):
-        for x in range(0, W, 100):
+    return FullScreen(_spa)
+
+
+def _spa(s):
+    _base(s, P.MINT_LIGHT, P.MINT)
+    for y in _grid(s.y0, 900, 100):
+        for x in _grid(s.x0, s.x1, 100):
             s.add(rect(x + 4, y + 4, 92, 92, 14, fill=P.WHITE, opacity=0.25))
     s.add(circle(400, 250, 150, fill=P.IVORY, stroke=P.PLUM, stroke_width=5))
     s.add(circle(400, 250, 132, fill=s.linear([(0, P.SKY), (1, P.WHITE)])))
@@ -116,20 +164,27 @@ def spa():
                       stroke=P.PLUM, stroke_width=4))
     s.add(flower(690, 930, 26, P.WHITE, outline=P.PLUM))
     _sparkles(s, ((210, 160, 16), (600, 130, 12), (680, 360, 10)))
-    return s
 
 
 def makeup():
     """The makeup room: a dressing table. A striped blush wall with bunting, a vanity mirror ringed with
     glowing bulbs behind the bride's face, and on the table's edge a vase of flowers at the left, a
     perfume bottle, a jar of cream and a cup of brushes at the right, where the item panel slides away."""
-    s = _base(P.BLUSH_LIGHT, P.BLUSH)
-    for x in range(0, W, 80):
-        s.add(rect(x, 0, 40, 980, fill=P.WHITE, opacity=0.22))
-    # Bunting along the top of the wall, over the mirror's crown.
-    s.add(path("M-10 18 Q200 64 400 22 Q600 64 810 18", fill="none", stroke=P.PLUM, stroke_width=3, opacity=0.7))
+    return FullScreen(_makeup)
+
+
+def _makeup(s):
+    _base(s, P.BLUSH_LIGHT, P.BLUSH)
+    for x in _grid(s.x0, s.x1, 80):
+        s.add(rect(x, s.y0, 40, 980 - s.y0, fill=P.WHITE, opacity=0.22))
+    # Bunting along the top of the wall, over the mirror's crown; past the canvas it hangs on in a swag
+    # each side.
+    cord = "M-10 18 Q200 64 400 22 Q600 64 810 18"
+    if s.bleed:
+        cord = "M-410 22 Q-200 64 -10 18 Q200 64 400 22 Q600 64 810 18 Q1000 64 1210 22"
+    s.add(path(cord, fill="none", stroke=P.PLUM, stroke_width=3, opacity=0.7))
     flags = (P.BLUSH_DARK, P.GOLD_LIGHT, P.LAVENDER, P.IVORY)
-    for i in range(17):
+    for i in range(math.floor((s.x0 + 6) / 48), math.ceil((s.x1 + 6) / 48)):
         x = 10 + i * 48
         t = (x % 400) / 400.0
         y = 20 + 170 * t * (1 - t)
@@ -157,14 +212,17 @@ def makeup():
         s.add(circle(x, y, 16, fill=P.GOLD_LIGHT, stroke=P.PLUM, stroke_width=3))
         s.add(circle(x - 4, y - 4, 5, fill=P.WHITE))
     # The table: its top, a rose cloth with a scalloped hem, the cream front.
-    s.add(rect(0, 960, W, 320, fill=s.linear([(0, P.IVORY), (1, P.CREAM)])))
-    s.add(rect(0, 926, W, 40, 10, fill=s.linear([(0, P.WOOD), (1, P.WOOD_DARK)]), stroke=P.PLUM, stroke_width=4))
-    s.add(rect(0, 930, W, 8, fill=P.WHITE, opacity=0.3))
-    hem = "M0 962 L800 962 L800 1000"
-    for i in range(10, 0, -1):
+    s.add(rect(s.x0, 960, s.w, s.y1 - 960, fill=s.down([(0, P.IVORY), (1, P.CREAM)], 960, H)))
+    x, w = _across(s)
+    s.add(rect(x, 926, w, 40, 10, fill=s.linear([(0, P.WOOD), (1, P.WOOD_DARK)]), stroke=P.PLUM, stroke_width=4))
+    s.add(rect(s.x0, 930, s.w, 8, fill=P.WHITE, opacity=0.3))
+    left, right = _grid(s.x0, s.x1, 80)[0], _grid(s.x0, s.x1, 80)[-1] + 80
+    hem = "M%s 962 L%s 962 L%s 1000" % (f(left), f(right), f(right))
+    for i in range(right // 80, left // 80, -1):
         hem += " Q%s 1030 %s 1000" % (f(i * 80 - 40), f(i * 80 - 80))
     s.add(path(hem + " Z", fill=P.BLUSH_DARK, stroke=P.PLUM, stroke_width=4, stroke_linejoin="round"))
-    s.add(path("M0 978 L800 978", fill="none", stroke=P.BLUSH_LIGHT, stroke_width=3, stroke_dasharray="10 8"))
+    s.add(path("M%s 978 L%s 978" % (f(_dash_start(s.x0, 18)), f(s.x1)), fill="none", stroke=P.BLUSH_LIGHT,
+               stroke_width=3, stroke_dasharray="10 8"))
     # At the left, under the round buttons: a vase of flowers.
     s.add(path("M8 934 Q0 880 22 860 L22 842 L54 842 L54 860 Q76 880 68 934 Z", fill=P.LAVENDER, stroke=P.PLUM,
                stroke_width=4, stroke_linejoin="round"))
@@ -199,12 +257,15 @@ def makeup():
     for y in (868, 892, 916):
         s.add(path("M738 %s L792 %s" % (f(y), f(y)), fill="none", stroke=P.LAVENDER_DARK, stroke_width=4, opacity=0.6))
     _sparkles(s, ((120, 140, 18), (700, 200, 14), (650, 700, 10), (560, 80, 12)))
-    return s
 
 
 def nails():
     """The nail salon: lavender wall with dots, a shelf of polish bottles in many colours, a cushion."""
-    s = _base(P.LAVENDER_LIGHT, P.LAVENDER)
+    return FullScreen(_nails)
+
+
+def _nails(s):
+    _base(s, P.LAVENDER_LIGHT, P.LAVENDER)
     _dots(s, P.WHITE, step=90, r=9, y1=900, alpha=0.45)
     colours = (P.ROSE, P.GOLD, P.MINT_DARK, P.LAVENDER_DARK, P.BLUSH_DARK, P.SKY_DARK, P.PEACH, P.BLUSH)
     for row, y in enumerate((250, 470)):
@@ -216,24 +277,28 @@ def nails():
             s.add(rect(x - 10, y - 110, 20, 42, 6, fill=P.PLUM_SOFT, stroke=P.PLUM, stroke_width=3))
             s.add(rect(x - 14, y - 60, 8, 40, 4, fill=P.WHITE, opacity=0.55))
     _floor(s, 880, P.IVORY, P.CREAM)
-    s.add(rect(0, 880, W, 26, fill=P.LAVENDER_DARK, opacity=0.7))
+    s.add(rect(s.x0, 880, s.w, 26, fill=P.LAVENDER_DARK, opacity=0.7))
     s.add(ellipse(400, 1150, 330, 80, fill=P.BLUSH, stroke=P.PLUM, stroke_width=5))
     s.add(ellipse(400, 1135, 300, 55, fill=P.BLUSH_LIGHT))
     _sparkles(s, ((110, 80, 14), (690, 90, 18), (400, 640, 12)))
-    return s
 
 
 def boutique():
     """The bridal boutique: ivory wall with blush panels, drapes, a chandelier, a round rug."""
-    s = _base(P.IVORY, P.BLUSH_LIGHT)
+    return FullScreen(_boutique)
+
+
+def _boutique(s):
+    _base(s, P.IVORY, P.BLUSH_LIGHT)
     for x in (60, 300, 540):
         s.add(rect(x, 180, 200, 700, 30, fill="none", stroke=P.GOLD, stroke_width=5, opacity=0.8))
         s.add(rect(x + 16, 196, 168, 668, 22, fill=P.BLUSH_LIGHT, opacity=0.45))
     _curtain(s, 0, 190)
     _curtain(s, 800, 190, flip=True)
-    s.add(rect(0, 0, W, 60, fill=P.BLUSH_DARK, stroke=P.PLUM, stroke_width=4))
-    for i in range(10):
-        s.add(path("M%s 60 q40 40 80 0" % f(i * 80), fill=P.BLUSH_DARK, stroke=P.PLUM, stroke_width=4))
+    x, w = _across(s)
+    s.add(rect(x, 0, w, 60, fill=P.BLUSH_DARK, stroke=P.PLUM, stroke_width=4))
+    for x in _grid(s.x0, s.x1, 80):
+        s.add(path("M%s 60 q40 40 80 0" % f(x), fill=P.BLUSH_DARK, stroke=P.PLUM, stroke_width=4))
     # The chandelier.
     s.add(rect(397, 60, 6, 70, fill=P.GOLD_DARK))
     s.add(path("M300 150 Q400 220 500 150", fill="none", stroke=P.GOLD, stroke_width=8, stroke_linecap="round"))
@@ -247,12 +312,15 @@ def boutique():
     s.add(ellipse(400, 1130, 360, 110, fill=P.BLUSH, stroke=P.PLUM, stroke_width=5))
     s.add(ellipse(400, 1130, 320, 86, fill="none", stroke=P.GOLD, stroke_width=4, stroke_dasharray="14 10"))
     _sparkles(s, ((230, 300, 14), (590, 260, 18), (420, 880, 10)))
-    return s
 
 
 def groom_hall():
     """The groom's hall: a lavender hall with arched windows, gold pillars and a rose carpet."""
-    s = _base(P.LAVENDER_LIGHT, P.SKY)
+    return FullScreen(_groom_hall)
+
+
+def _groom_hall(s):
+    _base(s, P.LAVENDER_LIGHT, P.SKY)
     _window(s, 200, 180, 220, 420)
     _window(s, 600, 180, 220, 420)
     for x in (40, 400, 760):
@@ -260,34 +328,51 @@ def groom_hall():
                    stroke=P.PLUM, stroke_width=4))
         s.add(rect(x - 46, 80, 92, 34, 8, fill=P.GOLD, stroke=P.PLUM, stroke_width=4))
         s.add(rect(x - 46, 960, 92, 34, 8, fill=P.GOLD, stroke=P.PLUM, stroke_width=4))
-    s.add(rect(0, 0, W, 90, fill=P.LAVENDER_DARK, stroke=P.PLUM, stroke_width=4))
+    x, w = _across(s)
+    s.add(rect(x, 0, w, 90, fill=P.LAVENDER_DARK, stroke=P.PLUM, stroke_width=4))
     _garland(s, 80, colours=(P.WHITE, P.BLUSH, P.GOLD_LIGHT), sag=50)
     _floor(s, 990, P.IVORY, P.CREAM)
-    for i in range(9):
-        s.add(rect(i * 100 - 50 + (50 if i % 2 else 0), 990, 50, 290, fill=P.LAVENDER_LIGHT, opacity=0.5))
-    s.add(path("M300 990 L500 990 L620 1280 L180 1280 Z", fill=s.linear([(0, P.BLUSH_DARK), (1, P.ROSE)]),
-               stroke=P.PLUM, stroke_width=4))
-    s.add(path("M320 990 L480 990 L590 1280 L210 1280 Z", fill="none", stroke=P.GOLD, stroke_width=4,
-               stroke_dasharray="16 10"))
+    for i in range(math.floor(s.x0 / 100), math.floor(s.x1 / 100) + 1):
+        s.add(rect(i * 100 - 50 + (50 if i % 2 else 0), 990, 50, s.y1 - 990, fill=P.LAVENDER_LIGHT, opacity=0.5))
+    # The carpet runs towards us, widening, down to the picture's bottom edge; its gold braid keeps its
+    # dashes where the canvas has them.
+    at = lambda x_top, x_bottom, y: x_top + (x_bottom - x_top) * (y - 990) / 290.0
+    y1 = s.y1
+    s.add(path("M300 990 L500 990 L%s %s L%s %s Z" % (f(at(500, 620, y1)), f(y1), f(at(300, 180, y1)), f(y1)),
+               fill=s.down([(0, P.BLUSH_DARK), (1, P.ROSE)], 990, H), stroke=P.PLUM, stroke_width=4))
+    braid = dict(fill="none", stroke=P.GOLD, stroke_width=4, stroke_dasharray="16 10")
+    if not s.bleed:
+        s.add(path("M320 990 L480 990 L590 1280 L210 1280 Z", **braid))
+    else:
+        side = math.hypot(110, 290)
+        below = side * (y1 - 1280) / 290.0
+        s.add(path("M480 990 L%s %s" % (f(at(480, 590, y1)), f(y1)), stroke_dashoffset=160, **braid))
+        s.add(path("M%s %s L210 1280 L320 990" % (f(at(320, 210, y1)), f(y1)),
+                   stroke_dashoffset=(160 + side + 380 - below) % 26, **braid))
     _sparkles(s, ((200, 320, 14), (600, 300, 16)))
-    return s
 
 
 def title():
     """The title: a blush sky with hearts, a flower arch, a garden path."""
-    s = _base(P.LAVENDER_LIGHT, P.BLUSH_LIGHT)
+    return FullScreen(_title)
+
+
+def _title(s):
+    _base(s, P.LAVENDER_LIGHT, P.BLUSH_LIGHT)
     s.add(circle(400, 560, 380, fill=s.radial([(0, P.WHITE, 0.9), (1, P.WHITE, 0)])))
-    for x, y, r in ((90, 560, 22), (710, 480, 28), (640, 760, 18), (150, 820, 16), (720, 130, 14)):
+    # Hearts; past the canvas, a few more in the sky and beside it.
+    for x, y, r in ((90, 560, 22), (710, 480, 28), (640, 760, 18), (150, 820, 16), (720, 130, 14),
+                    (120, -150, 20), (560, -220, 26), (330, -60, 14), (-40, 240, 16), (845, 640, 18)):
         s.add(path(heart_d(x, y, r), fill=P.BLUSH, opacity=0.6))
     # Clouds.
-    for cx, cy, k in ((140, 420, 1.0), (660, 330, 0.8)):
+    for cx, cy, k in ((140, 420, 1.0), (660, 330, 0.8), (700, -110, 0.9), (20, -200, 0.7)):
         for dx, dy, rr in ((-40, 0, 40), (0, -20, 50), (45, 0, 38)):
             s.add(circle(cx + dx * k, cy + dy * k, rr * k, fill=P.WHITE, opacity=0.85))
-    # Hills.
-    s.add(path("M0 980 Q200 860 420 960 Q620 1040 800 930 L800 1280 L0 1280 Z", fill=P.MINT, stroke=P.PLUM,
-               stroke_width=4))
-    s.add(path("M0 1080 Q260 990 500 1070 Q680 1120 800 1060 L800 1280 L0 1280 Z", fill=P.MINT_DARK,
-               opacity=0.6))
+    # Hills, rolling on past the canvas' sides.
+    _hill(s, "0 980 Q200 860 420 960 Q620 1040 800 930", "-200 1060 Q-100 1040", "Q890 875 1000 900",
+          fill=P.MINT, stroke=P.PLUM, stroke_width=4)
+    _hill(s, "0 1080 Q260 990 500 1070 Q680 1120 800 1060", "-260 1125 Q-130 1125", "Q860 1030 1000 1020",
+          fill=P.MINT_DARK, opacity=0.6)
     # The flower arch that frames the Play button.
     s.add(path("M150 1000 L150 660 A250 250 0 0 1 650 660 L650 1000", fill="none", stroke=P.IVORY,
                stroke_width=34, stroke_linecap="round"))
@@ -300,29 +385,42 @@ def title():
     for y in (720, 800, 880, 960):
         for x in (150, 650):
             s.add(flower(x, y, 26, (P.BLUSH, P.WHITE)[(y // 80) % 2], outline=P.PLUM))
-    _sparkles(s, ((260, 300, 16), (560, 420, 12), (400, 220, 10)))
-    return s
+    _sparkles(s, ((260, 300, 16), (560, 420, 12), (400, 220, 10), (250, -170, 14), (640, -40, 12)))
 
 
 def level_select():
     """The hub: a warm ivory room with a garland, blush wallpaper with hearts, a light floor."""
-    s = _base(P.BLUSH_LIGHT, P.IVORY)
-    for j, y in enumerate(range(60, 1100, 110)):
-        for i, x in enumerate(range(50 + (55 if j % 2 else 0), 850, 110)):
-            s.add(path(heart_d(x, y, 12), fill=P.WHITE, opacity=0.5))
+    return FullScreen(_level_select)
+
+
+def _level_select(s):
+    _base(s, P.BLUSH_LIGHT, P.IVORY)
+    for y in _grid(s.y0 - 12, 1100, 110, 60):
+        first = 50 + (55 if (y - 60) // 110 % 2 else 0)
+        # The canvas' rows start at `first`; past its left edge they go on, leaving out a heart its edge
+        # would cut.
+        for x in _grid(s.x0 - 12, s.x1 + 12, 110, first):
+            if x >= first or (s.bleed and x + 12 <= 0):
+                s.add(path(heart_d(x, y, 12), fill=P.WHITE, opacity=0.5))
     _garland(s, 0, sag=70)
     _floor(s, 1120, P.CREAM, P.WOOD)
-    return s
 
 
 def splash():
     """The splash: a dusk sky, a chapel with a heart window on a hill, wedding rings and petals."""
-    s = _base(P.LAVENDER, P.BLUSH_LIGHT)
+    return FullScreen(_splash)
+
+
+def _splash(s):
+    _base(s, P.LAVENDER, P.BLUSH_LIGHT)
     s.add(circle(400, 640, 420, fill=s.radial([(0, P.WHITE, 0.85), (1, P.WHITE, 0)])))
-    for x, y, r in ((80, 120, 10), (200, 70, 7), (700, 100, 12), (620, 190, 7), (120, 330, 8), (740, 360, 9)):
+    # Stars; past the canvas, more of them in the sky and beside it.
+    for x, y, r in ((80, 120, 10), (200, 70, 7), (700, 100, 12), (620, 190, 7), (120, 330, 8), (740, 360, 9),
+                    (150, -80, 9), (330, -200, 11), (520, -110, 8), (690, -240, 10), (60, -260, 7),
+                    (-40, 520, 8), (850, 600, 9)):
         s.add(path(star_d(x, y, r, r * 0.45), fill=P.WHITE, opacity=0.85))
-    s.add(path("M0 1000 Q220 900 420 980 Q620 1050 800 960 L800 1280 L0 1280 Z", fill=P.MINT, stroke=P.PLUM,
-               stroke_width=4))
+    _hill(s, "0 1000 Q220 900 420 980 Q620 1050 800 960", "-200 1070 Q-110 1050", "Q890 905 1000 920",
+          fill=P.MINT, stroke=P.PLUM, stroke_width=4)
     # The chapel.
     s.add(rect(300, 760, 200, 230, 10, fill=P.IVORY, stroke=P.PLUM, stroke_width=5))
     s.add(path(poly([(280, 770), (400, 650), (520, 770)]), fill=P.BLUSH_DARK, stroke=P.PLUM, stroke_width=5,
@@ -352,7 +450,6 @@ def splash():
                       transform="rotate(%d %s %s)" % ((i * 47) % 180, f(x), f(y))))
     for x in (120, 230, 560, 690):
         s.add(flower(x, 1010 + (x % 3) * 10, 30, (P.WHITE, P.BLUSH)[x % 2], outline=P.PLUM))
-    return s
 
 
 def round_diamond(cx, cy):

@@ -6,6 +6,7 @@ written in words, to be tapped in order on a keypad of round number buttons; a c
 (`GateDigit1`..`GateDigit9`, two-state buttons centred on their origin; the number behind the underscore
 is the digit they stand for) and `close`."""
 
+from . import bleed
 from . import kit
 from . import palette as P
 from . import shapes as S
@@ -71,8 +72,7 @@ def build(lib):
     s.add(T.words(_("Ask a grown-up to help"), 0, FRAME_H / 2 - 120, 30, FRAME_W - 100, "label", fill=P.PLUM_SOFT))
     frame = lib.graphic("gate_popup", s)
 
-    layers = [
-        place("dim", graphic="prompt_dim", alpha=0.55),
+    layers = bleed.layers("prompt_dim", "dim", alpha=0.55) + [
         place("frame", graphic=frame, x=CENTRE_X, y=CENTRE_Y),
     ]
     for i, x in enumerate(WORD_XS):

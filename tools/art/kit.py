@@ -2,10 +2,12 @@
 
 import math
 
+from . import bleed
 from . import palette as P
 from . import shapes as S
 from . import text as T
 from .text import _
+from .bleed import FullScreen, flat
 from .library import key, layer, place
 from .svg import Svg, circle, ellipse, group, heart_d, path, rect, round_star_d, star_d, twinkle_d, f
 
@@ -165,18 +167,21 @@ def _flash(lib):
     nothing. Played, it flares white at once, is still glowing at frame 30 (a second in, when the
     congratulations begin) and fades out by frame 50; it comes back to rest on frame 1, so the next
     photo plays it whole again."""
-    s = Svg([0, 0, 800, 1280])
-    s.add(rect(0, 0, 800, 1280, fill=s.radial([(0, P.WHITE), (0.7, P.WHITE), (1, P.IVORY)], r=0.75)))
-    g = lib.graphic("flash_white", s)
+    def light(s):
+        # The glow keeps its shape over the canvas; past it, the ivory of its rim goes on.
+        glow = s.radial([(0, P.WHITE), (0.7, P.WHITE), (1, P.IVORY)], r=0.75,
+                        over=(0, 0, 800, 1280) if s.bleed else None)
+        s.add(rect(s.x0, s.y0, s.w, s.h, fill=glow))
+    FullScreen(light).register(lib, "flash_white")
     lib.symbol("CameraFlash", [layer(
-        "light",
+        "light" + side,
         key(1),
         key(2, graphic=g, alpha=0.2, tween=True),
         key(5, graphic=g, alpha=1, tween=True),
         key(16, graphic=g, alpha=0.9, tween=True),
         key(30, graphic=g, alpha=0.6, tween=True),
         key(50, graphic=g, alpha=0),
-        key(51))], frames=51, actions={"1": "stop", "51": "gotoAndStop 1"})
+        key(51)) for side, g in bleed.pictures("flash_white")], frames=51, actions={"1": "stop", "51": "gotoAndStop 1"})
 
 
 def _star_graphic(lib, name, colour, light):
@@ -268,7 +273,7 @@ def _balloons(lib):
 def _end_popup(lib):
     """The congratulations popup, centred on its origin so it can grow from nothing: a dim behind it,
     the frame with a heart and the two words, the replay and home buttons."""
-    dim = lib.graphic("end_dim", _dim_centred())
+    FullScreen(flat(P.PLUM), dx=-400, dy=-640).register(lib, "end_dim")
     s = popup_svg(560, 600, _("Congratulations!"), ribbon_w=520)
     s.add(path(heart_d(0, -60, 78), fill=s.linear([(0, P.BLUSH), (1, P.ROSE)]), stroke=P.PLUM, stroke_width=5))
     s.add(ellipse(-34, -96, 18, 12, fill=P.WHITE, opacity=0.55, transform="rotate(-30 -34 -96)"))
@@ -278,15 +283,9 @@ def _end_popup(lib):
     s.add(T.words(_("Beautiful!"), 0, 84, 64, 460, "title", box=(-230, 84 - 60, 230, 84 + 60), fill=P.BLUSH_DARK, stroke=P.PLUM,
                   stroke_width=8))
     g = lib.graphic("end_popup_frame", s)
-    lib.symbol("EndPopup", [
-        place("dim", graphic=dim, alpha=0.45),
+    lib.symbol("EndPopup", bleed.layers("end_dim", "dim", alpha=0.45) + [
         place("frame", graphic=g),
         place("replay", symbol="RoundButtonReplay", name="mcReply", x=-110, y=196),
         layer("home", key(1, symbol="RoundButtonHome", name="home", x=110, y=196)),
     ])
 
-
-def _dim_centred():
-    s = Svg([-400, -640, 400, 640])
-    s.add(rect(-400, -640, 800, 1280, fill=P.PLUM))
-    return s

@@ -4,6 +4,7 @@ the finish (photo button, flash, balloons, congratulations) over everything. The
 will add their tools and fill the characters' slots."""
 
 from . import backgrounds as B
+from . import bleed
 from . import bride as BR
 from . import characters as C
 from . import groom as G
@@ -96,7 +97,7 @@ def finish_pieces():
 
 def build(lib):
     for screen, (bg_name, draw) in ROOMS.items():
-        g = lib.graphic("bg_" + bg_name, draw())
+        draw().register(lib, "bg_" + bg_name)
         extra = {"Makeup": MK.screen_pieces, "Facial": SPA.screen_pieces}.get(screen, list)()
-        lib.symbol(screen, [place("background", graphic=g)] + CHARACTERS[screen]() + category_row(screen)
+        lib.symbol(screen, bleed.layers("bg_" + bg_name) + CHARACTERS[screen]() + category_row(screen)
                    + panels(screen) + extra + corner_buttons(screen) + finish_pieces(), cls=screen)

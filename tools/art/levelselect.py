@@ -2,6 +2,7 @@
 bouncing open; the store link, the sound button and the promotion button with its popup."""
 
 from . import backgrounds as B
+from . import bleed
 from . import kit
 from . import palette as P
 from . import shapes as S
@@ -37,8 +38,8 @@ def build(lib):
     glow.add(circle(0, 0, 190, fill=glow.radial([(0, P.WHITE, 0.95), (0.5, P.GOLD_LIGHT, 0.7), (1, P.GOLD_LIGHT, 0)])))
     lib.graphic("level_glow", glow)
     _burst(lib)
-    layers = [place("background", graphic=lib.graphic("bg_level_select", B.level_select())),
-              place("title", graphic=_title(lib), x=400, y=110)]
+    B.level_select().register(lib, "bg_level_select")
+    layers = bleed.layers("bg_level_select") + [place("title", graphic=_title(lib), x=400, y=110)]
     for inst, sym, label, colours, pic, start, last, (x, y) in LEVELS:
         _level_button(lib, sym, label, colours, pic, start, last)
         layers.append(place(inst, symbol=sym, name=inst, x=x, y=y))
@@ -218,11 +219,10 @@ def _promo_popup(lib):
     cy = POP_Y + POP_H / 2 + 60
     s = kit.popup_svg(w, h, _("Free game!"), ribbon_w=340)
     s.add(S.picture_frame(s, POP_X - 400, POP_Y - cy, POP_W, POP_H))
-    lib.symbol("PromoPopup", [
-        place("dim", graphic="level_select_dim", alpha=0.55),
+    lib.symbol("PromoPopup", bleed.layers("level_select_dim", "dim", alpha=0.55) + [
         place("frame", graphic=lib.graphic("promo_popup", s), x=400, y=cy),
         place("image", symbol="AdPictureHolder", name="imageAd", x=POP_X, y=POP_Y),
         place("download", symbol="ButtonDownload", name="downloadB", x=400, y=POP_Y + POP_H + 90),
         place("close", symbol="CloseButton", name="close", x=400 + w / 2 - 10, y=cy - h / 2 + 10, sx=0.85, sy=0.85),
     ])
-    lib.graphic("level_select_dim", S.backdrop())
+    S.backdrop().register(lib, "level_select_dim")

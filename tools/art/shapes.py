@@ -3,6 +3,7 @@ frames, ribbons, picture frames. Each returns SVG text drawn about the origin un
 
 from . import palette as P
 from . import text as T
+from .bleed import FullScreen, flat
 from .svg import (Svg, circle, ellipse, group, heart_d, path, poly, rect, round_star_d, soft_circle_shadow,
                   soft_rect_shadow, flower, star_d, f)
 
@@ -193,8 +194,6 @@ def picture_frame(s, x, y, w, h, r=18, label=None, rim=12):
 
 
 def backdrop():
-    """The dim behind a prompt: full canvas, plum, partly clear; it also catches the taps meant for
+    """The dim behind a prompt: the whole screen, plum, partly clear; it also catches the taps meant for
     what lies beneath."""
-    s = Svg([0, 0, 800, 1280])
-    s.add(rect(0, 0, 800, 1280, fill=P.PLUM))
-    return s
+    return FullScreen(flat(P.PLUM))

@@ -1,6 +1,7 @@
 """The start clip with its splash, the screen router and the prompts that lie over every screen."""
 
 from . import backgrounds as B
+from . import bleed
 from . import kit
 from . import palette as P
 from . import shapes as S
@@ -26,7 +27,7 @@ def build(lib):
         layer("router", key(1), key(3, symbol="MainMenu", name="menu")),
     ], frames=3, cls="Main", actions={"1": "stop"})
 
-    lib.graphic("prompt_dim", S.backdrop())
+    S.backdrop().register(lib, "prompt_dim")
     _exit_prompt(lib)
     _rate_prompt(lib)
     _house_ad(lib)
@@ -44,7 +45,8 @@ def build(lib):
 
 
 def _splash(lib):
-    s = B.splash()
+    room = B.splash()
+    s = room.canvas
     s.add(T.centred("Brindova", 400, 215, 150, "title", fill=P.BLUSH_DARK, stroke=P.PLUM, stroke_width=14,
                     extra=None))
     s.add(T.centred("Brindova", 400, 205, 150, "title", fill=P.BLUSH_LIGHT))
@@ -52,7 +54,7 @@ def _splash(lib):
                                                                         (1, P.BLUSH)])))
     s.add(T.words(_("A wedding to remember"), 400, 320, 40, 640, "label", fill=P.PLUM))
     s.add(T.words(_("Getting the bride ready..."), 400, 1150, 32, 600, "label", fill=P.PLUM))
-    bg = lib.graphic("splash_background", s)
+    room.register(lib, "splash_background")
 
     # The bar: a track and a fill drawn from x 0 rightwards, so scaling the fill shows the progress.
     track = Svg([-16, -30, 536, 36])
@@ -78,15 +80,14 @@ def _splash(lib):
         key(9, graphic=g, tween=True),
         key(13, graphic=g, sx=1.1, sy=1.1, tween=True),
         key(17, graphic=g))], frames=30)
-    lib.symbol("SplashArt", [
-        place("background", graphic=bg),
+    lib.symbol("SplashArt", bleed.layers("splash_background") + [
         place("bar", symbol="ProgressBar", name="progressBar", x=140, y=1210),
         place("heart", symbol="SplashHeart", name="heart", x=120, y=1210),
     ], cls="Symbol1copy2_3")
 
 
 def _dim():
-    return place("dim", graphic="prompt_dim", alpha=0.55)
+    return bleed.layers("prompt_dim", "dim", alpha=0.55)
 
 
 def _exit_prompt(lib):
@@ -95,8 +96,7 @@ def _exit_prompt(lib):
     s.add(path(heart_d(0, 30, 26), fill=P.BLUSH, stroke=P.PLUM, stroke_width=4))
     kit.pill(lib, "ButtonYes", _("Yes"), "mint", w=220)
     kit.pill(lib, "ButtonNo", _("No"), "pink", w=220)
-    lib.symbol("ExitPrompt", [
-        _dim(),
+    lib.symbol("ExitPrompt", _dim() + [
         place("frame", graphic=lib.graphic("exit_popup", s), x=400, y=640),
         place("yes", symbol="ButtonYes", name="yes", x=270, y=750),
         layer("no", key(1, symbol="ButtonNo", name="no", x=530, y=750)),
@@ -115,8 +115,7 @@ def _rate_prompt(lib):
                   fill=P.PLUM_SOFT))
     kit.pill(lib, "ButtonRate", _("Rate"), "gold", w=240, icon="star")
     kit.pill(lib, "ButtonLater", _("Later"), "lavender", w=240)
-    lib.symbol("RatePrompt", [
-        _dim(),
+    lib.symbol("RatePrompt", _dim() + [
         place("frame", graphic=lib.graphic("rate_popup", s), x=400, y=640),
         place("rate", symbol="ButtonRate", name="rate", x=260, y=780),
         place("later", symbol="ButtonLater", name="later", x=540, y=780),
@@ -132,8 +131,7 @@ def _house_ad(lib):
     x0 = AD_X - 400
     y0 = AD_Y - 640 - 10
     s.add(S.picture_frame(s, x0, y0, AD_W, AD_H))
-    lib.symbol("HouseAdPopup", [
-        _dim(),
+    lib.symbol("HouseAdPopup", _dim() + [
         place("frame", graphic=lib.graphic("house_ad_popup", s), x=400, y=650),
         place("image", symbol="AdPictureHolder", name="image", x=AD_X, y=AD_Y),
         place("close", symbol="CloseButton", name="close", x=400 + w / 2 - 10, y=650 - h / 2 + 10, sx=0.85,

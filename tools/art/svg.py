@@ -29,6 +29,11 @@ def attrs(**kw):
     return (" " + " ".join(out)) if out else ""
 
 
+def _stops(stops):
+    return "".join('<stop offset="%s" stop-color="%s"%s/>' % (
+        f(st[0]), st[1], (' stop-opacity="%s"' % f(st[2])) if len(st) > 2 else "") for st in stops)
+
+
 class Svg:
     """One picture. Its viewBox is the graphic's box, so the picture is drawn in the coordinates of the
     symbol that places it."""
@@ -50,18 +55,28 @@ class Svg:
     def linear(self, stops, x1=0, y1=0, x2=0, y2=1):
         """A linear gradient (top to bottom unless told) from (offset, colour[, opacity]) stops; returns url()."""
         gid = self.uid("g")
-        s = "".join('<stop offset="%s" stop-color="%s"%s/>' % (
-            f(st[0]), st[1], (' stop-opacity="%s"' % f(st[2])) if len(st) > 2 else "") for st in stops)
         self.defs.append('<linearGradient id="%s" x1="%s" y1="%s" x2="%s" y2="%s">%s</linearGradient>'
-                         % (gid, f(x1), f(y1), f(x2), f(y2), s))
+                         % (gid, f(x1), f(y1), f(x2), f(y2), _stops(stops)))
         return "url(#%s)" % gid
 
-    def radial(self, stops, cx=0.5, cy=0.5, r=0.5):
+    def linear_at(self, stops, x1, y1, x2, y2):
+        """A linear gradient from (x1, y1) to (x2, y2) in the picture's own coordinates, its end colours
+        going on beyond: a shape may reach past the gradient and keep its colours where the gradient lies."""
+        gid = self.uid("g")
+        self.defs.append('<linearGradient id="%s" gradientUnits="userSpaceOnUse" x1="%s" y1="%s" x2="%s" y2="%s">%s'
+                         '</linearGradient>' % (gid, f(x1), f(y1), f(x2), f(y2), _stops(stops)))
+        return "url(#%s)" % gid
+
+    def radial(self, stops, cx=0.5, cy=0.5, r=0.5, over=None):
+        """A radial gradient over its shape's box, or over the box `over` (x, y, w, h, in the picture's
+        coordinates) whatever the shape it fills."""
         gid = self.uid("r")
-        s = "".join('<stop offset="%s" stop-color="%s"%s/>' % (
-            f(st[0]), st[1], (' stop-opacity="%s"' % f(st[2])) if len(st) > 2 else "") for st in stops)
-        self.defs.append('<radialGradient id="%s" cx="%s" cy="%s" r="%s">%s</radialGradient>'
-                         % (gid, f(cx), f(cy), f(r), s))
+        place = ""
+        if over is not None:
+            place = ' gradientUnits="userSpaceOnUse" gradientTransform="matrix(%s 0 0 %s %s %s)"' % (
+                f(over[2]), f(over[3]), f(over[0]), f(over[1]))
+        self.defs.append('<radialGradient id="%s"%s cx="%s" cy="%s" r="%s">%s</radialGradient>'
+                         % (gid, place, f(cx), f(cy), f(r), _stops(stops)))
         return "url(#%s)" % gid
 
     def text(self):

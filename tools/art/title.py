@@ -2,6 +2,7 @@
 window of more games along the bottom."""
 
 from . import backgrounds as B
+from . import bleed
 from . import kit
 from . import palette as P
 from . import shapes as S
@@ -26,8 +27,8 @@ def build(lib):
     _parents_popup(lib)
     kit.picture_holder(lib, "ThumbPictureHolder", THUMB, THUMB)
     _apps_window(lib)
-    lib.symbol("TitleScreen", [
-        place("background", graphic=lib.graphic("bg_title", B.title())),
+    B.title().register(lib, "bg_title")
+    lib.symbol("TitleScreen", bleed.layers("bg_title") + [
         place("logo", graphic="title_logo", x=400, y=210),
         place("start", symbol="ButtonPlay", name="btnStart", x=400, y=640),
         place("moreApps", symbol="ButtonMoreGames", name="moreApps", x=400, y=790),
@@ -62,13 +63,12 @@ def _parents_popup(lib):
     text, y = T.paragraph(note, 0, -260, 31, 520, 400, leading=44, fill=P.PLUM)
     s.add(text)
     s.add(T.paragraph(_("How we treat your data:"), 0, y + 20, 31, 520, 88, leading=44, fill=P.ROSE)[0])
-    lib.symbol("ParentsPopup", [
-        place("dim", graphic="title_dim", alpha=0.55),
+    lib.symbol("ParentsPopup", bleed.layers("title_dim", "dim", alpha=0.55) + [
         place("frame", graphic=lib.graphic("parents_popup", s), x=400, y=640),
         place("link", symbol="ButtonPrivacy", name="linkTerms", x=400, y=880),
         place("close", symbol="CloseButton", name="close", x=700, y=290, sx=0.85, sy=0.85),
     ])
-    lib.graphic("title_dim", S.backdrop())
+    S.backdrop().register(lib, "title_dim")
 
 
 def _apps_window(lib):
