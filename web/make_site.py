@@ -1,6 +1,13 @@
 #!/usr/bin/python3
-"""Writes the web game's site: the page, the compiled game, its assets package, the icons, the manifest
+"""Writes the web game's site: the page, the compiled game, its assets in packs, the icons, the manifest
 and the service worker that keeps them all for offline play.
+
+The assets come in packs, in the order the game reaches them: the start pack (the symbol library, the
+splash's and the title's art, the Ogg sounds) before the game starts, then the level select's art, each
+level's, the MP3 sounds only Safari plays, and the words in each language but English, a pack each (the
+page takes its language's first). A pack is "BRPK", the length of its JSON header as 4
+bytes little-endian, the header ({"files": [[path, length], ...], "packs": [names that follow]}, the last
+only in the start pack), then the files' bytes one after another.
 
     web/make_site.py BUILD_DIR SITE_DIR
 """
@@ -10,12 +17,67 @@ import io
 import json
 import shutil
 import subprocess
+import struct
 import sys
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-ICONS = HERE.parent / "assets" / "icons"
-GAME_FILES = ["brindova.js", "brindova.wasm", "brindova.data"]
+ASSETS = HERE.parent / "assets"
+ICONS = ASSETS / "icons"
+GAME_FILES = ["brindova.js", "brindova.wasm"]
+# Each pack's files as globs under assets/, in the order the game reaches them; every file of library/,
+# art/ and sounds/ is in one pack.
+PACKS = [
+    ("start", ["library/*.json", "art/shell/**/*", "art/title/**/*", "art/kit/**/*", "art/gate/**/*", "sounds/*.ogg"]),
+    ("levelselect", ["art/levelselect/**/*", "art/levels/**/*", "art/characters/**/*"]),
+    ("spa", ["art/spa/**/*"]),
+    ("makeup", ["art/makeup/**/*"]),
+    ("manicure", ["art/manicure/**/*"]),
+    ("bride", ["art/bride/**/*", "art/pieces/**/*"]),
+    ("groom", ["art/groom/**/*"]),
+    ("mp3", ["sounds/*.mp3"]),
+]
+# The pictures of the words in each language but English, a pack each: the page fetches its own first.
+WORDS = ASSETS / "art" / "words"
+PACKS += [("words-" + d.name, [f"art/words/{d.name}/**/*"]) for d in sorted(WORDS.iterdir()) if d.is_dir()]
+
+
+def pack_files() -> list[tuple[str, list[Path]]]:
+    packed: set[Path] = set()
+    packs = []
+    for name, globs in PACKS:
+        files = []
+        for pattern in globs:
+            for path in sorted(ASSETS.glob(pattern)):
+                if not name.startswith("words-") and WORDS in path.parents:
+                    continue
+                if path.is_file() and path not in packed:
+                    packed.add(path)
+                    files.append(path)
+        packs.append((name, files))
+    everything = {p for d in ("library", "art", "sounds") for p in (ASSETS / d).rglob("*") if p.is_file()}
+    left = sorted(str(p.relative_to(ASSETS)) for p in everything - packed if p.suffix != ".md")
+    if left:
+        sys.exit("make_site.py: no pack holds " + ", ".join(left))
+    return packs
+
+
+def write_pack(path: Path, files: list[Path], following: list[str]) -> None:
+    header = {"files": []}
+    if following:
+        header["packs"] = following
+    bodies = []
+    for f in files:
+        body = f.read_bytes()
+        # The library is read at every start: without its indentation it parses in half the time.
+        if f.suffix == ".json":
+            body = json.dumps(json.loads(body), separators=(",", ":"), ensure_ascii=False).encode()
+        header["files"].append(["/assets/" + str(f.relative_to(ASSETS)), len(body)])
+        bodies.append(body)
+    head = json.dumps(header, separators=(",", ":")).encode()
+    path.write_bytes(b"BRPK" + struct.pack("<I", len(head)) + head + b"".join(bodies))
+
+
 PO = HERE.parent / "po"
 
 
@@ -43,6 +105,10 @@ def main(build: Path, site: Path) -> None:
     (site / "icons").mkdir(parents=True)
     for name in GAME_FILES:
         shutil.copy2(build / name, site / name)
+    packs = pack_files()
+    names = [name + ".pack" for name, _files in packs]
+    for i, (name, files) in enumerate(packs):
+        write_pack(site / names[i], files, names[1:] if i == 0 else [])
     shutil.copy2(HERE / "index.html", site / "index.html")
     icons = []
     for png in sorted(ICONS.glob("brindova-*.png"), key=lambda p: int(p.stem.split("-")[1])):

@@ -51,7 +51,12 @@ EM_JS(int, br_want_redraw, (), {
     Module.br.wantRedraw = false;
     return want ? 1 : 0;
 });
-EM_JS(void, br_start, (int scripted), { Module.br.start(scripted !== 0); });
+EM_JS(void, br_words_first, (const char* language), { Module.br.wordsFirst = 'words-' + UTF8ToString(language) + '.pack'; });
+EM_JS(void, br_main_began, (), { Module.br.timing.mainStart = performance.now(); });
+EM_JS(void, br_start, (int scripted), {
+    Module.br.timing.mainEnd = performance.now();
+    Module.br.start(scripted !== 0);
+});
 EM_JS(void, br_log, (long tick, const char* kind, const char* text), {
     Module.br.log.push(tick + ' ' + UTF8ToString(kind) + ' ' + UTF8ToString(text));
 });
@@ -147,6 +152,7 @@ private:
     WebStorage storage_;
     WebHttp http_;
     GameSettings settings_;
+    std::string language_;
     WebLinks links_;
     WebGallery gallery_;
     WebApp app_;
@@ -175,6 +181,7 @@ WebSession::WebSession(std::string script)
       audio_(std::string(kAssets) + "/sounds", logged_),
       storage_(logged_),
       settings_(pageSettings()),
+      language_(language()),
       // The page's address is anyone's to write: the hosts its parameters name are not trusted for links,
       // only the build's own.
       links_(linkFilter(GameSettings{}, parseLinkPlain), !scripted_, logged_),
@@ -182,8 +189,11 @@ WebSession::WebSession(std::string script)
       keptGallery_(gallery_),
       services_{renderer_, audio_, storage_, http_, links_, scripted_ ? static_cast<Gallery&>(keptGallery_) : gallery_, app_, painter_},
       classes_(gameClasses(settings_)),
-      library_(Library::load(std::string(kAssets) + "/library", std::string(kAssets) + "/art", classes_, language())),
+      library_(Library::load(std::string(kAssets) + "/library", std::string(kAssets) + "/art", classes_, language_,
+                             Library::ArtFiles::CheckedLater)),
       stage_(services_, library_, classes_, renderer_.size(), settings_.canvas) {
+    // The words of the game's language are the pack the page fetches next.
+    br_words_first(language_.c_str());
     log_.setClock([this] { return stage_.ticks(); });
     stage_.setRoot(stage_.build(kRootSymbol));
     next_ = emscripten_get_now();
@@ -309,6 +319,7 @@ EMSCRIPTEN_KEEPALIVE int brindova_script_turn() {
 
 int main() {
     using namespace brindova;
+    br_main_began();
     const std::string script = scriptText();
     if (script.empty() && param("script") != "") {
         br_script_done(1, ("the script " + param("script") + " could not be read or is empty").c_str());

@@ -281,7 +281,7 @@ void checkNoSymbolPlacesItself(const Symbols& symbols) {
 }  // namespace
 
 Library Library::load(const std::string& libraryDir, const std::string& artDir, const ClassRegistry& classes,
-                      const std::string& language) {
+                      const std::string& language, ArtFiles art) {
     Library lib;
     std::error_code ec;
     if (!fs::is_directory(libraryDir, ec)) throw ArtError(libraryDir + ": the symbol library folder does not exist");
@@ -299,7 +299,7 @@ Library Library::load(const std::string& libraryDir, const std::string& artDir, 
 
     // Checked once every symbol is read, so that the message can say which symbol the picture belongs to.
     for (const auto& [name, graphic] : lib.graphics_)
-        if (!fs::is_regular_file(graphic.svgPath, ec)) throw ArtError(graphic.svgPath + ": missing: " + graphic.describe());
+        if (art == ArtFiles::Checked && !fs::is_regular_file(graphic.svgPath, ec)) throw ArtError(graphic.svgPath + ": missing: " + graphic.describe());
     checkNoSymbolPlacesItself(lib.symbols_);
     return lib;
 }

@@ -110,13 +110,16 @@ private:
 
 class Library {
 public:
+    // Whether the SVG files are looked for as the library is read, or left to the renderer to check as it
+    // prepares them (the page, whose art arrives in packs after the start).
+    enum class ArtFiles { Checked, CheckedLater };
     // Reads every *.json in `libraryDir`; graphics' SVG paths are under `artDir`. A graphic the library marks
     // "words" holds words, and in a language other than English its picture is the one of that language,
     // at the same place under `artDir`/words/`language`/; every other picture is shared by all languages.
     // Throws ArtError for a file that cannot be read or parsed, a missing symbol, graphic or SVG file,
     // a bad label, or a class that `classes` does not know.
     static Library load(const std::string& libraryDir, const std::string& artDir, const ClassRegistry& classes,
-                        const std::string& language = "en");
+                        const std::string& language = "en", ArtFiles art = ArtFiles::Checked);
 
     // Throws ArtError naming the symbol where it does not exist.
     [[nodiscard]] const SymbolDef& symbol(const std::string& name) const;

@@ -63,6 +63,14 @@ public:
     virtual void prepare(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY) = 0;
     // Takes the preparation on by a share of one tick, or to its end where `finish`; says how far it is.
     virtual Preparation advancePreparing(bool finish) = 0;
+    // The graphics of the screen the game may show next, the first it shows first: rendered ahead of it,
+    // before anything else waiting, and kept for it, so its first frame finds them made. Each call takes
+    // the place of the one before. A backend that makes each picture as it is first drawn does nothing.
+    virtual void prepareAhead(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY) {
+        (void)graphics;
+        (void)scaleX;
+        (void)scaleY;
+    }
     // Draws one whole screen, bottom item first, and shows it.
     virtual void present(const std::vector<DrawItem>& items) = 0;
     // The same screen drawn again only within `regions` (whole screen pixels), the rest kept as last

@@ -68,5 +68,9 @@ const line = (what, key) => console.log(`${what}: median ${median(results.map((r
   ` (${results.map((r) => r[key].toFixed(0)).join(', ')})`);
 line('first splash frame', 'firstFrame');
 line('longest task before it', 'longest');
+if (results[0].mainEnd) {
+  for (const r of results) r.main = r.mainEnd - r.mainStart;
+  line('main() from its start to its return', 'main');
+}
 line("title screen's art drawn (the splash lasts 9 s from the game's start)", 'titleReady');
 if (results[0].splashEnd !== undefined) line('the splash ended', 'splashEnd');

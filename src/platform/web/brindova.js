@@ -173,6 +173,99 @@ Module.br = (function () {
     if (note) note.hidden = false;
   };
 
+  // --- the game's files: packs (web/make_site.py) in the order the game reaches them. The start pack is
+  // fetched at once, beside the runtime, and written into the page's file system before the game starts;
+  // the rest stream in after, one after another, each written as it lands.
+
+  const packs = {waiting: [], done: false};
+  async function fetchPack(name, progress) {
+    const response = await fetch(name);
+    if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
+    if (!progress || !response.body) return new Uint8Array(await response.arrayBuffer());
+    const total = Number(response.headers.get('content-length') || 0);
+    const reader = response.body.getReader();
+    const parts = [];
+    let got = 0;
+    for (;;) {
+      const chunk = await reader.read();
+      if (chunk.done) break;
+      parts.push(chunk.value);
+      got += chunk.value.length;
+      if (total) progress(got, total);
+    }
+    const bytes = new Uint8Array(got);
+    let at = 0;
+    for (const p of parts) { bytes.set(p, at); at += p.length; }
+    return bytes;
+  }
+  function writePack(name, bytes) {
+    const text = (from, to) => new TextDecoder('utf-8').decode(bytes.subarray(from, to));
+    if (bytes.length < 8 || text(0, 4) !== 'BRPK') throw new Error(name + ' is not a pack');
+    const n = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength).getUint32(4, true);
+    const header = JSON.parse(text(8, 8 + n));
+    let at = 8 + n;
+    // (No destructuring here: emscripten's minifier mangles it in a for-of.)
+    for (const file of header.files) {
+      const path = file[0], length = file[1];
+      FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+      FS.writeFile(path, bytes.subarray(at, at + length));
+      at += length;
+    }
+    return header;
+  }
+  const present = (path) => FS.analyzePath(path).exists;
+  function settleWaiting() {
+    packs.waiting = packs.waiting.filter((w) => {
+      if (present(w.path)) w.resolve();
+      else if (packs.done) w.reject(new Error(w.path + ' is in none of the packs'));
+      else return true;
+      return false;
+    });
+  }
+  // The words of the game's language first (main() says which, web.cpp), the other languages' last.
+  br.wordsFirst = '';
+  async function streamPacks(listed) {
+    const words = (n) => n.startsWith('words-');
+    const names = listed.filter((n) => n === br.wordsFirst)
+      .concat(listed.filter((n) => !words(n)), listed.filter((n) => words(n) && n !== br.wordsFirst));
+    for (const name of names) {
+      try {
+        writePack(name, await fetchPack(name));
+      } catch (e) {
+        console.error('brindova: the pack ' + name + ' could not be read: ' + e.message);
+      }
+      settleWaiting();
+    }
+    packs.done = true;
+    settleWaiting();
+  }
+  // A game file, once its pack has landed.
+  br.whenFile = (path) => new Promise((resolve, reject) => {
+    packs.waiting.push({path, resolve, reject});
+    settleWaiting();
+  });
+  // Whether a file not there yet may still come.
+  br.filesComing = () => !packs.done;
+  if (typeof fetch !== 'undefined' && typeof document !== 'undefined') {
+    const start = fetchPack('start.pack', (got, total) => {
+      if (Module.setStatus) Module.setStatus('Downloading data... (' + got + '/' + total + ')');
+    });
+    start.catch(() => {});
+    Module.preRun = Module.preRun || [];
+    Module.preRun.push(() => {
+      addRunDependency('start.pack');
+      start.then((bytes) => {
+        const header = writePack('start.pack', bytes);
+        removeRunDependency('start.pack');
+        streamPacks(header.packs || []);
+      }, (e) => {
+        const note = document.getElementById('broken');
+        if (note) { note.textContent = 'The game could not be loaded: ' + e.message; note.hidden = false; }
+        console.error('brindova: ' + e.message);
+      });
+    });
+  }
+
   // --- drawing
 
   const images = new Map();    // graphic id -> {promise, img, failed}
@@ -191,6 +284,7 @@ Module.br = (function () {
     images.set(id, entry);
     entry.promise = (async () => {
       try {
+        await br.whenFile(path);
         const bytes = FS.readFile(path);
         const url = URL.createObjectURL(new Blob([bytes], {type: 'image/svg+xml'}));
         const img = new Image();
@@ -200,15 +294,16 @@ Module.br = (function () {
         return true;
       } catch (e) {
         entry.failed = true;
+        // A picture in no pack is a broken site; one the browser cannot decode shows as a hole.
+        if (!present(path)) console.error('brindova: the artwork is broken: ' + e.message);
+        else console.warn('brindova: ' + path + ' does not decode in this browser');
         return false;
       }
     })();
-    entry.promise.then(() => { br.wantRedraw = true; });
+    // A screen that waited for this picture can now be drawn.
+    entry.promise.then(() => { if (missing > 0) br.wantRedraw = true; });
     return entry.promise;
   }
-  // A graphic's SVG is decoded when a screen first draws it, not all at the start: the browser keeps
-  // every decoded SVG as a document of its own, and the game's thousand of them kept the page too busy
-  // to answer a touch for seconds after the title showed.
   br.graphicPaths = new Map();
   br.registerGraphic = (id, path) => { br.graphicPaths.set(id, path); };
 
@@ -221,23 +316,83 @@ Module.br = (function () {
         if (!entry) loadImage(id, br.graphicPaths.get(id));
         return null;
       }
-      const c = document.createElement('canvas');
-      c.width = w;
-      c.height = h;
-      // The browser draws the SVG at this size: crisp at the scale it is seen at.
-      c.getContext('2d').drawImage(entry.img, 0, 0, w, h);
-      t = {canvas: c, used: frame};
-      textures.set(key, t);
+      t = makeTexture(key, entry.img, w, h);
     }
     t.used = frame;
+    t.kept = false;
     return t.canvas;
   }
 
-  // Checks ahead that a graphic's SVG is in the package and is an SVG; false where it cannot be read.
-  // The browser decodes it when a screen first draws it.
+  // --- art ready before it is needed: the graphics the game will draw, at the size it will draw them, made
+  // one at a time while the page is idle, in the order the game reaches them. The screen the game may show
+  // next (the level select from the title, a level as its button is tapped) goes first and is kept until
+  // drawn; the start's list (the splash, the title, the level select, then the rest) only while what is
+  // kept stays within a budget like the desktop's renderer's, six screens' pixels and at least 32 MB: the
+  // browser keeps every decoded SVG as a document of its own, and all the game's thousand of them would
+  // keep the page too busy to answer a touch.
+
+  const ahead = {next: [], start: [], running: false, bytes: 0};
+  const budget = () => Math.max(32 << 20, 6 * canvas.width * canvas.height * 4);
+  const keyOf = (it) => it.id + ':' + it.sx + ':' + it.sy;
+  const whenIdle = (fn) => (typeof requestIdleCallback === 'function' ? requestIdleCallback(fn, {timeout: 200}) : setTimeout(fn, 20));
+  // `list` holds id, stepX, stepY, width and height for each graphic; `next`: the screen the game may
+  // show next, in place of the one given before.
+  br.prepareAhead = function (list, next) {
+    const items = [];
+    for (let i = 0; i + 4 < list.length; i += 5) items.push({id: list[i], sx: list[i + 1], sy: list[i + 2], w: list[i + 3], h: list[i + 4]});
+    if (next) {
+      textures.forEach((t) => { t.kept = false; });
+      ahead.next = items;
+    } else {
+      ahead.start = items;
+    }
+    pumpAhead();
+  };
+  function pumpAhead() {
+    if (ahead.running) return;
+    const fromNext = ahead.next.length > 0;
+    const it = fromNext ? ahead.next.shift() : ahead.start.shift();
+    if (!it) return;
+    if (!fromNext && ahead.bytes + it.w * it.h * 4 > budget()) {
+      ahead.start = [];
+      return;
+    }
+    ahead.running = true;
+    const done = () => { ahead.running = false; pumpAhead(); };
+    // The SVG is decoded off the frames; drawn at its size when the page is next idle.
+    loadImage(it.id, br.graphicPaths.get(it.id)).then((ok) => {
+      if (!ok) return done();
+      whenIdle(() => {
+        const key = keyOf(it);
+        if (!textures.has(key)) makeTexture(key, images.get(it.id).img, it.w, it.h);
+        if (fromNext) textures.get(key).kept = true;
+        done();
+      });
+    });
+  }
+  function makeTexture(key, img, w, h) {
+    const c = document.createElement('canvas');
+    c.width = w;
+    c.height = h;
+    // The browser draws the SVG at this size: crisp at the scale it is seen at.
+    c.getContext('2d').drawImage(img, 0, 0, w, h);
+    const t = {canvas: c, used: frame, kept: false, bytes: w * h * 4};
+    textures.set(key, t);
+    ahead.bytes += t.bytes;
+    return t;
+  }
+  function dropTexture(key) {
+    ahead.bytes -= textures.get(key).bytes;
+    textures.delete(key);
+  }
+
+  // Checks ahead that a graphic's SVG is in the packs and is an SVG; false where it cannot be read. One
+  // whose pack has not landed yet is checked as it is decoded.
   br.prepare = function (id) {
+    const path = br.graphicPaths.get(id);
+    if (!present(path)) return br.filesComing();
     try {
-      const head = new TextDecoder('utf-8').decode(FS.readFile(br.graphicPaths.get(id)).subarray(0, 4096));
+      const head = new TextDecoder('utf-8').decode(FS.readFile(path).subarray(0, 4096));
       return /<svg[\s>]/.test(head);
     } catch (e) {
       return false;
@@ -419,7 +574,7 @@ Module.br = (function () {
     if ((missing = decoding(items)) > 0) return missing;
     drawList(ctx, items, canvas.width, canvas.height, '#000');
     if (!br.timing.firstFrame && count > 0) br.timing.firstFrame = performance.now();
-    textures.forEach((t, key) => { if (frame - t.used > 900) textures.delete(key); });
+    textures.forEach((t, key) => { if (frame - t.used > 900 && !t.kept) dropTexture(key); });
     layers.forEach((l, key) => { if (l.used !== frame) layers.delete(key); });
     return missing;
   };
@@ -495,6 +650,7 @@ Module.br = (function () {
     audio.buffers.set(asset, entry);
     entry.promise = (async () => {
       try {
+        await br.whenFile(br.soundFile(path));
         const bytes = FS.readFile(br.soundFile(path));
         // Decoding needs no permission to make sound: an offline context does it before the first touch.
         decoder = decoder || new OfflineAudioContext(2, 1, 44100);

@@ -19,6 +19,9 @@ EM_JS(void, br_setup, (double* size), {
 });
 EM_JS(void, br_register_graphic, (int id, const char* path), { Module.br.registerGraphic(id, UTF8ToString(path)); });
 EM_JS(int, br_prepare, (int id), { return Module.br.prepare(id) ? 1 : 0; });
+EM_JS(void, br_prepare_ahead, (const double* list, int count, int next), {
+    Module.br.prepareAhead(HEAPF64.slice(list >> 3, (list >> 3) + count), next !== 0);
+});
 EM_JS(int, br_present, (const double* list, int count), { return Module.br.present(list, count); });
 EM_JS(int, br_decoding, (), { return Module.br.decodingCount(); });
 EM_JS(void, br_capture, (void* out), { Module.br.capture(out); });
@@ -76,11 +79,28 @@ int WebRenderer::graphicId(const GraphicDef& graphic) {
 void WebRenderer::prepare(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY) {
     checks_.start(graphics);
     preparingScale_ = Point{scaleX, scaleY};
+    sendAhead(graphics, scaleX, scaleY, false);
+}
+
+void WebRenderer::prepareAhead(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY) {
+    sendAhead(graphics, scaleX, scaleY, true);
+}
+
+void WebRenderer::sendAhead(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY, bool next) {
+    if (scaleX <= 0 || scaleY <= 0) return;
+    std::vector<double> list;
+    list.reserve(graphics.size() * 5);
+    for (const GraphicDef* g : graphics) {
+        if (g->box.empty()) continue;
+        const Texture t = textureFor(*g, scaleX, scaleY);
+        list.insert(list.end(), {double(graphicId(*g)), double(t.stepX), double(t.stepY), double(t.w), double(t.h)});
+    }
+    br_prepare_ahead(list.data(), static_cast<int>(list.size()), next ? 1 : 0);
 }
 
 Preparation WebRenderer::advancePreparing(bool finish) {
     constexpr std::size_t kGraphicsPerTick = 4;
-    // The page checks that the picture is in the package and is an SVG; it is decoded when first drawn.
+    // The page checks that the picture is in the packs and is an SVG; it decodes it ahead (prepare).
     return checks_.advance(kGraphicsPerTick, finish, [this](const GraphicDef& graphic) {
         if (graphic.box.empty() || preparingScale_.x <= 0 || preparingScale_.y <= 0) return true;
         return br_prepare(graphicId(graphic)) != 0;

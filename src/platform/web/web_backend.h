@@ -23,9 +23,11 @@ namespace brindova {
 class WebRenderer : public Renderer {
 public:
     WebRenderer();
+    // The page decodes the graphics ahead while it is idle, in the order given, within a memory budget;
+    // the progress the game follows is that of checking them, a few a tick.
     void prepare(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY) override;
-    // The browser decodes each SVG while the page waits: a few a tick keep the splash moving.
     Preparation advancePreparing(bool finish) override;
+    void prepareAhead(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY) override;
     void present(const std::vector<DrawItem>& items) override;
     PicturePtr capture() override;
     PicturePtr render(const std::vector<DrawItem>& items, int width, int height) override;
@@ -44,6 +46,7 @@ private:
         long lastUsed = 0;
     };
     void encode(const std::vector<DrawItem>& items, std::vector<double>& out);
+    void sendAhead(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY, bool next);
     int graphicId(const GraphicDef& graphic);
 
     Point size_;
