@@ -49,8 +49,6 @@ def pack_files() -> list[tuple[str, list[Path]]]:
         files = []
         for pattern in globs:
             for path in sorted(ASSETS.glob(pattern)):
-                if not name.startswith("words-") and WORDS in path.parents:
-                    continue
                 if path.is_file() and path not in packed:
                     packed.add(path)
                     files.append(path)

@@ -61,9 +61,17 @@ EM_JS(void, br_log, (long tick, const char* kind, const char* text), {
     Module.br.log.push(tick + ' ' + UTF8ToString(kind) + ' ' + UTF8ToString(text));
 });
 EM_JS(void, br_script_done, (int status, const char* message), { Module.br.scriptDone(status, UTF8ToString(message)); });
+// A frame the screen could not be drawn in for art still decoding, the last one kept up: counted by screen.
+EM_JS(void, br_held, (const char* label), {
+    const l = UTF8ToString(label);
+    Module.br.heldFrames[l] = (Module.br.heldFrames[l] || 0) + 1;
+});
 EM_JS(void, br_title_ready, (), { if (!Module.br.timing.titleReady) Module.br.timing.titleReady = performance.now(); });
 EM_JS(void, br_leave, (), { Module.br.leave(); });
-EM_JS(void, br_screen, (const char* label), { Module.br.screen = UTF8ToString(label); });
+EM_JS(void, br_screen, (const char* label), {
+    Module.br.screen = UTF8ToString(label);
+    if (Module.br.screen === 'TitleScreen' && !Module.br.timing.titleShown) Module.br.timing.titleShown = performance.now();
+});
 EM_JS(void, br_recording, (const char* steps, const char* ending), { Module.br.recorded(UTF8ToString(steps), UTF8ToString(ending)); });
 EM_JS(void, br_fatal, (const char* message), {
     console.error('brindova: ' + UTF8ToString(message));
@@ -265,7 +273,8 @@ bool WebSession::frame() {
     stage_.draw();
     const std::string screen = currentScreenLabel();
     if (screen != shown_) br_screen((shown_ = screen).c_str());
-    if (screen == "TitleScreen" && renderer_.missing() == 0) br_title_ready();
+    if (renderer_.missing() > 0) br_held(screen.c_str());
+    else if (screen == "TitleScreen") br_title_ready();
     if (recorder_) br_recording(recorder_->takeSteps().c_str(), recorder_->ending().c_str());
     if (!app_.closed()) return true;
     br_leave();

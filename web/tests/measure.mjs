@@ -26,8 +26,8 @@ for (const f of files(SITE)) {
   const z = gzipSync(bytes, { level: 9 }).length;
   total += bytes.length;
   gz += z;
-  // What the page needs before its first frame: the page, the runtime, the game and the first package.
-  if (/(index\.html|brindova\.(js|wasm|data)|start\.data)$/.test(f)) first += z;
+  // What the page needs before its first frame: the page, the runtime, the game and its first assets.
+  if (/(index\.html|brindova\.(js|wasm|data)|start\.pack)$/.test(f)) first += z;
   console.log(`${f.slice(SITE.length + 1).padEnd(28)} ${String(bytes.length).padStart(9)} ${String(z).padStart(9)} gzip`);
 }
 console.log(`site: ${total} bytes, ${gz} gzip; before the first frame: ${first} gzip`);
@@ -73,4 +73,8 @@ if (results[0].mainEnd) {
   line('main() from its start to its return', 'main');
 }
 line("title screen's art drawn (the splash lasts 9 s from the game's start)", 'titleReady');
-if (results[0].splashEnd !== undefined) line('the splash ended', 'splashEnd');
+if (results[0].titleShown) {
+  line('the splash ended, the title shown', 'titleShown');
+  for (const r of results) r.titleWait = r.titleReady - r.titleShown;
+  line("the title's art drawn after the title was shown", 'titleWait');
+}

@@ -276,6 +276,7 @@ Module.br = (function () {
   let missing = 0;             // graphics the last pass could not draw yet
   br.wantRedraw = false;
   br.timing = {start: performance.now(), firstFrame: 0, titleReady: 0};
+  br.heldFrames = {};  // by screen: frames that kept the last one up, for art still decoding (web.cpp)
 
   function loadImage(id, path) {
     let entry = images.get(id);
@@ -323,51 +324,53 @@ Module.br = (function () {
     return t.canvas;
   }
 
-  // --- art ready before it is needed: the graphics the game will draw, at the size it will draw them, made
-  // one at a time while the page is idle, in the order the game reaches them. The screen the game may show
-  // next (the level select from the title, a level as its button is tapped) goes first and is kept until
-  // drawn; the start's list (the splash, the title, the level select, then the rest) only while what is
-  // kept stays within a budget like the desktop's renderer's, six screens' pixels and at least 32 MB: the
-  // browser keeps every decoded SVG as a document of its own, and all the game's thousand of them would
-  // keep the page too busy to answer a touch.
+  // --- art ready before it is needed: the graphics the game will draw, in the order the game reaches them,
+  // decoded ahead and drawn at the size the game will draw them, so that no frame waits for them. The
+  // screen the game may show next (the level select from the title, a level as its button is tapped) goes
+  // first, a few at once, and is kept until drawn. The start's list (the splash, the title, the level
+  // select, then the rest) goes one at a time while the page is idle, and only while its pictures stay
+  // within a budget like the desktop renderer's, six screens' pixels and at least 32 MB: the browser keeps
+  // every decoded SVG as a document of its own, and decoding all the game's thousand of them keeps the page
+  // too busy to answer a touch.
 
-  const ahead = {next: [], start: [], running: false, bytes: 0};
+  const ahead = {next: [], start: [], loading: 0, startBytes: 0, bytes: 0};
+  const kNextAtOnce = 3;
   const budget = () => Math.max(32 << 20, 6 * canvas.width * canvas.height * 4);
-  const keyOf = (it) => it.id + ':' + it.sx + ':' + it.sy;
   const whenIdle = (fn) => (typeof requestIdleCallback === 'function' ? requestIdleCallback(fn, {timeout: 200}) : setTimeout(fn, 20));
   // `list` holds id, stepX, stepY, width and height for each graphic; `next`: the screen the game may
   // show next, in place of the one given before.
   br.prepareAhead = function (list, next) {
     const items = [];
-    for (let i = 0; i + 4 < list.length; i += 5) items.push({id: list[i], sx: list[i + 1], sy: list[i + 2], w: list[i + 3], h: list[i + 4]});
+    for (let i = 0; i + 4 < list.length; i += 5)
+      items.push({id: list[i], sx: list[i + 1], sy: list[i + 2], w: list[i + 3], h: list[i + 4], next});
     if (next) {
       textures.forEach((t) => { t.kept = false; });
       ahead.next = items;
     } else {
       ahead.start = items;
+      ahead.startBytes = 0;
     }
-    pumpAhead();
+    loadAhead();
   };
-  function pumpAhead() {
-    if (ahead.running) return;
-    const fromNext = ahead.next.length > 0;
-    const it = fromNext ? ahead.next.shift() : ahead.start.shift();
-    if (!it) return;
-    if (!fromNext && ahead.bytes + it.w * it.h * 4 > budget()) {
+  function loadAhead() {
+    while (ahead.next.length > 0 && ahead.loading < kNextAtOnce) makeAhead(ahead.next.shift());
+    if (ahead.loading > 0 || ahead.start.length === 0) return;
+    const it = ahead.start.shift();
+    if ((ahead.startBytes += it.w * it.h * 4) > budget()) {
       ahead.start = [];
       return;
     }
-    ahead.running = true;
-    const done = () => { ahead.running = false; pumpAhead(); };
-    // The SVG is decoded off the frames; drawn at its size when the page is next idle.
+    ++ahead.loading;
+    whenIdle(() => { --ahead.loading; makeAhead(it); });
+  }
+  function makeAhead(it) {
+    ++ahead.loading;
     loadImage(it.id, br.graphicPaths.get(it.id)).then((ok) => {
-      if (!ok) return done();
-      whenIdle(() => {
-        const key = keyOf(it);
-        if (!textures.has(key)) makeTexture(key, images.get(it.id).img, it.w, it.h);
-        if (fromNext) textures.get(key).kept = true;
-        done();
-      });
+      --ahead.loading;
+      const key = it.id + ':' + it.sx + ':' + it.sy;
+      if (ok && !textures.has(key)) makeTexture(key, images.get(it.id).img, it.w, it.h);
+      if (ok && it.next) textures.get(key).kept = true;
+      loadAhead();
     });
   }
   function makeTexture(key, img, w, h) {
