@@ -13,10 +13,18 @@
 
 static FILE* out;
 
+// The canvas (800 x 1280) lies on the window at one scale for both axes, centred; with
+// SPLASH_TIMING_STRETCH set (a game from before that), stretched over the whole window.
 static Uint32 pixelAt(SDL_Renderer* r, double canvasX, double canvasY) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
-    const SDL_Rect at = {(int)(canvasX * w / 800), (int)(canvasY * h / 1280), 1, 1};
+    double sx = w / 800.0, sy = h / 1280.0, ox = 0, oy = 0;
+    if (getenv("SPLASH_TIMING_STRETCH") == NULL) {
+        sx = sy = sx < sy ? sx : sy;
+        ox = (w - 800 * sx) / 2;
+        oy = (h - 1280 * sy) / 2;
+    }
+    const SDL_Rect at = {(int)(canvasX * sx + ox), (int)(canvasY * sy + oy), 1, 1};
     Uint32 p = 0;
     SDL_RenderReadPixels(r, &at, SDL_PIXELFORMAT_ARGB8888, &p, 4);
     return p;

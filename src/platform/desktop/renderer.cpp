@@ -283,7 +283,9 @@ std::map<SdlRenderer::GraphicKey, SdlRenderer::Texture>::iterator SdlRenderer::s
     if (static_cast<std::size_t>(w) * static_cast<std::size_t>(h) < kStandInPixels) return graphics_.end();
     // Only for a graphic the workers are to render once the frame is shown (the splash's come first), and
     // not kept from an earlier launch, which is as quick as a stand-in.
-    if (preparedKeyOf(graphic) != key) return graphics_.end();
+    if (std::none_of(waitingJobs_.begin(), waitingJobs_.end(),
+                     [&](const RasterWorkers::Job& job) { return job.kept && job.key == key; }))
+        return graphics_.end();
     if (const std::optional<ArtKey> kept = cache_ != nullptr ? cache_->keyOf(graphic.svgPath, w, h) : std::nullopt;
         kept && cache_->holds(*kept))
         return graphics_.end();
