@@ -25,6 +25,8 @@ constexpr std::size_t kPixelSumAt = 48, kHeaderSumAt = 56;
 // A file left half-written by a game that stopped is removed once it is this old.
 constexpr auto kStaleWrite = std::chrono::hours(1);
 constexpr int kWriterNice = 10;
+// The pixels waiting to be written, at most: beyond, a graphic is not kept, rather than held in memory.
+constexpr std::size_t kLaterBytes = std::size_t{128} << 20;
 
 template <typename T>
 T readAt(std::span<const std::uint8_t> bytes, std::size_t at) {
@@ -127,6 +129,9 @@ ArtCache::~ArtCache() {
 void ArtCache::storeLater(const ArtKey& key, int cornerInset, const std::uint32_t* pixels, std::shared_ptr<const void> owner) {
     {
         const std::lock_guard lock(laterMutex_);
+        const std::size_t bytes = pixelBytes(key.width, key.height);
+        if (laterBytes_ + bytes > kLaterBytes) return;
+        laterBytes_ += bytes;
         later_.push_back(Later{key, cornerInset, pixels, std::move(owner)});
         if (!writer_.joinable()) writer_ = std::thread([this] { write(); });
     }
@@ -145,6 +150,7 @@ void ArtCache::write() {
         lock.unlock();
         store(next.key, next.cornerInset, next.pixels);
         lock.lock();
+        laterBytes_ -= pixelBytes(next.key.width, next.key.height);
     }
 }
 

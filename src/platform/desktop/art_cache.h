@@ -65,7 +65,8 @@ public:
     // Whether a file of the key's size lies there, unchecked: what find would most likely give.
     [[nodiscard]] bool holds(const ArtKey& key) const;
     void store(const ArtKey& key, int cornerInset, const std::uint32_t* pixels);
-    // The same, written by the cache's own thread; `owner` holds the pixels until then.
+    // The same, written by the cache's own thread; `owner` holds the pixels until then. Not kept where
+    // too many are waiting already.
     void storeLater(const ArtKey& key, int cornerInset, const std::uint32_t* pixels, std::shared_ptr<const void> owner);
 
     [[nodiscard]] const std::string& folder() const { return folder_; }
@@ -99,6 +100,7 @@ private:
     std::mutex laterMutex_;
     std::condition_variable laterChanged_;
     std::deque<Later> later_;
+    std::size_t laterBytes_ = 0;  // their pixels
     bool stopping_ = false;
     std::thread writer_;  // once something is stored later
 };
