@@ -24,7 +24,8 @@ constexpr std::array<char, 8> kMagic{'B', 'R', 'N', 'D', 'A', 'R', 'T', '1'};
 constexpr std::size_t kPixelSumAt = 48, kHeaderSumAt = 56;
 // A file left half-written by a game that stopped is removed once it is this old.
 constexpr auto kStaleWrite = std::chrono::hours(1);
-constexpr int kWriterNice = 10;
+// Below the workers too: what they render counts for the start, what is written only for the next one.
+constexpr int kWriterNice = 19;
 // The pixels waiting to be written, at most: beyond, a graphic is not kept, rather than held in memory.
 constexpr std::size_t kLaterBytes = std::size_t{128} << 20;
 

@@ -752,7 +752,7 @@ void SdlRenderer::present(const std::vector<DrawItem>& items) {
 
 void SdlRenderer::presentChanged(const std::vector<DrawItem>& items, const std::vector<Rect>& regions) {
     const SDL_Rect screen = screenRect();
-    if (backBufferAge_ <= 0 || markShown_ || redrawWhole_ || SDL_RectEquals(&screen, &shownSize_) == SDL_FALSE) {
+    if (backBufferAge_ <= 0 || redrawWhole_ || SDL_RectEquals(&screen, &shownSize_) == SDL_FALSE) {
         present(items);
         return;
     }
@@ -761,6 +761,9 @@ void SdlRenderer::presentChanged(const std::vector<DrawItem>& items, const std::
         const auto x0 = static_cast<int>(std::floor(r.x0)), y0 = static_cast<int>(std::floor(r.y0));
         changed.push_back(SDL_Rect{x0, y0, static_cast<int>(std::ceil(r.x1)) - x0, static_cast<int>(std::ceil(r.y1)) - y0});
     }
+    // The second frame's mark goes.
+    if (markShown_) changed.push_back(SDL_Rect{0, 0, 1, 1});
+    markShown_ = false;
     ++frame_;
     masked_.clear();
     switchedLayers_.clear();

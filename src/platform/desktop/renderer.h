@@ -203,7 +203,7 @@ private:
     // of known colours before the first frame.
     void presentProbes();
     // The same found within the first two frames: the second's corner pixel is made to differ from the
-    // first's by a shade, and the third frame is drawn whole.
+    // first's by a shade, and the third frame draws that pixel again.
     void markFrame();
     // After a present: the corner pixel of the back buffer against firstCorner_ and mark_.
     void findBackBufferAge();
@@ -248,7 +248,7 @@ private:
     int marked_ = 0;                 // frames whose corner was looked at
     std::uint32_t firstCorner_ = 0;  // the first frame's corner pixel, ARGB
     std::uint32_t mark_ = 0;         // the second frame's
-    bool markShown_ = false;         // the frame shown last has its mark: the next is drawn whole
+    bool markShown_ = false;         // the frame shown last has its mark: the next draws its corner again
     bool ageInFrames_ = false;
     bool firstFromStandIns_ = false;
     std::map<const GraphicDef*, std::pair<GraphicKey, GraphicKey>> standIns_;  // the graphic's key, its stand-in's
