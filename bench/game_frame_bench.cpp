@@ -13,6 +13,7 @@
 #include <numbers>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/game.h"
@@ -75,9 +76,14 @@ public:
     void settle(int ticks = 30) { driver_->ticks(ticks); }
 
     // Plays one of the example runs from the launch, every tick drawn, up to the first step whose line
-    // starts with `until` (the whole run where it is empty); its captures are left out.
-    void playExample(const std::string& example, const std::string& until) {
-        const std::string path = std::string(BRINDOVA_SOURCE_DIR) + "/docs/examples/" + example;
+    // starts with `until` (the whole run where it is empty); its captures are left out. Where `frameDone`
+    // is given, the ticks keep the game's own time, one each 1/30 s as the window's loop runs them, and it
+    // is told each frame's time from its tick to its pixel read back.
+    void playExample(const std::string& example, const std::string& until,
+                     const std::function<void(double ms)>& frameDone = {}) {
+        playScript(std::string(BRINDOVA_SOURCE_DIR) + "/docs/examples/" + example, until, frameDone);
+    }
+    void playScript(const std::string& path, const std::string& until, const std::function<void(double ms)>& frameDone) {
         std::ifstream in(path);
         if (!in) throw std::runtime_error("cannot read " + path);
         std::vector<std::string> lines;
@@ -97,8 +103,18 @@ public:
         // A scene whose place in the run has gone would time some other screen.
         if (!reached) throw std::runtime_error(path + " has no line starting `" + until + "`");
         {
+            using Clock = std::chrono::steady_clock;
+            Clock::time_point tickAt = Clock::now();
+            auto paced = [&] {
+                afterTick();
+                readPixel(Point{0, 0});
+                const Clock::time_point drawn = Clock::now();
+                frameDone(std::chrono::duration<double, std::milli>(drawn - tickAt).count());
+                tickAt = std::max(drawn, tickAt + std::chrono::microseconds(1000000 / kTicksPerSecond));
+                std::this_thread::sleep_until(tickAt);
+            };
             ScriptRunner runner(ScriptContext{*stage_, *driver_, log_, http_, renderer_, currentScreenLabel,
-                                              [this] { afterTick(); }, [] { return false; }, [] {}, ""},
+                                              [&] { frameDone ? paced() : afterTick(); }, [] { return false; }, [] {}, ""},
                                 path);
             runner.run(steps);
         }
@@ -551,6 +567,29 @@ SCREEN(bride_idle, "bride.txt", "tap mcPanelTop/arrowDown", Doing::Nothing);
 SCREEN(bride_panel_scrolling, "bride.txt", "tap mcPanelTop/arrowDown", Doing::Panel, "mcPanelTop");
 SCREEN(groom_idle, "groom.txt", "tap mcPanelSacouri/holder/item_3", Doing::Nothing);
 SCREEN(groom_panel_scrolling, "groom.txt", "tap mcPanelSacouri/holder/item_3", Doing::Panel, "mcPanelSacouri");
+
+// ---- first visits -----------------------------------------------------------------------------------
+
+// Every screen's first visit as a player makes it, in the game's own time (bench/every-screen.txt from the
+// launch, a tick each 1/30 s): the longest frame of each screen, from its tick to its pixel read back, and
+// how many frames of it took over 50 ms. A frame that waits for art to be rendered shows here.
+void BM_FirstVisits(benchmark::State& state) {
+    for (auto _ : state) {
+        GameOnScreen game;
+        std::map<std::string, std::pair<double, int>> longest;  // by screen: longest frame, frames over 50 ms
+        game.playScript(std::string(BRINDOVA_SOURCE_DIR) + "/bench/every-screen.txt", "", [&](double ms) {
+            const std::string label = currentScreenLabel();
+            auto& [most, over] = longest[label.empty() ? "Splash" : label];
+            most = std::max(most, ms);
+            if (ms > 50) ++over;
+        });
+        for (const auto& [screen, figures] : longest) {
+            state.counters[screen + "_longest_ms"] = figures.first;
+            state.counters[screen + "_over_50ms"] = figures.second;
+        }
+    }
+}
+BENCHMARK(BM_FirstVisits)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 }  // namespace brindova

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -493,6 +494,21 @@ TEST_F(GraphicsKept, ArtMadeAheadOfItsScreenFitsBesideWhatIsShown) {
     EXPECT_EQ(draw({0}), 0) << "the graphic on screen stayed";
     EXPECT_EQ(draw({1, 2}), 0) << "the first two prepared are ready";
     EXPECT_EQ(draw({3}), 1) << "the rest is rendered when shown";
+}
+
+TEST_F(GraphicsKept, TheNextScreensArtIsMadeOnTheWorkersAndKeptUntilItShows) {
+    draw({0});
+    renderer.prepareAhead({&art[1], &art[2]}, 0.5, 0.5);
+    // The workers make it while the screen shown goes on; its frames take it in.
+    for (int i = 0; i < 1000 && renderer.graphicBytes() < 3 * kRaster; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        renderer.presentChanged({square(0)}, {});
+    }
+    EXPECT_EQ(renderer.graphicBytes(), 3 * kRaster);
+    EXPECT_EQ(draw({3}), 1) << "another screen comes between";
+    EXPECT_EQ(draw({3}), 0);
+    EXPECT_EQ(draw({1, 2}), 0) << "the art made ahead outlived a screen it was not on, over the budget";
+    EXPECT_EQ(draw({0}), 1) << "what was shown before it made room";
 }
 
 TEST_F(GraphicsKept, PicturesAndLayersOnScreenCountInTheSameBudget) {

@@ -49,6 +49,8 @@ void LevelSelect::onLevelButton(PointerEvent& event) {
     if (index == kButtons.size()) return;
     const LevelButton& level = kButtons[index];
     sounds().play("Click");
+    // The level's pictures are made while its button plays.
+    MainMenu::singleton()->prepareScreen(level.label);
     button.gotoAndPlay(level.startFrame);
     if (!watches_[index]) {
         watches_[index] = stage().everyTick(*this, [this, &button, level, index] {

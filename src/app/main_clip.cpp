@@ -1,8 +1,5 @@
 #include "app/main_clip.h"
 
-#include <functional>
-#include <set>
-
 #include "platform/stage.h"
 
 namespace brindova {
@@ -52,22 +49,10 @@ void Main::showProgress() {
 void Main::startPreparing() {
     // The pictures in the order the game reaches them: the splash first, for its first frame, then each
     // screen of the router in the order of its frames with everything it holds; then those only code places.
-    std::vector<const GraphicDef*> graphics;
-    std::set<const GraphicDef*> listed;
-    std::set<const SymbolDef*> visited;
-    auto add = [&](const GraphicDef* graphic) {
-        if (listed.insert(graphic).second) graphics.push_back(graphic);
-    };
-    std::function<void(const SymbolDef&)> visit = [&](const SymbolDef& symbol) {
-        if (!visited.insert(&symbol).second) return;
-        for (const LayerDef& layer : symbol.layers)
-            for (const KeyFrame& key : layer.keys) {
-                if (key.graphic != nullptr) add(key.graphic);
-                if (key.symbol != nullptr) visit(*key.symbol);
-            }
-    };
-    visit(*symbol());
-    for (const auto& [name, graphic] : stage().library().graphics()) add(&graphic);
+    GraphicList list;
+    list.addSymbol(*symbol());
+    for (const auto& [name, graphic] : stage().library().graphics()) list.add(graphic);
+    const std::vector<const GraphicDef*>& graphics = list.graphics();
     const Point scale = stage().canvasFit().scale;
     stage().services().renderer.prepare(graphics, scale.x, scale.y);
     progress_ = Preparation{0, graphics.size(), nullptr};

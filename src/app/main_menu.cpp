@@ -110,6 +110,18 @@ void MainMenu::initMusic() {
 void MainMenu::enteredScreenFrame() {
     hidePrompts();
     bindRateButtons();
+    // The title's start button and every level's way home lead to the level select at once: its pictures
+    // are made while this screen is up. The level select prepares a level when its button is tapped.
+    if (currentFrame() != kLevelSelectFrame) prepareScreen(kLevelSelectFrame);
+}
+
+void MainMenu::prepareScreen(const std::string& label) { prepareScreen(symbol()->frameOf(label)); }
+
+void MainMenu::prepareScreen(int frame) {
+    GraphicList list;
+    list.addFrame(*symbol(), frame);
+    const Point scale = stage().canvasFit().scale;
+    stage().services().renderer.prepareAhead(list.graphics(), scale.x, scale.y);
 }
 
 void MainMenu::hidePrompts() {

@@ -30,6 +30,8 @@ public:
     // Builds a level afresh: through the frame "none" and back to the level's label.
     void replyGame(const std::string& label) override;
     [[nodiscard]] Clip* currentScreen() const { return child("screen"); }
+    // The pictures of the screen at `label` rendered ahead, while the screen shown plays out.
+    void prepareScreen(const std::string& label);
 
     // --- saved state and the rate prompt
     void uploadCookies() override;
@@ -68,6 +70,7 @@ private:
     void scaleAll();
     void initMusic();
     void enteredScreenFrame();
+    void prepareScreen(int frame);
     void bindRateButtons();
     void hidePrompts();
     // The count is a deadline on the stage's clock, so a title left standing sleeps until the prompt.

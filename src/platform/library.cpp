@@ -41,6 +41,41 @@ Placement SymbolDef::placementAt(int layer, int frame) const {
     return p;
 }
 
+void GraphicList::add(const GraphicDef& graphic) {
+    if (listed_.insert(&graphic).second) graphics_.push_back(&graphic);
+}
+
+void GraphicList::addSymbol(const SymbolDef& symbol) {
+    if (!visited_.insert(&symbol).second) return;
+    for (const LayerDef& layer : symbol.layers)
+        for (const KeyFrame& key : layer.keys) {
+            if (key.graphic != nullptr) add(*key.graphic);
+            if (key.symbol != nullptr) addSymbol(*key.symbol);
+        }
+}
+
+void GraphicList::addFrame(const SymbolDef& symbol, int frame) {
+    // What shows first comes first: each symbol placed there as its first frame shows it, then the rest
+    // of their frames.
+    std::vector<const SymbolDef*> placed;
+    std::set<std::pair<const SymbolDef*, int>> seen;
+    const std::function<void(const SymbolDef&, int)> addShown = [&](const SymbolDef& s, int f) {
+        if (f < 1 || f > s.frames || !seen.emplace(&s, f).second) return;
+        const std::vector<int>& active = s.activeKey[static_cast<std::size_t>(f - 1)];
+        for (std::size_t li = 0; li < s.layers.size(); ++li) {
+            if (active[li] < 0) continue;
+            const KeyFrame& key = s.layers[li].keys[static_cast<std::size_t>(active[li])];
+            if (key.graphic != nullptr) add(*key.graphic);
+            if (key.symbol != nullptr) {
+                placed.push_back(key.symbol);
+                addShown(*key.symbol, 1);
+            }
+        }
+    };
+    addShown(symbol, frame);
+    for (const SymbolDef* s : placed) addSymbol(*s);
+}
+
 std::string GraphicDef::describe() const {
     const std::string where = placedBy.empty() ? "placed by no symbol" : "placed by symbol " + placedBy;
     return "graphic " + name + ", " + where + " (" + file + ")";

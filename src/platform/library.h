@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -82,6 +83,23 @@ struct SymbolDef {
     [[nodiscard]] std::string labelAt(int frame) const;
     // The placement of layer `layer`'s keyframe on `frame`, moved along its motion tween.
     [[nodiscard]] Placement placementAt(int layer, int frame) const;
+};
+
+// The graphics some art may draw, each once, in the order it places them: what is rendered ahead of a
+// screen.
+class GraphicList {
+public:
+    void add(const GraphicDef& graphic);
+    // The symbol's graphics and those of the symbols it places, at every frame.
+    void addSymbol(const SymbolDef& symbol);
+    // What the symbol places on `frame`, with all the graphics of the symbols placed there.
+    void addFrame(const SymbolDef& symbol, int frame);
+    [[nodiscard]] const std::vector<const GraphicDef*>& graphics() const { return graphics_; }
+
+private:
+    std::vector<const GraphicDef*> graphics_;
+    std::set<const GraphicDef*> listed_;
+    std::set<const SymbolDef*> visited_;
 };
 
 struct ClipInit {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <iterator>
 
 #include "platform/library.h"
 
@@ -102,8 +103,21 @@ Raster rasterise(const GraphicDef& graphic, int w, int h, ArtCache* cache) {
 }
 
 RasterWorkers::RasterWorkers(std::vector<Job> jobs, ArtCache* cache) : cache_(cache), waiting_(jobs.begin(), jobs.end()) {
+    startThreads();
+}
+
+void RasterWorkers::startThreads() {
     const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(cores()), waiting_.size());
-    for (std::size_t i = 0; i < count; ++i) threads_.emplace_back([this] { work(); });
+    while (threads_.size() < count) threads_.emplace_back([this] { work(); });
+}
+
+void RasterWorkers::addFirst(std::vector<Job> jobs) {
+    {
+        const std::lock_guard lock(mutex_);
+        waiting_.insert(waiting_.begin(), std::make_move_iterator(jobs.begin()), std::make_move_iterator(jobs.end()));
+        startThreads();
+    }
+    changed_.notify_all();
 }
 
 RasterWorkers::~RasterWorkers() {
@@ -187,6 +201,13 @@ std::optional<RasterWorkers::Key> RasterWorkers::keyOf(const GraphicDef& graphic
     for (const Finished& f : finished_)
         if (f.done.kept && of(f.done.key)) return f.done.key;
     return std::nullopt;
+}
+
+bool RasterWorkers::has(const Key& key) const {
+    const std::lock_guard lock(mutex_);
+    return std::any_of(waiting_.begin(), waiting_.end(), [&](const Job& j) { return j.kept && j.key == key; }) ||
+           std::find(underWay_.begin(), underWay_.end(), std::pair{key, true}) != underWay_.end() ||
+           std::any_of(finished_.begin(), finished_.end(), [&](const Finished& f) { return f.done.kept && f.done.key == key; });
 }
 
 std::size_t RasterWorkers::left() const {

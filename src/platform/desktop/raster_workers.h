@@ -65,6 +65,8 @@ public:
     RasterWorkers(const RasterWorkers&) = delete;
     RasterWorkers& operator=(const RasterWorkers&) = delete;
 
+    // Jobs to start before those still waiting, in the order given: the art of the screen coming next.
+    void addFirst(std::vector<Job> jobs);
     // A finished job; where `wait`, the next to finish when none is yet. Nothing once no job is left.
     std::optional<Done> takeFinished(bool wait);
     // The kept job of `key`, waited for where it is under way; nothing where it is not here or has not
@@ -72,6 +74,8 @@ public:
     std::optional<Raster> take(const Key& key);
     // The key of a kept job not taken yet for this graphic, at whatever size.
     [[nodiscard]] std::optional<Key> keyOf(const GraphicDef& graphic) const;
+    // Whether a kept job of `key` is here, not taken yet.
+    [[nodiscard]] bool has(const Key& key) const;
     // Jobs not taken yet: waiting, under way or finished.
     [[nodiscard]] std::size_t left() const;
 
@@ -80,6 +84,8 @@ public:
 
 private:
     void work();
+    // Starts threads up to one per core, and no more than there are jobs waiting.
+    void startThreads();
     [[nodiscard]] bool mayStart() const;
 
     ArtCache* cache_;

@@ -242,6 +242,7 @@ SdlRenderer::Texture* SdlRenderer::graphicTexture(const GraphicDef& graphic, dou
     if (it == graphics_.end()) it = standInFor(key);
     if (it == graphics_.end()) it = make(key);
     it->second.lastUsed = it->second.lastDrawn = frame_;
+    ahead_.erase(it->first);
     return it->second.texture ? &it->second : nullptr;
 }
 
@@ -308,6 +309,7 @@ std::map<SdlRenderer::GraphicKey, SdlRenderer::Texture>::iterator SdlRenderer::k
     ++counts_.rasterised;
     Texture& texture = it->second;
     texture.lastUsed = frame_;
+    texture.made = made_++;
     if (raster.pixels != nullptr) {
         // A texture the GPU refuses is no fault of the artwork: it is drawn as nothing.
         if (sizeTexture(texture, raster.width, raster.height) &&
@@ -400,9 +402,52 @@ Preparation SdlRenderer::advancePreparing(bool finish) {
         uploadTime_ += std::chrono::steady_clock::now() - start;
     }
     const std::size_t left = workers_ ? workers_->left() : waitingJobs_.size();
-    preparation_.ready = preparation_.total - left;
+    // Jobs for the screen coming next count for nothing here.
+    preparation_.ready = preparation_.total - std::min(left, preparation_.total);
     if (workers_ && left == 0) workers_.reset();
     return preparation_;
+}
+
+void SdlRenderer::prepareAhead(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY) {
+    ahead_.clear();
+    // A scripted run renders each graphic when it is first drawn, or at the splash: which rasters exist
+    // when a popup grows never hangs on how far the workers have got, so its captures are the same each time.
+    if (prepareAtOnce_ || scaleX <= 0 || scaleY <= 0) return;
+    std::vector<RasterWorkers::Job> jobs;
+    // No more than the budget: a screen that needs more is rendered in part as it shows.
+    std::size_t bytes = 0;
+    for (const GraphicDef* graphic : graphics) {
+        if (graphic->box.empty() || unreadable_.count(graphic) != 0) continue;
+        const GraphicKey key = keyOf(*graphic, scaleX, scaleY);
+        if (!ahead_.insert(key).second) continue;
+        if (graphics_.count(key) != 0) continue;
+        const auto [w, h] = pixelsOf(*graphic, std::get<1>(key), std::get<2>(key));
+        bytes += bytesOf(w, h);
+        if (bytes > budget_) {
+            ahead_.erase(key);
+            break;
+        }
+        const bool queued = std::any_of(waitingJobs_.begin(), waitingJobs_.end(), [&](const RasterWorkers::Job& j) {
+            return j.kept && j.key == key;
+        }) || (workers_ && workers_->has(key));
+        if (!queued) jobs.push_back(RasterWorkers::Job{key, *graphic, w, h});
+    }
+    if (jobs.empty()) return;
+    if (!waitingJobs_.empty()) waitingJobs_.insert(waitingJobs_.begin(), jobs.begin(), jobs.end());
+    else if (workers_) workers_->addFirst(std::move(jobs));
+    else workers_ = std::make_unique<RasterWorkers>(std::move(jobs), cache_);
+}
+
+void SdlRenderer::takeAhead() {
+    // A few milliseconds of a frame: the screen shown keeps its pace while the next one comes in.
+    constexpr auto kAheadPerFrame = std::chrono::milliseconds(6);
+    if (!workers_ || ahead_.empty() || !preparation_.done()) return;
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < kAheadPerFrame) {
+        std::optional<RasterWorkers::Done> done = workers_->takeFinished(false);
+        if (!done) break;
+        if (done->kept) keep(done->key, std::move(done->raster));
+    }
 }
 
 void SdlRenderer::drawQuad(SDL_Texture& texture, const Affine& world, const Rect& box, double alpha, Point offset) {
@@ -736,6 +781,7 @@ void SdlRenderer::findBackBufferAge() {
 
 void SdlRenderer::present(const std::vector<DrawItem>& items) {
     if (backBufferAge_ < 0 && !ageInFrames_) presentProbes();
+    takeAhead();
     ++frame_;
     markShown_ = false;
     redrawWhole_ = false;
@@ -764,6 +810,7 @@ void SdlRenderer::presentChanged(const std::vector<DrawItem>& items, const std::
     // The second frame's mark goes.
     if (markShown_) changed.push_back(SDL_Rect{0, 0, 1, 1});
     markShown_ = false;
+    takeAhead();
     ++frame_;
     masked_.clear();
     switchedLayers_.clear();
@@ -826,9 +873,12 @@ std::size_t SdlRenderer::keptBytes() const {
 void SdlRenderer::makeRoom(std::size_t bytes) {
     std::size_t kept = keptBytes();
     if (kept + bytes <= budget_) return;
+    // Those drawn longest ago go first; then those made ahead and never drawn, the last made first: they
+    // were made in the order the game reaches them.
     std::vector<std::pair<long, GraphicKey>> byAge;
     for (const auto& [key, texture] : graphics_)
-        if (texture.lastDrawn < frame_ - 1) byAge.emplace_back(texture.lastUsed, key);
+        if (texture.lastDrawn < frame_ - 1 && ahead_.count(key) == 0)
+            byAge.emplace_back(texture.lastDrawn == LONG_MIN ? LONG_MAX - texture.made : texture.lastUsed, key);
     std::sort(byAge.begin(), byAge.end());
     for (const auto& [lastUsed, key] : byAge) {
         if (kept + bytes <= budget_) break;

@@ -51,8 +51,9 @@ public:
 
     void prepare(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY) override;
     Preparation advancePreparing(bool finish) override;
-    // Every graphic prepared is made at the first advance, waited for: a scripted run shows the same
-    // splash each time.
+    void prepareAhead(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY) override;
+    // Every graphic prepared is made at the first advance, waited for, and none ahead of its screen: a
+    // scripted run shows the same frames each time.
     void setPrepareAtOnce(bool atOnce) { prepareAtOnce_ = atOnce; }
     // Graphics are looked up in `cache` before they are rendered, and kept there after; null: none.
     void setArtCache(ArtCache* cache) { cache_ = cache; }
@@ -108,6 +109,8 @@ public:
         long lastUsed = 0;
         // For a graphic: the present that last drew it; one only made ahead of its screen was never drawn.
         long lastDrawn = LONG_MIN;
+        // For a graphic: how many graphics were made before it, to tell the order they were made in.
+        long made = 0;
         // For a graphic: how far into its corners (in texture pixels) it is not opaque, or -1 where it is
         // no rectangle; 0 for a rectangle opaque to its edges.
         int cornerInset = -1;
@@ -183,6 +186,9 @@ private:
     bool upload(Texture& texture, const Picture& picture, std::optional<Rect> area = std::nullopt);
     // Makes `texture` again where it has no texture or another size; false where the renderer refuses.
     bool sizeTexture(Texture& texture, int w, int h);
+    // Before a present: what the workers made for the screen coming next becomes textures, for a share of
+    // the frame, so that screen's first frame has less to do.
+    void takeAhead();
     // After a present: the layers and pictures it did not draw go, then the graphics beyond the budget.
     void forgetUnused();
     // Lets go of the graphics drawn longest ago until `bytes` more fit in the budget. Those drawn by this
@@ -221,6 +227,9 @@ private:
     std::set<const GraphicDef*> unreadable_;  // graphics librsvg could not read or draw
     std::unique_ptr<RasterWorkers> workers_;  // while graphics are prepared
     std::vector<RasterWorkers::Job> waitingJobs_;  // for the workers, once a frame is shown
+    // The graphics made or being made for the screen coming next, kept whatever the budget until drawn.
+    std::set<GraphicKey> ahead_;
+    long made_ = 0;  // graphics made so far
     long preparedAt_ = 0;                          // the present before which preparing began
     Preparation preparation_;
     bool prepareAtOnce_ = false;
