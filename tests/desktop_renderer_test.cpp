@@ -505,6 +505,7 @@ TEST_F(GraphicsKept, TheNextScreensArtIsMadeOnTheWorkersAndKeptUntilItShows) {
         renderer.presentChanged({square(0)}, {});
     }
     EXPECT_EQ(renderer.graphicBytes(), 3 * kRaster);
+    EXPECT_TRUE(renderer.aheadReady());
     EXPECT_EQ(draw({3}), 1) << "another screen comes between";
     EXPECT_EQ(draw({3}), 0);
     EXPECT_EQ(draw({1, 2}), 0) << "the art made ahead outlived a screen it was not on, over the budget";

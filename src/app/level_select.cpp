@@ -1,5 +1,6 @@
 #include "app/level_select.h"
 
+#include <memory>
 #include <string>
 
 #include "app/main_clip.h"
@@ -53,8 +54,12 @@ void LevelSelect::onLevelButton(PointerEvent& event) {
     MainMenu::singleton()->prepareScreen(level.label);
     button.gotoAndPlay(level.startFrame);
     if (!watches_[index]) {
-        watches_[index] = stage().everyTick(*this, [this, &button, level, index] {
-            if (button.currentFrame() < level.openFrame) return;
+        auto heldFor = std::make_shared<int>(-1);  // ticks the level has waited for its pictures, once due
+        watches_[index] = stage().everyTick(*this, [this, &button, level, index, heldFor] {
+            if (*heldFor < 0 && button.currentFrame() < level.openFrame) return;
+            // On a slow machine the button plays on a little, until the level's pictures are made, rather
+            // than the level's first frame waiting for them.
+            if (++*heldFor < kMostTicksHeld && !stage().services().renderer.aheadReady()) return;
             stage().removeTick(*watches_[index]);
             watches_[index].reset();
             MainMenu::singleton()->enterLevel(level.label);

@@ -28,6 +28,9 @@ public:
         {.instance = "btnWedding", .startFrame = 61, .openFrame = 107, .label = "Wedding"},
     }};
 
+    // How long a level may wait, once its button has played, for its pictures to be made ahead.
+    static constexpr int kMostTicksHeld = 30;
+
     // The sparkle on this screen: exactly at the point, with "Sparkle".
     void endStepAnimation(double x, double y);
 

@@ -71,6 +71,8 @@ public:
         (void)scaleX;
         (void)scaleY;
     }
+    // Whether all that prepareAhead asked for is made, so the screen can show without waiting for it.
+    [[nodiscard]] virtual bool aheadReady() const { return true; }
     // Draws one whole screen, bottom item first, and shows it.
     virtual void present(const std::vector<DrawItem>& items) = 0;
     // The same screen drawn again only within `regions` (whole screen pixels), the rest kept as last

@@ -203,6 +203,12 @@ std::optional<RasterWorkers::Key> RasterWorkers::keyOf(const GraphicDef& graphic
     return std::nullopt;
 }
 
+bool RasterWorkers::pending(const Key& key) const {
+    const std::lock_guard lock(mutex_);
+    return std::any_of(waiting_.begin(), waiting_.end(), [&](const Job& j) { return j.kept && j.key == key; }) ||
+           std::find(underWay_.begin(), underWay_.end(), std::pair{key, true}) != underWay_.end();
+}
+
 bool RasterWorkers::has(const Key& key) const {
     const std::lock_guard lock(mutex_);
     return std::any_of(waiting_.begin(), waiting_.end(), [&](const Job& j) { return j.kept && j.key == key; }) ||

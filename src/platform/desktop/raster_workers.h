@@ -76,6 +76,8 @@ public:
     [[nodiscard]] std::optional<Key> keyOf(const GraphicDef& graphic) const;
     // Whether a kept job of `key` is here, not taken yet.
     [[nodiscard]] bool has(const Key& key) const;
+    // Whether a kept job of `key` is waiting or under way.
+    [[nodiscard]] bool pending(const Key& key) const;
     // Jobs not taken yet: waiting, under way or finished.
     [[nodiscard]] std::size_t left() const;
 

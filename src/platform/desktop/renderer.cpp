@@ -438,6 +438,13 @@ void SdlRenderer::prepareAhead(const std::vector<const GraphicDef*>& graphics, d
     else workers_ = std::make_unique<RasterWorkers>(std::move(jobs), cache_);
 }
 
+bool SdlRenderer::aheadReady() const {
+    if (!workers_) return true;
+    return std::none_of(ahead_.begin(), ahead_.end(), [&](const GraphicKey& key) {
+        return graphics_.count(key) == 0 && workers_->pending(key);
+    });
+}
+
 void SdlRenderer::takeAhead() {
     // A few milliseconds of a frame: the screen shown keeps its pace while the next one comes in.
     constexpr auto kAheadPerFrame = std::chrono::milliseconds(6);

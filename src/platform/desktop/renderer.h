@@ -52,6 +52,7 @@ public:
     void prepare(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY) override;
     Preparation advancePreparing(bool finish) override;
     void prepareAhead(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY) override;
+    [[nodiscard]] bool aheadReady() const override;
     // Every graphic prepared is made at the first advance, waited for, and none ahead of its screen: a
     // scripted run shows the same frames each time.
     void setPrepareAtOnce(bool atOnce) { prepareAtOnce_ = atOnce; }
