@@ -27,10 +27,34 @@ def _dash_start(x0, period):
     return -math.ceil(-x0 / period) * period
 
 
-def _across(s, past=20):
-    """The left and width of a band drawn across the scene: the canvas' own on the canvas; past the canvas,
-    on beyond the picture's edges, so no outline or corner of it shows there."""
-    return (s.x0 - past, s.w + 2 * past) if s.bleed else (0, W)
+def _sections(s, past=20):
+    """The spans of a band the canvas shows from its left edge to its right, outline and all: on the canvas,
+    the canvas' width; past it, a section of its own each side, ending on the canvas' edges too (a joint
+    where the canvas' outline is) and on beyond the picture's edges, so no other end of it shows."""
+    if not s.bleed:
+        return [(0, W)]
+    return [(s.x0 - past, 0), (0, W), (W, s.x1 + past)]
+
+
+def _garden_walls(s, left, right):
+    """Past the canvas' sides, where a hill's outline runs down its edges from the ridge (at heights `left`
+    and `right`): a low garden wall each side, its top level with the ridge, that outline its face."""
+    for x0, x1, top in ((s.x0 - 20, 0, left), (W, s.x1 + 20, right)):
+        s.add(rect(x0, top, x1 - x0, s.y1 - top + 20, fill=P.CREAM, stroke=P.PLUM, stroke_width=4))
+        for j, y in enumerate(_grid(top + 22, s.y1, 44, top + 22)):
+            for x in _grid(x0, x1, 56, x0 + (28 if j % 2 else 0)):
+                s.add(rect(x + 4, y - 16, 48, 34, 10, fill=P.IVORY, stroke=P.PLUM_SOFT, stroke_width=2))
+
+
+def _garden_path(s, y=H):
+    """Past the canvas' bottom, where a hill's outline meets its edge: a cobbled path along that line, then
+    more lawn with flowers."""
+    s.add(rect(s.x0 - 20, y, s.w + 40, 56, fill=P.CREAM, stroke=P.PLUM, stroke_width=4))
+    for i, x in enumerate(_grid(s.x0 - 40, s.x1 + 40, 64)):
+        s.add(ellipse(x + (16 if i % 2 else 0), y + 28, 24, 14, fill=P.IVORY, stroke=P.PLUM_SOFT, stroke_width=2.5))
+    for i, x in enumerate(range(40, W, 120)):
+        s.add(flower(x + (30 if i % 2 else 0), y + 130 + (i % 3) * 50, 24, (P.WHITE, P.BLUSH, P.LAVENDER)[i % 3],
+                     outline=P.PLUM))
 
 
 def _hill(s, ridge, before, after, **kw):
@@ -213,14 +237,17 @@ def _makeup(s):
         s.add(circle(x - 4, y - 4, 5, fill=P.WHITE))
     # The table: its top, a rose cloth with a scalloped hem, the cream front.
     s.add(rect(s.x0, 960, s.w, s.y1 - 960, fill=s.down([(0, P.IVORY), (1, P.CREAM)], 960, H)))
-    x, w = _across(s)
-    s.add(rect(x, 926, w, 40, 10, fill=s.linear([(0, P.WOOD), (1, P.WOOD_DARK)]), stroke=P.PLUM, stroke_width=4))
+    # Past the canvas the table goes on as tables of its own, side by side with it.
+    for x0, x1 in _sections(s):
+        s.add(rect(x0, 926, x1 - x0, 40, 10, fill=s.linear([(0, P.WOOD), (1, P.WOOD_DARK)]), stroke=P.PLUM,
+                   stroke_width=4))
     s.add(rect(s.x0, 930, s.w, 8, fill=P.WHITE, opacity=0.3))
-    left, right = _grid(s.x0, s.x1, 80)[0], _grid(s.x0, s.x1, 80)[-1] + 80
-    hem = "M%s 962 L%s 962 L%s 1000" % (f(left), f(right), f(right))
-    for i in range(right // 80, left // 80, -1):
-        hem += " Q%s 1030 %s 1000" % (f(i * 80 - 40), f(i * 80 - 80))
-    s.add(path(hem + " Z", fill=P.BLUSH_DARK, stroke=P.PLUM, stroke_width=4, stroke_linejoin="round"))
+    for x0, x1 in _sections(s):
+        left, right = math.floor(x0 / 80) * 80, math.ceil(x1 / 80) * 80
+        hem = "M%s 962 L%s 962 L%s 1000" % (f(left), f(right), f(right))
+        for i in range(right // 80, left // 80, -1):
+            hem += " Q%s 1030 %s 1000" % (f(i * 80 - 40), f(i * 80 - 80))
+        s.add(path(hem + " Z", fill=P.BLUSH_DARK, stroke=P.PLUM, stroke_width=4, stroke_linejoin="round"))
     s.add(path("M%s 978 L%s 978" % (f(_dash_start(s.x0, 18)), f(s.x1)), fill="none", stroke=P.BLUSH_LIGHT,
                stroke_width=3, stroke_dasharray="10 8"))
     # At the left, under the round buttons: a vase of flowers.
@@ -293,10 +320,19 @@ def _boutique(s):
     for x in (60, 300, 540):
         s.add(rect(x, 180, 200, 700, 30, fill="none", stroke=P.GOLD, stroke_width=5, opacity=0.8))
         s.add(rect(x + 16, 196, 168, 668, 22, fill=P.BLUSH_LIGHT, opacity=0.45))
+    if s.bleed:
+        # Past the curtains, a drape hangs straight down each side to the floor.
+        for x0, x1, outer in ((s.x0 - 20, 0, 0), (W, s.x1 + 20, 1)):
+            s.add(rect(x0, 0, x1 - x0, 1080, fill=s.linear([(0, P.BLUSH_DARK), (1, P.BLUSH)], x1=outer, x2=1 - outer,
+                                                          y2=0), stroke=P.PLUM, stroke_width=4))
+            for k in (0.3, 0.6):
+                x = x0 + (x1 - x0) * k
+                s.add(path("M%s 0 L%s 1080" % (f(x), f(x)), fill="none", stroke=P.BLUSH_DARK, stroke_width=4,
+                           opacity=0.6))
     _curtain(s, 0, 190)
     _curtain(s, 800, 190, flip=True)
-    x, w = _across(s)
-    s.add(rect(x, 0, w, 60, fill=P.BLUSH_DARK, stroke=P.PLUM, stroke_width=4))
+    for x0, x1 in _sections(s):
+        s.add(rect(x0, 0, x1 - x0, 60, fill=P.BLUSH_DARK, stroke=P.PLUM, stroke_width=4))
     for x in _grid(s.x0, s.x1, 80):
         s.add(path("M%s 60 q40 40 80 0" % f(x), fill=P.BLUSH_DARK, stroke=P.PLUM, stroke_width=4))
     # The chandelier.
@@ -328,8 +364,8 @@ def _groom_hall(s):
                    stroke=P.PLUM, stroke_width=4))
         s.add(rect(x - 46, 80, 92, 34, 8, fill=P.GOLD, stroke=P.PLUM, stroke_width=4))
         s.add(rect(x - 46, 960, 92, 34, 8, fill=P.GOLD, stroke=P.PLUM, stroke_width=4))
-    x, w = _across(s)
-    s.add(rect(x, 0, w, 90, fill=P.LAVENDER_DARK, stroke=P.PLUM, stroke_width=4))
+    for x0, x1 in _sections(s):
+        s.add(rect(x0, 0, x1 - x0, 90, fill=P.LAVENDER_DARK, stroke=P.PLUM, stroke_width=4))
     _garland(s, 80, colours=(P.WHITE, P.BLUSH, P.GOLD_LIGHT), sag=50)
     _floor(s, 990, P.IVORY, P.CREAM)
     for i in range(math.floor(s.x0 / 100), math.floor(s.x1 / 100) + 1):
@@ -349,6 +385,9 @@ def _groom_hall(s):
         s.add(path("M480 990 L%s %s" % (f(at(480, 590, y1)), f(y1)), stroke_dashoffset=160, **braid))
         s.add(path("M%s %s L210 1280 L320 990" % (f(at(320, 210, y1)), f(y1)),
                    stroke_dashoffset=(160 + side + 380 - below) % 26, **braid))
+        # Where the canvas' outline crosses the carpet at its bottom edge, a gold stair rod holds it down.
+        s.add(rect(at(300, 180, H) - 14, H, at(500, 620, H) - at(300, 180, H) + 28, 12, 6, fill=P.GOLD,
+                   stroke=P.PLUM, stroke_width=3))
     _sparkles(s, ((200, 320, 14), (600, 300, 16)))
 
 
@@ -373,6 +412,9 @@ def _title(s):
           fill=P.MINT, stroke=P.PLUM, stroke_width=4)
     _hill(s, "0 1080 Q260 990 500 1070 Q680 1120 800 1060", "-260 1125 Q-130 1125", "Q860 1030 1000 1020",
           fill=P.MINT_DARK, opacity=0.6)
+    if s.bleed:
+        _garden_walls(s, 980, 930)
+        _garden_path(s)
     # The flower arch that frames the Play button.
     s.add(path("M150 1000 L150 660 A250 250 0 0 1 650 660 L650 1000", fill="none", stroke=P.IVORY,
                stroke_width=34, stroke_linecap="round"))
@@ -421,6 +463,9 @@ def _splash(s):
         s.add(path(star_d(x, y, r, r * 0.45), fill=P.WHITE, opacity=0.85))
     _hill(s, "0 1000 Q220 900 420 980 Q620 1050 800 960", "-200 1070 Q-110 1050", "Q890 905 1000 920",
           fill=P.MINT, stroke=P.PLUM, stroke_width=4)
+    if s.bleed:
+        _garden_walls(s, 1000, 960)
+        _garden_path(s)
     # The chapel.
     s.add(rect(300, 760, 200, 230, 10, fill=P.IVORY, stroke=P.PLUM, stroke_width=5))
     s.add(path(poly([(280, 770), (400, 650), (520, 770)]), fill=P.BLUSH_DARK, stroke=P.PLUM, stroke_width=5,
