@@ -38,10 +38,11 @@ def _sections(s, past=20):
 
 def _garden_walls(s, left, right):
     """Past the canvas' sides, where a hill's outline runs down its edges from the ridge (at heights `left`
-    and `right`): a low garden wall each side, its top level with the ridge, that outline its face."""
+    and `right`): a low garden wall each side, its top level with the ridge, that outline its face, down to
+    the path along the bottom."""
     for x0, x1, top in ((s.x0 - 20, 0, left), (W, s.x1 + 20, right)):
-        s.add(rect(x0, top, x1 - x0, s.y1 - top + 20, fill=P.CREAM, stroke=P.PLUM, stroke_width=4))
-        for j, y in enumerate(_grid(top + 22, s.y1, 44, top + 22)):
+        s.add(rect(x0, top, x1 - x0, H + 20 - top, fill=P.CREAM, stroke=P.PLUM, stroke_width=4))
+        for j, y in enumerate(_grid(top + 22, H - 18, 44, top + 22)):
             for x in _grid(x0, x1, 56, x0 + (28 if j % 2 else 0)):
                 s.add(rect(x + 4, y - 16, 48, 34, 10, fill=P.IVORY, stroke=P.PLUM_SOFT, stroke_width=2))
 
