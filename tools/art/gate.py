@@ -17,6 +17,7 @@ from .svg import Svg, circle, ellipse, group, heart_d, path, soft_circle_shadow,
 
 GROUP = "gate"
 
+# TRANSLATORS: the numbers one to nine written in words, as a child reads them; a grown-up taps their digits.
 WORDS = [_("one"), _("two"), _("three"), _("four"), _("five"), _("six"), _("seven"), _("eight"), _("nine")]
 DIGIT_R = S.ROUND_R                      # 116 across, above the 96-unit touch minimum
 FRAME_W, FRAME_H = 640, 860              # the popup, centred on the canvas

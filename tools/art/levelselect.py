@@ -199,6 +199,7 @@ def _promo_button(lib):
     s.add(rect(-84, -90, 168, 170, 40, fill=P.IVORY, stroke=P.PLUM, stroke_width=S.OUTLINE))
     s.add(rect(-74, -80, 148, 150, 32, fill=s.linear([(0, P.BLUSH_LIGHT), (1, P.BLUSH_DARK)])))
     s.add(S.picture_frame(s, -BUTTON_PIC / 2, -BUTTON_PIC / 2 - 14, BUTTON_PIC, BUTTON_PIC - 10, r=14))
+    # TRANSLATORS: on a small ribbon under a game's picture: one or two short words.
     s.add(S.ribbon(s, 0, 58, 150, _("Free game"), h=46, kind="label"))
     g = lib.graphic("promo_button", s)
     hx, hy = -BUTTON_PIC / 2, -BUTTON_PIC / 2 - 14

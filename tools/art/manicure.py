@@ -621,5 +621,6 @@ def build(lib):
                                       place("nail", symbol="ManicureNail", name="nail", x=ZOOM_X, y=ZOOM_Y,
                                             sx=ZOOM_K, sy=ZOOM_K)])
     _panel(lib)
+    # TRANSLATORS: two buttons side by side: put the polish on every nail, or only on the one shown. Short.
     pill(lib, "ButtonAllNails", _("All nails"), face="mint", w=230)
     pill(lib, "ButtonThisNail", _("This nail"), face="pink", w=230)

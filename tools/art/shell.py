@@ -113,6 +113,7 @@ def _rate_prompt(lib):
         s.add(path(round_star_d(x - 4, -42, 16, 8), fill=P.GOLD_LIGHT))
     s.add(T.words(_("Tap Rate and give us five stars!"), 0, 40, 28, 520, "label", lines=2, leading=1.2,
                   fill=P.PLUM_SOFT))
+    # TRANSLATORS: the button that opens the store to rate the game; the line above it names it.
     kit.pill(lib, "ButtonRate", _("Rate"), "gold", w=240, icon="star")
     kit.pill(lib, "ButtonLater", _("Later"), "lavender", w=240)
     lib.symbol("RatePrompt", _dim() + [

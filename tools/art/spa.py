@@ -69,6 +69,8 @@ HAIR_AT = [(-40, -30, -20), (-26, -36, -8), (-10, -38, 6), (6, -36, 14), (22, -3
            (-44, 18, 20), (-28, 22, 8), (-12, 24, -4), (4, 22, -12), (20, 18, -20), (34, 12, -28),
            (48, 4, -40), (52, -12, -60), (-50, -10, -40), (-16, -48, 0)]
 
+# TRANSLATORS: the spa's nine treatments, one row each: "Black dots" are blackheads, "Moustache" the fine
+# hair over the lip (waxed away), "Icy face" a massage with ice cubes.
 CHECK_ROWS = [_("Pink clay mask"), _("Bubble foam mask"), _("Black dots"), _("Strawberry mask"), _("Pimples"),
               _("Eyebrows"), _("Moustache"), _("Cucumber slices"), _("Icy face")]
 
