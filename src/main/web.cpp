@@ -5,6 +5,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -57,6 +58,7 @@ EM_JS(void, br_start, (int scripted), {
     Module.br.timing.mainEnd = performance.now();
     Module.br.start(scripted !== 0);
 });
+EM_JS(void, br_wait_for, (double ms, int ticking), { Module.br.waitFor(ms, ticking !== 0); });
 EM_JS(void, br_log, (long tick, const char* kind, const char* text), {
     Module.br.log.push(tick + ' ' + UTF8ToString(kind) + ' ' + UTF8ToString(text));
 });
@@ -172,8 +174,11 @@ private:
     Library library_;
     Stage stage_;
     std::optional<SessionRecorder> recorder_;
-    // Play: the next tick is due then; the screen the page was last told of.
+    // Play: the next tick is due then (or whenever the page comes back, while `idle_`); the tick last
+    // drawn; the screen the page was last told of.
     double next_ = 0;
+    bool idle_ = false;
+    long drawnAt_ = -1;
     std::string shown_;
     // A scripted run.
     std::vector<ScriptStep> steps_;
@@ -257,28 +262,49 @@ void WebSession::handleEvents() {
     }
 }
 
-// 30 ticks a second on a fixed step, drawn once a browser frame where something changed.
+// 30 ticks a second on a fixed step, each drawn where something changed: at most one present a tick, what
+// an event between ticks changes drawn with the next. Each frame tells the page when to come back: when
+// the next tick is due, or while nothing moves, when something comes, as the desktop waits for events.
 bool WebSession::frame() {
     const double step = 1000.0 / kTicksPerSecond;
+    // The browser frame nearest the time a tick is due runs it, though it may come up to half a frame
+    // early: one frame a tick.
+    constexpr double kEarlyMs = 8;
+    // Even standing still the game looks up now and then, in case something was missed.
+    constexpr double kIdleWaitMs = 2000;
+    // The ticks not run while idle are ticks in which nothing would have happened.
+    if (idle_) next_ = emscripten_get_now();
+    idle_ = false;
     handleEvents();
     // After a stall (a hidden tab, a slow start) the game moves on, not catches up.
     if (emscripten_get_now() - next_ > 1000) next_ = emscripten_get_now();
-    while (emscripten_get_now() >= next_ && !app_.closed()) {
+    while (emscripten_get_now() + kEarlyMs >= next_ && !app_.closed()) {
         stage_.tick();
         audio_.advance(step);
         next_ += step;
     }
     // An SVG the browser finished decoding can now be drawn.
     if (br_want_redraw() != 0) stage_.markDirty();
-    stage_.draw();
+    if (stage_.ticks() != drawnAt_) {
+        stage_.draw();
+        drawnAt_ = stage_.ticks();
+    }
     const std::string screen = currentScreenLabel();
     if (screen != shown_) br_screen((shown_ = screen).c_str());
     if (renderer_.missing() > 0) br_held(screen.c_str());
     else if (screen == "TitleScreen") br_title_ready();
     if (recorder_) br_recording(recorder_->takeSteps().c_str(), recorder_->ending().c_str());
-    if (!app_.closed()) return true;
-    br_leave();
-    return false;
+    if (app_.closed()) {
+        br_leave();
+        return false;
+    }
+    if (stage_.needsClock()) {
+        br_wait_for(std::max(0.0, next_ - emscripten_get_now()), 1);
+    } else {
+        br_wait_for(kIdleWaitMs, 0);
+        idle_ = true;
+    }
+    return true;
 }
 
 bool WebSession::scriptTurn() {

@@ -4,7 +4,8 @@
 // window shows the game centred with bars and takes touches on it, the game starts offline after the
 // first visit, a recorded session plays again as a script, and every example script of docs/examples
 // passes in the page with captures that are not blank and look like the desktop's captures of the same
-// script; a feed over the cap is cut off at once.
+// script, each of its frames drawn by regions the same pixels as drawn whole; a feed over the cap is cut
+// off at once.
 //
 // Needs the site (tools/build-web) and the desktop game (tools/build, for its captures). Run:
 // tools/test-web (or: cd web/tests && npm ci && node --test).
@@ -438,7 +439,8 @@ test('the words are in the browser\'s language, or in the language ?lang names',
 for (const example of examples) {
   test(`the example ${example} passes in the page, its captures drawn as the desktop draws them`, { timeout: 600000 }, async () => {
     const text = readFileSync(join(examplesDir, example), 'utf8');
-    let query = '?size=450x720&script=' + encodeURIComponent(example);
+    // Each frame drawn by regions is checked in the page against the same frame drawn whole.
+    let query = '?size=450x720&regions=check&script=' + encodeURIComponent(example);
     let promo = null;
     const extra = [];
     if (/promo-server/.test(text)) {
@@ -454,6 +456,9 @@ for (const example of examples) {
       writeFileSync(join(scratch, example + '.log'), result.log.join('\n') + '\n');
       assert.equal(result.message, '', `${example}: ${result.message}`);
       assert.equal(result.status, 0);
+      const check = await page.evaluate(() => Module.br.regionCheck);
+      assert.equal(check.differing, 0, `${check.differing} of ${check.frames} frames drawn by regions are not the whole ` +
+                   `redraw's: the first ${JSON.stringify(check.first)}`);
       const desktop = await desktopShots(example, extra);
       for (const m of text.matchAll(/^\s*shot\s+(\S+)/gm)) {
         const png = await page.evaluate((name) => Module.br.shot(name), m[1]);

@@ -67,6 +67,10 @@ Module.br = (function () {
 
   const events = [];
   br.events = events;
+  function post(...e) {
+    events.push(...e);
+    wake();
+  }
   let active = null;  // the pointer that is the game's pointer, while it is down
   let firstGesture = [];
 
@@ -89,20 +93,20 @@ Module.br = (function () {
       if (e.pointerType === 'mouse' && e.button !== 0) return;
       active = e.pointerId;
       try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* a synthetic pointer */ }
-      events.push([1].concat(toCanvas(e)));
+      post([1].concat(toCanvas(e)));
     });
     canvas.addEventListener('pointermove', (e) => {
-      if (active === e.pointerId || (active === null && e.pointerType === 'mouse')) events.push([2].concat(toCanvas(e)));
+      if (active === e.pointerId || (active === null && e.pointerType === 'mouse')) post([2].concat(toCanvas(e)));
     });
     const lift = (e) => {
       if (active !== e.pointerId) return;
       active = null;
-      events.push([3].concat(toCanvas(e)));
-      if (e.pointerType !== 'mouse') events.push([4, 0, 0]);
+      post([3].concat(toCanvas(e)));
+      if (e.pointerType !== 'mouse') post([4, 0, 0]);
     };
     canvas.addEventListener('pointerup', lift);
     canvas.addEventListener('pointercancel', lift);
-    canvas.addEventListener('pointerleave', (e) => { if (active === null && e.pointerType === 'mouse') events.push([4, 0, 0]); });
+    canvas.addEventListener('pointerleave', (e) => { if (active === null && e.pointerType === 'mouse') post([4, 0, 0]); });
     // Neither scrolling, zooming nor the long-press menu under the game.
     for (const type of ['touchstart', 'touchmove', 'touchend', 'gesturestart', 'dblclick', 'contextmenu'])
       canvas.addEventListener(type, (e) => { e.preventDefault(); if (type === 'touchend') gesture(); }, {passive: false});
@@ -110,27 +114,27 @@ Module.br = (function () {
       gesture();
       if (e.repeat) return;
       const back = e.key === 'Escape' || e.key === 'GoBack' || e.key === 'BrowserBack';
-      events.push([5, back ? 1 : 0, e.keyCode || 0]);
+      post([5, back ? 1 : 0, e.keyCode || 0]);
     });
     window.addEventListener('keyup', (e) => {
       const back = e.key === 'Escape' || e.key === 'GoBack' || e.key === 'BrowserBack';
-      events.push([6, back ? 1 : 0, e.keyCode || 0]);
+      post([6, back ? 1 : 0, e.keyCode || 0]);
     });
     // A history entry holds the back gesture: going back from it is the back key, and it is held again.
     if (!br.scripted()) {
       history.pushState({brindova: true}, '');
       window.addEventListener('popstate', () => {
         if (br.leaving) return;
-        events.push([5, 1, 0], [6, 1, 0]);
+        post([5, 1, 0], [6, 1, 0]);
         history.pushState({brindova: true}, '');
       });
     }
     document.addEventListener('visibilitychange', () => {
-      events.push([document.hidden ? 7 : 8, 0, 0]);
+      post([document.hidden ? 7 : 8, 0, 0]);
       if (audio.ctx) { if (document.hidden) audio.ctx.suspend(); else if (audio.unlocked) audio.ctx.resume(); }
     });
-    window.addEventListener('blur', () => events.push([7, 0, 0]));
-    window.addEventListener('focus', () => events.push([8, 0, 0]));
+    window.addEventListener('blur', () => post([7, 0, 0]));
+    window.addEventListener('focus', () => post([8, 0, 0]));
   }
 
   // One event into out[0..2]: its kind, then two numbers; 0 where none is waiting.
@@ -142,25 +146,54 @@ Module.br = (function () {
     return e[0];
   };
 
-  // The next frame, or a short while where the page is hidden (no frames come then, but the game hears
-  // that it lost the focus and keeps time).
-  function nextFrame(fn) {
-    let done = false;
-    const go = () => { if (!done) { done = true; fn(); } };
-    requestAnimationFrame(go);
-    setTimeout(go, document.hidden ? 100 : 50);
+  // --- the game's clock: between ticks the page sleeps, and while nothing moves it sleeps until something
+  // comes (a touch, a key, the focus, a download, an SVG decoded), never waking on every browser frame for
+  // nothing.
+
+  let waking = null;
+  function wake() {
+    if (waking) waking();
+  }
+  // What the game's last frame asked of the page: to be moved on after `ms`, ticking then or idle.
+  let wait = {ms: 0, ticking: true};
+  br.waitFor = (ms, ticking) => { wait = {ms, ticking}; };
+
+  // Calls fn once the wait is over, or as soon as something comes. While the game ticks, in the browser
+  // frame in which the time is up (from half a frame before it), so the ticks keep step with the screen;
+  // a hidden page has no frames, and its timers are the browser's to slow down.
+  function sleep(fn) {
+    let timer = 0, frameAsked = 0, done = false;
+    const go = () => {
+      if (done) return;
+      done = true;
+      waking = null;
+      clearTimeout(timer);
+      if (frameAsked) cancelAnimationFrame(frameAsked);
+      fn();
+    };
+    // Once the event's own handler is done.
+    waking = () => queueMicrotask(go);
+    if (events.length || arrived.length || decoded.length || br.wantRedraw) { timer = setTimeout(go, 0); return; }
+    const inFrame = () => {
+      frameAsked = requestAnimationFrame(go);
+      timer = setTimeout(go, 100);
+    };
+    const halfFrameMs = 8;
+    if (!wait.ticking || document.hidden) timer = setTimeout(go, wait.ms);
+    else if (wait.ms <= halfFrameMs) inFrame();
+    else timer = setTimeout(inFrame, wait.ms - halfFrameMs);
   }
 
-  // The game is built (main() has returned): the page moves it on, a browser frame at a time in play, a
-  // turn at a time in a scripted run, each turn handing back so the browser decodes art and answers.
+  // The game is built (main() has returned): the page moves it on, frame by frame as each one asks in
+  // play, a turn at a time in a scripted run, each turn handing back so the browser decodes art and answers.
   br.start = function (scripted) {
     if (scripted) {
       const turn = () => { if (Module._brindova_script_turn()) setTimeout(turn, 0); };
       setTimeout(turn, 0);
       return;
     }
-    const frame = () => { if (Module._brindova_frame()) nextFrame(frame); };
-    nextFrame(frame);
+    const frame = () => { if (Module._brindova_frame()) sleep(frame); };
+    sleep(frame);
   };
 
   // The game asked to close: leave the page as far as a page can.
@@ -302,7 +335,11 @@ Module.br = (function () {
       }
     })();
     // A screen that waited for this picture can now be drawn.
-    entry.promise.then(() => { if (missing > 0) br.wantRedraw = true; });
+    entry.promise.then(() => {
+      if (missing === 0) return;
+      br.wantRedraw = true;
+      wake();
+    });
     return entry.promise;
   }
   br.graphicPaths = new Map();
@@ -481,78 +518,107 @@ Module.br = (function () {
     return true;
   }
 
-  function drawItems(g, items, ox, oy, vw, vh) {
+  // A canvas of at least w x h, grown and never shrunk, so a layer whose size moves does not make a
+  // new one each frame.
+  function roomy(c, w, h) {
+    c = c || document.createElement('canvas');
+    if (c.width < w || c.height < h) {
+      c.width = Math.max(c.width, w);
+      c.height = Math.max(c.height, h);
+    }
+    return c;
+  }
+  let maskCanvas = null;  // where each layer's mask is drawn, one for all of them
+
+  // Whether a screen box [x0 y0 x1 y1] meets the rectangle r (any box where there is none).
+  function meets(b, r) {
+    return !r || (b[0] < r[2] && b[2] > r[0] && b[1] < r[3] && b[3] > r[1]);
+  }
+
+  // Draws the items, at an offset (ox, oy) into a target of vw x vh; with `region` (a screen rectangle)
+  // only the items that reach into it, the target clipped to it by the caller.
+  function drawItems(g, items, ox, oy, vw, vh, region) {
     for (const it of items) {
       if (it.op === 3) {
         const b = boxOf(it.mask, [Infinity, Infinity, -Infinity, -Infinity]);
         const x0 = Math.max(Math.floor(b[0]), -ox), y0 = Math.max(Math.floor(b[1]), -oy);
         const x1 = Math.min(Math.ceil(b[2]), vw - ox), y1 = Math.min(Math.ceil(b[3]), vh - oy);
-        if (!(x1 > x0 && y1 > y0)) continue;
+        if (!(x1 > x0 && y1 > y0) || !meets([x0, y0, x1, y1], region)) continue;
         let layer = layers.get(it.key);
-        const same = layer && layer.x0 === x0 && layer.y0 === y0 && layer.w === x1 - x0 && layer.h === y1 - y0 &&
+        if (!layer) layers.set(it.key, layer = {canvas: null, used: frame});
+        const w = x1 - x0, h = y1 - y0;
+        const same = layer.canvas && layer.x0 === x0 && layer.y0 === y0 && layer.w === w && layer.h === h &&
                      sameSig(layer.sig, it.sig) && !layer.missing;
         if (!same) {
-          if (!layer || layer.w !== x1 - x0 || layer.h !== y1 - y0) {
-            layer = {canvas: document.createElement('canvas')};
-            layer.canvas.width = x1 - x0;
-            layer.canvas.height = y1 - y0;
-            layer.w = x1 - x0;
-            layer.h = y1 - y0;
-            layers.set(it.key, layer);
-          }
+          layer.canvas = roomy(layer.canvas, w, h);
+          layer.w = w;
+          layer.h = h;
           const lc = layer.canvas.getContext('2d');
           lc.setTransform(1, 0, 0, 1, 0, 0);
           lc.globalCompositeOperation = 'source-over';
-          lc.clearRect(0, 0, layer.w, layer.h);
+          lc.clearRect(0, 0, w, h);
           const before = missing;
-          drawItems(lc, it.content, -x0, -y0, layer.w, layer.h);
+          drawItems(lc, it.content, -x0, -y0, w, h, null);
           // The content keeps only the opacity of the mask's paint.
-          lc.globalCompositeOperation = 'destination-in';
-          const mask = document.createElement('canvas');
-          mask.width = layer.w;
-          mask.height = layer.h;
-          drawItems(mask.getContext('2d'), it.mask, -x0, -y0, layer.w, layer.h);
+          maskCanvas = roomy(maskCanvas, w, h);
+          const mc = maskCanvas.getContext('2d');
+          mc.setTransform(1, 0, 0, 1, 0, 0);
+          mc.clearRect(0, 0, w, h);
+          drawItems(mc, it.mask, -x0, -y0, w, h, null);
           lc.setTransform(1, 0, 0, 1, 0, 0);
           lc.globalAlpha = 1;
-          lc.drawImage(mask, 0, 0);
+          lc.globalCompositeOperation = 'destination-in';
+          lc.drawImage(maskCanvas, 0, 0, w, h, 0, 0, w, h);
           lc.globalCompositeOperation = 'source-over';
+          ++br.drawCalls;
           layer.x0 = x0;
           layer.y0 = y0;
           layer.sig = it.sig;
           layer.missing = missing !== before;
         }
-        layer.used = frame;
         g.setTransform(1, 0, 0, 1, 0, 0);
         g.globalAlpha = 1;
-        g.drawImage(layer.canvas, x0 + ox, y0 + oy);
+        g.drawImage(layer.canvas, 0, 0, w, h, x0 + ox, y0 + oy, w, h);
+        ++br.drawCalls;
         continue;
       }
+      const m = it.m, b = it.box;
+      if (region && !meets(boxOf([it], [Infinity, Infinity, -Infinity, -Infinity]), region)) continue;
       let source = null;
       if (it.op === 1) {
         source = texture(it.id, it.sx, it.sy, it.w, it.h);
         if (!source) { ++missing; continue; }
       } else {
-        let p = pictures.get(it.id);
-        if (!p) { p = {}; pictures.set(it.id, p); }
-        upload(p, it.ptr, it.w, it.h, it.up[0], it.up[1], it.up[2], it.up[3]);
-        source = p.canvas;
+        const p = pictures.get(it.id);
+        source = p && p.canvas;
         if (!source) continue;
       }
-      const m = it.m, b = it.box;
       g.setTransform(m[0], m[1], m[2], m[3], m[4] + ox, m[5] + oy);
       g.globalAlpha = Math.max(0, Math.min(1, it.alpha));
       g.drawImage(source, b[0], b[1], b[2] - b[0], b[3] - b[1]);
+      ++br.drawCalls;
     }
     g.setTransform(1, 0, 0, 1, 0, 0);
     g.globalAlpha = 1;
   }
 
-  // The graphics of a list whose SVG is still decoding (asking for those not asked for yet).
-  function decoding(items) {
+  // Before a list is drawn: the pixels of its pictures that changed go up (all of them, whether drawn
+  // this time or not: C++ sends each change once), its layers are marked as in use, and the number of
+  // its graphics whose SVG is still decoding is counted (asking for those not asked for yet).
+  function ready(items) {
     let n = 0;
     for (const it of items) {
-      if (it.op === 3) n += decoding(it.content) + decoding(it.mask);
-      else if (it.op === 1 && !texture(it.id, it.sx, it.sy, it.w, it.h) && !images.get(it.id).failed) ++n;
+      if (it.op === 3) {
+        const layer = layers.get(it.key);
+        if (layer) layer.used = frame;
+        n += ready(it.content) + ready(it.mask);
+      } else if (it.op === 2) {
+        let p = pictures.get(it.id);
+        if (!p) { p = {}; pictures.set(it.id, p); }
+        upload(p, it.ptr, it.w, it.h, it.up[0], it.up[1], it.up[2], it.up[3]);
+      } else if (!texture(it.id, it.sx, it.sy, it.w, it.h) && !images.get(it.id).failed) {
+        ++n;
+      }
     }
     return n;
   }
@@ -566,21 +632,114 @@ Module.br = (function () {
     if (background) { g.fillStyle = background; g.fillRect(0, 0, w, h); } else g.clearRect(0, 0, w, h);
     g.imageSmoothingEnabled = true;
     g.imageSmoothingQuality = 'medium';
-    drawItems(g, items, 0, 0, w, h);
+    drawItems(g, items, 0, 0, w, h, null);
   }
 
-  // Draws one whole screen; the number of graphics not drawn yet because their SVG is still loading.
-  // A screen that shows art not decoded yet waits, the last one staying up, so it never shows holes.
-  br.present = function (ptr, count) {
+  // The regions as rectangles [x0, y0, x1, y1], each grown to hold every turned item it reaches into:
+  // the browser rasterises a turned item's edges from where a clip cuts them, here and there a level apart
+  // from the whole frame's pixels.
+  function rectangles(items, regions) {
+    const turned = [];
+    for (const it of items) {
+      if (it.op === 3 || (it.m[1] === 0 && it.m[2] === 0)) continue;
+      const b = boxOf([it], [Infinity, Infinity, -Infinity, -Infinity]);
+      const box = [Math.max(0, Math.floor(b[0]) - 1), Math.max(0, Math.floor(b[1]) - 1),
+                   Math.min(canvas.width, Math.ceil(b[2]) + 1), Math.min(canvas.height, Math.ceil(b[3]) + 1)];
+      if (box[2] > box[0] && box[3] > box[1]) turned.push(box);
+    }
+    const out = [];
+    for (let k = 0; k < regions.length; k += 4) out.push([regions[k], regions[k + 1], regions[k + 2], regions[k + 3]]);
+    for (const r of out) {
+      for (let grown = true; grown;) {
+        grown = false;
+        for (const b of turned) {
+          if (!meets(b, r) || (b[0] >= r[0] && b[1] >= r[1] && b[2] <= r[2] && b[3] <= r[3])) continue;
+          r[0] = Math.min(r[0], b[0]); r[1] = Math.min(r[1], b[1]);
+          r[2] = Math.max(r[2], b[2]); r[3] = Math.max(r[3], b[3]);
+          grown = true;
+        }
+      }
+    }
+    return out;
+  }
+
+  // Draws again only within the regions (whole canvas pixels), the rest of the canvas kept as it is. Each
+  // is clipped to by itself: a clip of several rectangles rasterises turned items a level apart too.
+  function drawRegions(g, items, regions) {
+    for (const r of rectangles(items, regions)) {
+      g.save();
+      g.setTransform(1, 0, 0, 1, 0, 0);
+      g.globalAlpha = 1;
+      g.globalCompositeOperation = 'source-over';
+      g.beginPath();
+      g.rect(r[0], r[1], r[2] - r[0], r[3] - r[1]);
+      g.clip();
+      g.fillStyle = '#000';
+      g.fillRect(r[0], r[1], r[2] - r[0], r[3] - r[1]);
+      g.imageSmoothingEnabled = true;
+      g.imageSmoothingQuality = 'medium';
+      drawItems(g, items, 0, 0, canvas.width, canvas.height, r);
+      g.restore();
+    }
+  }
+
+  // What was drawn, for the frame benchmark: presents that drew (those by regions apart), and the canvas
+  // calls they made.
+  br.presents = 0;
+  br.regionPresents = 0;
+  br.drawCalls = 0;
+  // ?regions=off: every present draws the whole canvas, to compare with region drawing.
+  // ?regions=check: after each present by regions the whole frame is drawn apart too, and the two
+  // compared pixel for pixel (for the browser tests): br.regionCheck counts the frames that differ.
+  const wholeOnly = params.get('regions') === 'off';
+  const checking = params.get('regions') === 'check';
+  br.regionCheck = {frames: 0, differing: 0, first: null};
+  let wholeCanvas = null;
+
+  function checkRegions(items, regions) {
+    wholeCanvas = wholeCanvas || Object.assign(document.createElement('canvas'), {width: canvas.width, height: canvas.height});
+    const g = wholeCanvas.getContext('2d', {alpha: false, willReadFrequently: true});
+    drawList(g, items, canvas.width, canvas.height, '#000');
+    const a = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
+    const b = g.getImageData(0, 0, canvas.width, canvas.height).data;
+    const check = br.regionCheck;
+    ++check.frames;
+    // The first frame that differs is told by where: the box of its pixels that differ, and the regions.
+    let n = 0, box = null;
+    for (let i = 0; i < a.length; i += 4) {
+      if (a[i] === b[i] && a[i + 1] === b[i + 1] && a[i + 2] === b[i + 2]) continue;
+      const x = (i >> 2) % canvas.width, y = Math.floor((i >> 2) / canvas.width);
+      if (++n === 1) box = [x, y, x + 1, y + 1];
+      box = [Math.min(box[0], x), Math.min(box[1], y), Math.max(box[2], x + 1), Math.max(box[3], y + 1)];
+    }
+    if (n === 0) return;
+    ++check.differing;
+    if (!check.first) check.first = {frame: check.frames, pixels: n, box, regions: rectangles(items, regions)};
+  }
+
+  // Draws one frame: the whole screen, or with `regions` (four numbers each) only those; the number of
+  // graphics not drawn because their SVG is still loading. A screen that shows art not decoded yet
+  // waits, the last one staying up, so it never shows holes.
+  function presentList(items, regions) {
     ++frame;
-    const items = listAt(ptr, count);
-    if ((missing = decoding(items)) > 0) return missing;
-    drawList(ctx, items, canvas.width, canvas.height, '#000');
-    if (!br.timing.firstFrame && count > 0) br.timing.firstFrame = performance.now();
+    // Nothing changed on the screen: the pictures' new pixels still go up, for when they show.
+    if ((missing = ready(items)) > 0 || (regions && regions.length === 0)) return missing;
+    if (regions && !wholeOnly) {
+      drawRegions(ctx, items, regions);
+      ++br.regionPresents;
+      if (checking) checkRegions(items, regions);
+    } else {
+      drawList(ctx, items, canvas.width, canvas.height, '#000');
+    }
+    ++br.presents;
+    if (!br.timing.firstFrame && items.length > 0) br.timing.firstFrame = performance.now();
     textures.forEach((t, key) => { if (frame - t.used > 900 && !t.kept) dropTexture(key); });
     layers.forEach((l, key) => { if (l.used !== frame) layers.delete(key); });
     return missing;
-  };
+  }
+  br.present = (ptr, count) => presentList(listAt(ptr, count), null);
+  br.presentChanged = (ptr, count, regions, regionCount) =>
+    presentList(listAt(ptr, count), HEAPF64.slice(regions >> 3, (regions >> 3) + regionCount));
 
   // The graphics whose SVG the browser is still decoding: a scripted run waits for them before it moves on.
   br.decodingCount = function () {
@@ -605,6 +764,7 @@ Module.br = (function () {
   // The items drawn into a new transparent picture of w x h (without any graphic still decoding).
   br.render = function (ptr, count, w, h, out) {
     const items = listAt(ptr, count);
+    ready(items);
     const c = document.createElement('canvas');
     c.width = w;
     c.height = h;
@@ -754,6 +914,7 @@ Module.br = (function () {
       clearTimeout(timer);
       if (!ok) abort.abort();
       arrived.push({id, ok, bytes});
+      wake();
     })();
   };
   // The next finished download: its id into out[0], its length (or -1 on failure) as the result; 0 ids
@@ -786,6 +947,7 @@ Module.br = (function () {
         bitmap.close();
       } catch (e) { /* damaged */ }
       decoded.push({id, pixels});
+      wake();
     })();
   };
   br.decodeNext = function (out) {

@@ -23,6 +23,9 @@ EM_JS(void, br_prepare_ahead, (const double* list, int count, int next), {
     Module.br.prepareAhead(HEAPF64.slice(list >> 3, (list >> 3) + count), next !== 0);
 });
 EM_JS(int, br_present, (const double* list, int count), { return Module.br.present(list, count); });
+EM_JS(int, br_present_changed, (const double* list, int count, const double* regions, int regionCount), {
+    return Module.br.presentChanged(list, count, regions, regionCount);
+});
 EM_JS(int, br_decoding, (), { return Module.br.decodingCount(); });
 EM_JS(void, br_capture, (void* out), { Module.br.capture(out); });
 EM_JS(void, br_render, (const double* list, int count, int w, int h, void* out), { Module.br.render(list, count, w, h, out); });
@@ -153,12 +156,40 @@ void WebRenderer::encode(const std::vector<DrawItem>& items, std::vector<double>
     }
 }
 
-void WebRenderer::present(const std::vector<DrawItem>& items) {
+void WebRenderer::present(const std::vector<DrawItem>& items) { draw(items, nullptr); }
+
+void WebRenderer::presentChanged(const std::vector<DrawItem>& items, const std::vector<Rect>& regions) {
+    // A canvas left showing an older screen (its art was still decoding) is drawn again whole.
+    if (missing_ > 0) {
+        draw(items, nullptr);
+        return;
+    }
+    draw(items, &regions);
+}
+
+void WebRenderer::draw(const std::vector<DrawItem>& items, const std::vector<Rect>* regions) {
     ++frame_;
+    list_.swap(shown_);
     list_.clear();
     encode(items, list_);
-    missing_ = br_present(list_.data(), static_cast<int>(list_.size()));
     last_ = items;
+    // The same list drawn again would draw the same pixels (a scale come to rest, which the page does
+    // not draw apart): the canvas keeps them.
+    if (regions != nullptr && list_ == shown_) {
+        dropUnused();
+        return;
+    }
+    if (regions == nullptr) {
+        missing_ = br_present(list_.data(), static_cast<int>(list_.size()));
+    } else {
+        regions_.clear();
+        for (const Rect& r : *regions) regions_.insert(regions_.end(), {r.x0, r.y0, r.x1, r.y1});
+        missing_ = br_present_changed(list_.data(), static_cast<int>(list_.size()), regions_.data(), static_cast<int>(regions_.size()));
+    }
+    dropUnused();
+}
+
+void WebRenderer::dropUnused() {
     // A picture no longer drawn may be freed, and another made at its address.
     std::erase_if(pictures_, [&](const auto& e) {
         if (frame_ - e.second.lastUsed < kKeepPictureFrames) return false;
@@ -174,7 +205,7 @@ PicturePtr WebRenderer::capture() {
     if (missing_ > 0) {
         const std::vector<DrawItem> again = last_;
         --frame_;
-        present(again);
+        draw(again, nullptr);
     }
     auto picture = std::make_shared<Picture>(static_cast<int>(size_.x), static_cast<int>(size_.y));
     br_capture(picture->pixels.data());

@@ -20,6 +20,7 @@ namespace brindova {
 // Draws the display list on the page's canvas. Graphics are rendered by the browser at the scale they are
 // seen at, rounded up to a quarter octave as on the desktop, and kept as canvases; a masked clip is a
 // layer of its own, its content kept only where the mask has paint, and kept while neither list changes.
+// The canvas keeps its pixels between frames, so a frame that changed in a few regions draws only those.
 class WebRenderer : public Renderer {
 public:
     WebRenderer();
@@ -29,6 +30,7 @@ public:
     Preparation advancePreparing(bool finish) override;
     void prepareAhead(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY) override;
     void present(const std::vector<DrawItem>& items) override;
+    void presentChanged(const std::vector<DrawItem>& items, const std::vector<Rect>& regions) override;
     PicturePtr capture() override;
     PicturePtr render(const std::vector<DrawItem>& items, int width, int height) override;
 
@@ -45,6 +47,9 @@ private:
         std::uint64_t version = 0;
         long lastUsed = 0;
     };
+    // The whole screen where `regions` is null, else only within them.
+    void draw(const std::vector<DrawItem>& items, const std::vector<Rect>* regions);
+    void dropUnused();
     void encode(const std::vector<DrawItem>& items, std::vector<double>& out);
     void sendAhead(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY, bool next);
     int graphicId(const GraphicDef& graphic);
@@ -57,7 +62,8 @@ private:
     Point preparingScale_;
     std::map<const Picture*, PictureEntry> pictures_;
     int nextPicture_ = 1;
-    std::vector<double> list_;
+    std::vector<double> list_, shown_;  // the list being drawn, and the last one drawn
+    std::vector<double> regions_;
     std::vector<DrawItem> last_;
 };
 
