@@ -58,7 +58,7 @@ EM_JS(void, br_start, (int scripted), {
     Module.br.timing.mainEnd = performance.now();
     Module.br.start(scripted !== 0);
 });
-EM_JS(void, br_wait_for, (double ms, int ticking), { Module.br.waitFor(ms, ticking !== 0); });
+EM_JS(void, br_wait_for, (double ms), { Module.br.waitFor(ms); });
 EM_JS(void, br_log, (long tick, const char* kind, const char* text), {
     Module.br.log.push(tick + ' ' + UTF8ToString(kind) + ' ' + UTF8ToString(text));
 });
@@ -267,9 +267,8 @@ void WebSession::handleEvents() {
 // the next tick is due, or while nothing moves, when something comes, as the desktop waits for events.
 bool WebSession::frame() {
     const double step = 1000.0 / kTicksPerSecond;
-    // The browser frame nearest the time a tick is due runs it, though it may come up to half a frame
-    // early: one frame a tick.
-    constexpr double kEarlyMs = 8;
+    // The page's timer may wake the game a little before a tick is due by its own clock: it runs then.
+    constexpr double kEarlyMs = 1;
     // Even standing still the game looks up now and then, in case something was missed.
     constexpr double kIdleWaitMs = 2000;
     // The ticks not run while idle are ticks in which nothing would have happened.
@@ -299,9 +298,9 @@ bool WebSession::frame() {
         return false;
     }
     if (stage_.needsClock()) {
-        br_wait_for(std::max(0.0, next_ - emscripten_get_now()), 1);
+        br_wait_for(std::max(0.0, next_ - emscripten_get_now()));
     } else {
-        br_wait_for(kIdleWaitMs, 0);
+        br_wait_for(kIdleWaitMs);
         idle_ = true;
     }
     return true;

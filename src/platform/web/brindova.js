@@ -154,34 +154,27 @@ Module.br = (function () {
   function wake() {
     if (waking) waking();
   }
-  // What the game's last frame asked of the page: to be moved on after `ms`, ticking then or idle.
-  let wait = {ms: 0, ticking: true};
-  br.waitFor = (ms, ticking) => { wait = {ms, ticking}; };
+  // How long the game's last frame asked the page to wait before the next.
+  let waitMs = 0;
+  br.waitFor = (ms) => { waitMs = ms; };
 
-  // Calls fn once the wait is over, or as soon as something comes. While the game ticks, in the browser
-  // frame in which the time is up (from half a frame before it), so the ticks keep step with the screen;
-  // a hidden page has no frames, and its timers are the browser's to slow down.
+  // Calls fn once the wait is over, or as soon as something comes. A timer, not the browser's frames: a
+  // page that asks for a frame makes the browser compose one, which costs an idle title several times
+  // its own ticks; what a tick draws shows in the next frame the browser composes anyway. A hidden page's
+  // timers are the browser's to slow down.
   function sleep(fn) {
-    let timer = 0, frameAsked = 0, done = false;
+    let timer = 0, done = false;
     const go = () => {
       if (done) return;
       done = true;
       waking = null;
       clearTimeout(timer);
-      if (frameAsked) cancelAnimationFrame(frameAsked);
       fn();
     };
     // Once the event's own handler is done.
     waking = () => queueMicrotask(go);
-    if (events.length || arrived.length || decoded.length || br.wantRedraw) { timer = setTimeout(go, 0); return; }
-    const inFrame = () => {
-      frameAsked = requestAnimationFrame(go);
-      timer = setTimeout(go, 100);
-    };
-    const halfFrameMs = 8;
-    if (!wait.ticking || document.hidden) timer = setTimeout(go, wait.ms);
-    else if (wait.ms <= halfFrameMs) inFrame();
-    else timer = setTimeout(inFrame, wait.ms - halfFrameMs);
+    const waiting = events.length || arrived.length || decoded.length || br.wantRedraw;
+    timer = setTimeout(go, waiting ? 0 : waitMs);
   }
 
   // The game is built (main() has returned): the page moves it on, frame by frame as each one asks in
