@@ -174,10 +174,11 @@ private:
     Library library_;
     Stage stage_;
     std::optional<SessionRecorder> recorder_;
-    // Play: the next tick is due then (or whenever the page comes back, while `idle_`); the tick last
-    // drawn; the screen the page was last told of.
+    // Play: the next tick is due then (or whenever the page comes back, while `idle_`; or `asleepFor_`
+    // ticks on, the others slept through); the tick last drawn; the screen the page was last told of.
     double next_ = 0;
     bool idle_ = false;
+    long asleepFor_ = 0;
     long drawnAt_ = -1;
     std::string shown_;
     // A scripted run.
@@ -271,9 +272,19 @@ bool WebSession::frame() {
     constexpr double kEarlyMs = 1;
     // Even standing still the game looks up now and then, in case something was missed.
     constexpr double kIdleWaitMs = 2000;
-    // The ticks not run while idle are ticks in which nothing would have happened.
-    if (idle_) next_ = emscripten_get_now();
+    if (idle_) {
+        // The ticks not run while idle are ticks in which nothing would have happened.
+        next_ = emscripten_get_now();
+    } else if (asleepFor_ > 1) {
+        // The ticks slept through are counted before the input is heard, as it came after them.
+        const long slept = std::min<long>(asleepFor_ - 1, std::max<long>(0, static_cast<long>((emscripten_get_now() - next_) / step)));
+        if (slept > 0) {
+            stage_.skipTicks(slept);
+            next_ += step * static_cast<double>(slept);
+        }
+    }
     idle_ = false;
+    asleepFor_ = 0;
     handleEvents();
     // After a stall (a hidden tab, a slow start) the game moves on, not catches up.
     if (emscripten_get_now() - next_ > 1000) next_ = emscripten_get_now();
@@ -297,11 +308,14 @@ bool WebSession::frame() {
         br_leave();
         return false;
     }
-    if (stage_.needsClock()) {
-        br_wait_for(std::max(0.0, next_ - emscripten_get_now()));
-    } else {
+    // Asleep until the tick that is due (the next one while anything moves), or until input comes.
+    const long due = stage_.ticksUntilDue();
+    if (due == Stage::kNothingDue) {
         br_wait_for(kIdleWaitMs);
         idle_ = true;
+    } else {
+        br_wait_for(std::max(0.0, next_ + step * static_cast<double>(due - 1) - emscripten_get_now()));
+        asleepFor_ = due;
     }
     return true;
 }

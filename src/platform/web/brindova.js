@@ -351,7 +351,26 @@ Module.br = (function () {
     }
     t.used = frame;
     t.kept = false;
-    return t.canvas;
+    return t;
+  }
+
+  // The part of a rendered graphic that has paint, in its pixels [x0 y0 x1 y1] (null where none has),
+  // with a margin for the pixels the browser's smoothing reaches from it: a region beside the paint need
+  // not draw the graphic (a button's clear margin over its neighbour's). Read back only for small ones.
+  function paintedBox(c) {
+    const w = c.width, h = c.height, whole = [0, 0, w, h];
+    if (w * h > 512 * 512) return whole;
+    const data = c.getContext('2d').getImageData(0, 0, w, h).data;
+    let x0 = w, y0 = h, x1 = 0, y1 = 0;
+    for (let y = 0, i = 3; y < h; ++y)
+      for (let x = 0; x < w; ++x, i += 4)
+        if (data[i] !== 0) {
+          x0 = Math.min(x0, x); x1 = Math.max(x1, x + 1);
+          y0 = Math.min(y0, y); y1 = Math.max(y1, y + 1);
+        }
+    if (x1 <= x0) return null;
+    const margin = 4;
+    return [Math.max(0, x0 - margin), Math.max(0, y0 - margin), Math.min(w, x1 + margin), Math.min(h, y1 + margin)];
   }
 
   // --- art ready before it is needed: the graphics the game will draw, in the order the game reaches them,
@@ -409,7 +428,7 @@ Module.br = (function () {
     c.height = h;
     // The browser draws the SVG at this size: crisp at the scale it is seen at.
     c.getContext('2d').drawImage(img, 0, 0, w, h);
-    const t = {canvas: c, used: frame, kept: false, bytes: w * h * 4};
+    const t = {canvas: c, used: frame, kept: false, bytes: w * h * 4, painted: paintedBox(c)};
     textures.set(key, t);
     ahead.bytes += t.bytes;
     return t;
@@ -576,12 +595,21 @@ Module.br = (function () {
         continue;
       }
       const m = it.m, b = it.box;
-      if (region && !meets(boxOf([it], [Infinity, Infinity, -Infinity, -Infinity]), region)) continue;
       let source = null;
       if (it.op === 1) {
-        source = texture(it.id, it.sx, it.sy, it.w, it.h);
-        if (!source) { ++missing; continue; }
+        const t = texture(it.id, it.sx, it.sy, it.w, it.h);
+        if (!t) { ++missing; continue; }
+        source = t.canvas;
+        if (region) {
+          // Only the part with paint need reach into the region.
+          const p = t.painted;
+          if (!p) continue;
+          const kx = (b[2] - b[0]) / it.w, ky = (b[3] - b[1]) / it.h;
+          const painted = {m, box: [b[0] + p[0] * kx, b[1] + p[1] * ky, b[0] + p[2] * kx, b[1] + p[3] * ky]};
+          if (!meets(boxOf([painted], [Infinity, Infinity, -Infinity, -Infinity]), region)) continue;
+        }
       } else {
+        if (region && !meets(boxOf([it], [Infinity, Infinity, -Infinity, -Infinity]), region)) continue;
         const p = pictures.get(it.id);
         source = p && p.canvas;
         if (!source) continue;
