@@ -66,7 +66,8 @@ TEST(BeyondCanvas, TheBleedStripsOfTheSameClipCarryTheArtAndTheFillsStartPastThe
     };
     const std::vector<Case> cases{
         {{item(art.left, &screen), item(art.right, &screen), item(art.room, &screen)}, 288 + 1, 737 - 1, "strips"},
-        {{item(art.left, &other), item(art.room, &screen)}, 325 + 1, 700 - 1, "another clip's strip is no bleed"},
+        {{item(art.left, &other, kRouter * Affine{1.01, 0, 0, 1.01, 0, 0}), item(art.room, &screen)}, 325 + 1, 700 - 1,
+         "a strip placed otherwise is no bleed"},
         // A veil (a prompt's dimming) is not filled under its own edge: it would dim twice there.
         {{item(art.left, &screen, kRouter, 0.5), item(art.room, &screen, kRouter, 0.5)}, 288, 700, "translucent"},
     };

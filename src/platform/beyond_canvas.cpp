@@ -29,6 +29,12 @@ bool covers(const Rect& r, const Rect& area) {
     return r.x0 <= area.x0 + kSlack && r.y0 <= area.y0 + kSlack && r.x1 >= area.x1 - kSlack && r.y1 >= area.y1 - kSlack;
 }
 
+// Laid out together: the same placement and opacity, as a screen's background and its strips are.
+bool placedAlike(const DrawItem& p, const DrawItem& q) {
+    const Affine &a = p.world, &b = q.world;
+    return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty && p.alpha == q.alpha;
+}
+
 // Outside `art`, against one of its sides.
 bool adjoins(const Rect& r, const Rect& art) {
     const double acrossX = std::min(r.x1, art.x1) - std::max(r.x0, art.x0);
@@ -81,7 +87,7 @@ void showBeyondCanvas(std::vector<DrawItem>& items, const Rect& canvas, Point sc
         const Rect art = onScreen(items[i]);
         std::vector<std::size_t> pieces{i};
         for (std::size_t j = 0; j < items.size(); ++j)
-            if (j != i && items[j].source == items[i].source && isArt(items[j]) && adjoins(onScreen(items[j]), art))
+            if (j != i && placedAlike(items[j], items[i]) && isArt(items[j]) && adjoins(onScreen(items[j]), art))
                 pieces.push_back(j);
         Rect reach;
         for (std::size_t p : pieces) {

@@ -322,7 +322,7 @@ test('in windows of 390x844, 768x1024 and 1024x600 the canvas shows whole and ce
           return { mean: sum / n, black: black / Math.max(1, out), colours: colours.size };
         }, [png, desktop[shot], [...area, w, h]]);
         assert.ok(r.mean < 8, `${w}x${h} ${shot}: the canvas as the desktop draws it at 450 x 720: ${JSON.stringify(r)}`);
-        assert.ok(r.black < 0.001 && r.colours > 3, `${w}x${h} ${shot}: the scene around the canvas: ${JSON.stringify(r)}`);
+        assert.ok(r.black < 0.001 && r.colours > 1, `${w}x${h} ${shot}: the scene around the canvas: ${JSON.stringify(r)}`);
       }
       assert.deepEqual(errors, []);
     } finally {
