@@ -25,6 +25,11 @@ HERE = Path(__file__).resolve().parent
 ASSETS = HERE.parent / "assets"
 ICONS = ASSETS / "icons"
 GAME_FILES = ["brindova.js", "brindova.wasm"]
+# The example runs' captures the software centres show, for the install sheet; not kept offline.
+SCREENSHOTS = HERE.parent / "dist" / "screenshots"
+SCREENSHOT_LABELS = {"title": "The title screen under the flower arch",
+                     "makeup": "Makeup: the bride's look, picked colour by colour",
+                     "gown": "The bride in her golden gown"}
 # Each pack's files as globs under assets/, in the order the game reaches them; every file of library/,
 # art/ and sounds/ is in one pack.
 PACKS = [
@@ -97,6 +102,14 @@ def translations():
     return out
 
 
+def png_size(path: Path):
+    """A PNG's width and height, from its header."""
+    head = path.read_bytes()[:24]
+    if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        sys.exit(f"make_site: {path} is no PNG")
+    return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+
+
 def main(build: Path, site: Path) -> None:
     if site.exists():
         shutil.rmtree(site)
@@ -115,7 +128,20 @@ def main(build: Path, site: Path) -> None:
         icons.append({"src": f"icons/{png.name}", "sizes": f"{side}x{side}", "type": "image/png", "purpose": "any"})
     shutil.copy2(ICONS / "brindova.svg", site / "icons" / "brindova.svg")
     icons.append({"src": "icons/brindova.svg", "sizes": "any", "type": "image/svg+xml"})
+    # Launchers that cut icons to their own shape take these, whose badge keeps to the safe circle.
+    for png in sorted(ICONS.glob("maskable-*.png"), key=lambda p: int(p.stem.split("-")[1])):
+        shutil.copy2(png, site / "icons" / png.name)
+        side = png.stem.split("-")[1]
+        icons.append({"src": f"icons/{png.name}", "sizes": f"{side}x{side}", "type": "image/png", "purpose": "maskable"})
+    (site / "screenshots").mkdir()
+    screenshots = []
+    for name, label in SCREENSHOT_LABELS.items():
+        shutil.copy2(SCREENSHOTS / f"{name}.png", site / "screenshots" / f"{name}.png")
+        w, h = png_size(SCREENSHOTS / f"{name}.png")
+        screenshots.append({"src": f"screenshots/{name}.png", "sizes": f"{w}x{h}", "type": "image/png",
+                            "form_factor": "narrow", "label": label})
     manifest = {
+        "id": "./",
         "name": "Brindova",
         "short_name": "Brindova",
         "description": DESCRIPTION,
@@ -130,9 +156,10 @@ def main(build: Path, site: Path) -> None:
         "icons": icons,
         # The languages the game speaks besides English, each with its words (the manifest's translations).
         "translations": translations(),
+        "screenshots": screenshots,
     }
     (site / "manifest.webmanifest").write_text(json.dumps(manifest, indent=2) + "\n")
-    files = sorted(str(p.relative_to(site)) for p in site.rglob("*") if p.is_file())
+    files = sorted(str(p.relative_to(site)) for p in site.rglob("*") if p.is_file() and p.parent.name != "screenshots")
     digest = hashlib.sha256()
     for name in files:
         digest.update(name.encode())

@@ -258,6 +258,10 @@ void WebSession::handleEvents() {
             }
             case 7: stage_.focusChanged(false); break;
             case 8: stage_.focusChanged(true); break;
+            case 9:
+                renderer_.resize(p);
+                stage_.setScreenSize(p);
+                break;
             default: break;
         }
     }

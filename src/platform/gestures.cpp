@@ -26,6 +26,8 @@ std::vector<Life> livesOf(const std::vector<Clip*>& chain) {
 }  // namespace
 
 Clip* Gestures::clipAt(Point screen) const {
+    // Beyond a fitted canvas the scene only goes on: nothing there is drawn to be touched.
+    if (stage_.canvasRule() == CanvasRule::Fit && !stage_.canvasFit().onScreen().contains(screen)) return nullptr;
     // Topmost first: the last child drawn is the first asked.
     std::function<Clip*(Clip&)> hit = [&](Clip& c) -> Clip* {
         if (!c.visible() || !c.touchable() || c.isMask()) return nullptr;

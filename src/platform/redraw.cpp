@@ -33,7 +33,8 @@ bool sameRect(const Rect& p, const Rect& q) { return p.x0 == q.x0 && p.y0 == q.y
 // The same thing drawn, perhaps elsewhere or otherwise: its changes can be told item by item.
 bool sameThing(const DrawnItem& was, const DrawItem& is) {
     if (is.masked) return was.masked && was.maskedSource == is.masked->source && is.masked->source != nullptr;
-    return !was.masked && was.source == is.source && was.graphic == is.graphic && was.picture == is.picture;
+    return !was.masked && was.source == is.source && was.graphic == is.graphic && was.picture == is.picture &&
+           was.edge == is.edge;
 }
 
 Rect clipped(Rect r, const Rect& to) {
@@ -122,6 +123,7 @@ std::vector<DrawnItem> snapshot(const std::vector<DrawItem>& items) {
             d.world = item.world;
             d.alpha = item.alpha;
             d.scaling = item.scaling;
+            d.edge = item.edge;
         }
         out.push_back(std::move(d));
     }

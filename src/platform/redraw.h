@@ -22,6 +22,7 @@ struct DrawnItem {
     Affine world;
     double alpha = 1;
     bool scaling = false;
+    EdgeFill edge = EdgeFill::None;
     const void* maskedSource = nullptr;
     bool masked = false;
     std::vector<DrawnItem> content, mask;  // a masked clip's

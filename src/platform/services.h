@@ -21,6 +21,10 @@ struct GraphicDef;
 struct MaskedDraw;
 
 // One thing to draw: a library graphic or a run-time picture, through a transform, with an opacity.
+// Which edge of a graphic an item stretches: past the edges of full-screen art (where the screen goes on
+// beyond the canvas and its bleed) the scene goes on as a soft fill of the art's own edge colours.
+enum class EdgeFill : std::uint8_t { None, Left, Right, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight };
+
 struct DrawItem {
     const GraphicDef* graphic = nullptr;  // drawn into graphic->box
     const Picture* picture = nullptr;     // drawn into `box`
@@ -36,6 +40,10 @@ struct DrawItem {
     std::shared_ptr<const Picture> pictureRef;
     // A masked clip, drawn as one layer: `masked->content` shows only where `masked->mask` has paint.
     std::shared_ptr<const MaskedDraw> masked;
+    // Not None: `box` (in the graphic's coordinates, past its own box) is filled with the graphic's colours
+    // along that edge, smoothed: along a side each point takes the colour of the edge beside it, a corner
+    // the corner's colour. See showBeyondCanvas.
+    EdgeFill edge = EdgeFill::None;
 };
 
 // Both lists are in screen pixels. The content takes the opacity of the mask's paint, so soft strokes

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/beyond_canvas.h"
+
 namespace brindova {
 
 Stage::Stage(Services& services, const Library& library, const ClassRegistry& classes, Point screenSize, CanvasRule rule)
@@ -264,6 +266,8 @@ void Stage::collectContent(const Clip& clip, const Affine& m, double a, bool sca
 std::vector<DrawItem> Stage::drawList(const Clip& from) const {
     std::vector<DrawItem> out;
     collectDraw(from, from.parent() ? from.parent()->worldTransform() : Affine{}, 1, false, out);
+    // A stretched canvas is drawn as it always was.
+    if (rule_ == CanvasRule::Fit) showBeyondCanvas(out, canvasFit().onScreen(), screenSize_);
     return out;
 }
 

@@ -1,11 +1,12 @@
 // The web build in Debian's chromium, headless, in a phone's viewport (390 x 844 at 3 device pixels a
 // point, touch): the page loads cleanly, a touch on the title's start button reaches the level select and
 // starts the sound, a reload keeps a saved record, the back gesture brings up the exit prompt, a landscape
-// window shows the game centred with bars and takes touches on it, the game starts offline after the
-// first visit, a recorded session plays again as a script, and every example script of docs/examples
-// passes in the page with captures that are not blank and look like the desktop's captures of the same
-// script, each of its frames drawn by regions the same pixels as drawn whole; a feed over the cap is cut
-// off at once.
+// window shows the whole canvas centred with the scene around it and takes touches on it, also once
+// resized, windows of three shapes show the desktop's canvas centred, the app's manifest and canvas are
+// fit to install, the game starts offline after the first visit, a recorded session plays again as a
+// script, and every example script of docs/examples passes in the page with captures that are not blank
+// and look like the desktop's captures of the same script, each of its frames drawn by regions the same
+// pixels as drawn whole; a feed over the cap is cut off at once.
 //
 // Needs the site (tools/build-web) and the desktop game (tools/build, for its captures). Run:
 // tools/test-web (or: cd web/tests && npm ci && node --test).
@@ -17,7 +18,7 @@ import { promisify } from 'node:util';
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { join, dirname } from 'node:path';
+import { join, dirname, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
@@ -78,12 +79,19 @@ async function untilScreen(page, label, timeout = 30000) {
   await page.waitForFunction((l) => window.Module && Module.br && Module.br.screen === l, label, { timeout });
 }
 
+// Where the game lays its 800 x 1280 canvas in a box of w x h: one scale, the smaller, centred.
+function canvasFit(w, h) {
+  const s = Math.min(w / 800, h / 1280);
+  return { s, x: (w - 800 * s) / 2, y: (h - 1280 * s) / 2 };
+}
+
 // A real touch at a point of the design canvas (800 x 1280), in the page's CSS pixels.
 async function touchCanvas(page, x, y) {
   const box = await page.locator('#game').boundingBox({ timeout: 10000 }).catch((e) => {
     throw new Error(`no game canvas on ${page.url()} (${e.message.split('\n')[0]})`);
   });
-  await page.touchscreen.tap(box.x + x * box.width / 800, box.y + y * box.height / 1280);
+  const f = canvasFit(box.width, box.height);
+  await page.touchscreen.tap(box.x + f.x + x * f.s, box.y + f.y + y * f.s);
 }
 
 // How many distinct colours a PNG (base64) shows, counted in the page on a grid of samples.
@@ -147,7 +155,7 @@ const canvasPng = (page) => page.evaluate(() => document.getElementById('game').
 async function desktopShots(example, extra) {
   assert.ok(existsSync(DESKTOP), `no desktop game at ${DESKTOP}: run tools/build first`);
   const dir = mkdtempSync(join(scratch, 'desktop-'));
-  await promisify(execFile)(DESKTOP, ['--script', join(examplesDir, example), '--shots', join(dir, 'shots'), '--window', '450x720',
+  await promisify(execFile)(DESKTOP, ['--script', resolve(examplesDir, example), '--shots', join(dir, 'shots'), '--window', '450x720',
                                           '--data-dir', join(dir, 'data'), '--pictures-dir', join(dir, 'pictures'), '--mute', ...extra],
                                           // The language is --lang's or English, whatever the locale of the tests.
                                           { env: { ...process.env, ALSOFT_DRIVERS: 'null', DISPLAY: '', LANGUAGE: '', LC_ALL: '',
@@ -169,6 +177,24 @@ test('the page loads with no error, draws its splash at the device pixel ratio a
   const shot = (await page.locator('#game').screenshot()).toString('base64');
   assert.ok(await colourCount(page, shot) > 50, 'the title screen is drawn');
   assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the app installs well: an id, a maskable icon, portrait screenshots, and a named canvas', async () => {
+  const manifest = JSON.parse(readFileSync(join(SITE, 'manifest.webmanifest'), 'utf8'));
+  assert.ok(manifest.id, 'an id');
+  const maskable = manifest.icons.filter((i) => i.purpose === 'maskable');
+  assert.ok(maskable.some((i) => i.sizes === '512x512'), 'a maskable icon of 512 pixels');
+  for (const i of maskable) assert.ok(existsSync(join(SITE, i.src)), i.src);
+  assert.ok(manifest.screenshots.length >= 2, 'two screenshots or more');
+  for (const s of manifest.screenshots) {
+    const [w, h] = s.sizes.split('x').map(Number);
+    assert.ok(h > w && existsSync(join(SITE, s.src)), `${s.src} is there, portrait`);
+  }
+  const { context, page } = await openPage();
+  await page.goto(base);
+  assert.ok(await page.locator('#game').getAttribute('aria-label'), 'the canvas has a name');
+  assert.ok(await page.locator('#game').getAttribute('role'), 'and a role');
   await context.close();
 });
 
@@ -220,19 +246,89 @@ test('the browser\'s back gesture brings up the exit prompt, and the page stays'
   await context.close();
 });
 
-test('a landscape window shows the portrait game centred with bars, and a touch lands on it', async () => {
+test('a landscape start shows the whole canvas centred, a resize lays it out afresh, and touches land on it', async () => {
   const { context, page, errors } = await openPage(null, { viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
   await page.goto(base);
   await untilScreen(page, 'TitleScreen');
-  const box = await page.locator('#game').boundingBox();
-  const width = Math.round(390 * 800 / 1280);
-  assert.deepEqual(box, { x: Math.floor((844 - width) / 2), y: 0, width, height: 390 });
-  assert.deepEqual(await page.evaluate(() => [Module.br.width(), Module.br.height()]), [2 * width, 2 * 390]);
-  assert.equal(await page.evaluate(() => getComputedStyle(document.body).backgroundColor), 'rgb(0, 0, 0)');
-  await touchCanvas(page, 400, 640);  // screen/btnStart, through the bars' offset
+  // The page's canvas is the whole window; the game centres its own canvas in it.
+  assert.deepEqual(await page.locator('#game').boundingBox(), { x: 0, y: 0, width: 844, height: 390 });
+  assert.deepEqual(await page.evaluate(() => [Module.br.width(), Module.br.height()]), [2 * 844, 2 * 390]);
+  assert.notEqual(await page.evaluate(() => getComputedStyle(document.body).backgroundColor), 'rgb(0, 0, 0)');
+  const aside = await page.evaluate(() => {
+    const c = document.getElementById('game');
+    const g = document.createElement('canvas').getContext('2d');
+    g.canvas.width = c.width;
+    g.canvas.height = c.height;
+    g.drawImage(c, 0, 0);
+    return [...g.getImageData(20, 390, 1, 1).data.slice(0, 3)];
+  });
+  assert.ok(Math.max(...aside) > 60, `beside the canvas the scene goes on, not black: ${aside}`);
+  await page.setViewportSize({ width: 390, height: 844 });
+  await page.waitForFunction(() => Module.br.width() === 780, null, { timeout: 10000 });
+  assert.deepEqual(await page.evaluate(() => [Module.br.width(), Module.br.height()]), [2 * 390, 2 * 844]);
+  await touchCanvas(page, 400, 640);  // screen/btnStart, where the resized window shows it
   await untilScreen(page, 'LevelSelect', 10000);
   assert.deepEqual(errors, []);
   await context.close();
+});
+
+// The title, a level and the exit prompt over it.
+const SHAPES_RUN = 'wait 280\nexpect screen TitleScreen\nshot title\ntap screen/btnStart\nwait 30\ntap btnDressup\nwait 60\n' +
+                   'expect screen Dressup\nshot level\nkey back\nwait 10\nexpect exitPop visible\nshot prompt\n';
+
+test('in windows of 390x844, 768x1024 and 1024x600 the canvas shows whole and centred with the scene around it', { timeout: 600000 }, async () => {
+  writeFileSync(join(scratch, 'shapes.txt'), SHAPES_RUN);
+  const desktop = await desktopShots(join(scratch, 'shapes.txt'), []);
+  for (const [w, h] of [[390, 844], [768, 1024], [1024, 600]]) {
+    const { context, page, errors } = await openPage({ fn: (s) => { window.brindovaScript = s; }, arg: SHAPES_RUN });
+    try {
+      await page.goto(base + `?size=${w}x${h}&script=shapes.txt`);
+      await page.waitForFunction(() => window.Module && Module.br && Module.br.result, null, { timeout: 300000, polling: 500 });
+      const result = await page.evaluate(() => Module.br.result);
+      assert.equal(result.message, '', `${w}x${h}: ${result.message}`);
+      const f = canvasFit(w, h);
+      const area = [Math.round(f.x), Math.round(f.y), Math.round(f.x) + 800 * f.s, Math.round(f.y) + 1280 * f.s];
+      for (const shot of ['title', 'level', 'prompt']) {
+        const png = await page.evaluate((name) => Module.br.shot(name), shot);
+        // The desktop's 450 x 720 capture scaled into the centred canvas against the page's; outside it, the
+        // scene's colours and no black.
+        const r = await page.evaluate(async ([data, want, area]) => {
+          const pixels = async (d, dw, dh, into) => {
+            const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + d)).blob());
+            const c = document.createElement('canvas');
+            c.width = dw;
+            c.height = dh;
+            const g = c.getContext('2d');
+            g.imageSmoothingQuality = 'high';
+            if (into) g.drawImage(bitmap, into[0], into[1], into[2] - into[0], into[3] - into[1]);
+            else g.drawImage(bitmap, 0, 0);
+            return g.getImageData(0, 0, dw, dh).data;
+          };
+          const [w, h] = [area[4], area[5]];
+          const got = await pixels(data, w, h), ref = await pixels(want, w, h, area);
+          let sum = 0, n = 0, black = 0, out = 0;
+          const colours = new Set();
+          for (let y = 0; y < h; ++y) for (let x = 0; x < w; ++x) {
+            const i = (y * w + x) * 4;
+            if (x >= Math.ceil(area[0]) && x < Math.floor(area[2]) && y >= Math.ceil(area[1]) && y < Math.floor(area[3])) {
+              for (let k = 0; k < 3; ++k) sum += Math.abs(got[i + k] - ref[i + k]);
+              n += 3;
+            } else {
+              ++out;
+              if (Math.max(got[i], got[i + 1], got[i + 2]) < 24) ++black;
+              colours.add((got[i] << 16) | (got[i + 1] << 8) | got[i + 2]);
+            }
+          }
+          return { mean: sum / n, black: black / Math.max(1, out), colours: colours.size };
+        }, [png, desktop[shot], [...area, w, h]]);
+        assert.ok(r.mean < 8, `${w}x${h} ${shot}: the canvas as the desktop draws it at 450 x 720: ${JSON.stringify(r)}`);
+        assert.ok(r.black < 0.001 && r.colours > 1, `${w}x${h} ${shot}: the scene around the canvas: ${JSON.stringify(r)}`);
+      }
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  }
 });
 
 test('after the first visit the game starts offline', async () => {

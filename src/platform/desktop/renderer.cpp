@@ -477,6 +477,79 @@ void SdlRenderer::drawQuad(SDL_Texture& texture, const Affine& world, const Rect
     }
 }
 
+const SdlRenderer::EdgeColours* SdlRenderer::edgeColours(const GraphicDef& graphic) {
+    auto [it, fresh] = edgeColours_.try_emplace(&graphic);
+    if (!fresh) return it->second ? &*it->second : nullptr;
+    const Raster small = rasterise(graphic, kEdgeSamples, kEdgeSamples);
+    if (small.pixels == nullptr) return nullptr;
+    auto colour = [&](int x, int y) {
+        const std::uint32_t p = small.pixels[static_cast<std::size_t>(y) * kEdgeSamples + x];
+        return SDL_Color{Uint8(p >> 16), Uint8(p >> 8), Uint8(p), Uint8(p >> 24)};
+    };
+    EdgeColours& edges = it->second.emplace();
+    for (int k = 0; k < kEdgeSamples; ++k) {
+        edges[0][k] = colour(0, k);
+        edges[1][k] = colour(kEdgeSamples - 1, k);
+        edges[2][k] = colour(k, 0);
+        edges[3][k] = colour(k, kEdgeSamples - 1);
+    }
+    return &edges;
+}
+
+void SdlRenderer::drawEdgeFill(const DrawItem& item, Point offset) {
+    const EdgeColours* edges = edgeColours(*item.graphic);
+    if (edges == nullptr) return;
+    const Rect& g = item.graphic->box;
+    const Rect& band = item.box;
+    const double alpha = std::clamp(item.alpha, 0.0, 1.0);
+    auto faded = [&](SDL_Color c) { return SDL_Color{c.r, c.g, c.b, Uint8(std::lround(c.a * alpha))}; };
+    auto vertex = [&](double x, double y, SDL_Color c) {
+        const Point p = item.world.apply(Point{x, y});
+        return SDL_Vertex{{float(p.x + offset.x), float(p.y + offset.y)}, faded(c), {0, 0}};
+    };
+    std::vector<SDL_Vertex> v;
+    const EdgeFill e = item.edge;
+    const bool side = e == EdgeFill::Left || e == EdgeFill::Right || e == EdgeFill::Top || e == EdgeFill::Bottom;
+    if (side) {
+        // The edge's colours sit at the centres of its samples; between them the shade goes smoothly.
+        const bool vertical = e == EdgeFill::Left || e == EdgeFill::Right;
+        const auto& colours = (*edges)[static_cast<int>(e) - static_cast<int>(EdgeFill::Left)];
+        const double from = vertical ? band.y0 : band.x0, to = vertical ? band.y1 : band.x1;
+        const double start = vertical ? g.y0 : g.x0, length = vertical ? g.height() : g.width();
+        auto colourAt = [&](double along) {
+            const double s = std::clamp((along - start) / length * kEdgeSamples - 0.5, 0.0, kEdgeSamples - 1.0);
+            const int k = std::min(static_cast<int>(s), kEdgeSamples - 2);
+            const double t = s - k;
+            const SDL_Color a = colours[k], b = colours[k + 1];
+            auto mix = [t](Uint8 p, Uint8 q) { return Uint8(std::lround(p + (q - p) * t)); };
+            return SDL_Color{mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a)};
+        };
+        std::vector<double> stops{from};
+        for (int k = 0; k < kEdgeSamples; ++k) {
+            const double at = start + (k + 0.5) * length / kEdgeSamples;
+            if (at > from && at < to) stops.push_back(at);
+        }
+        stops.push_back(to);
+        for (double at : stops) {
+            const SDL_Color c = colourAt(at);
+            v.push_back(vertical ? vertex(band.x0, at, c) : vertex(at, band.y0, c));
+            v.push_back(vertical ? vertex(band.x1, at, c) : vertex(at, band.y1, c));
+        }
+    } else {
+        const SDL_Color c = e == EdgeFill::TopLeft    ? (*edges)[0].front()
+                            : e == EdgeFill::TopRight ? (*edges)[1].front()
+                            : e == EdgeFill::BottomLeft ? (*edges)[0].back()
+                                                        : (*edges)[1].back();
+        v = {vertex(band.x0, band.y0, c), vertex(band.x1, band.y0, c), vertex(band.x0, band.y1, c),
+             vertex(band.x1, band.y1, c)};
+    }
+    std::vector<int> indices;
+    for (int i = 0; i + 3 < static_cast<int>(v.size()); i += 2)
+        indices.insert(indices.end(), {i, i + 1, i + 3, i, i + 3, i + 2});
+    SDL_SetRenderDrawBlendMode(&sdl_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(&sdl_, nullptr, v.data(), static_cast<int>(v.size()), indices.data(), static_cast<int>(indices.size()));
+}
+
 std::optional<SDL_Rect> SdlRenderer::clipRectOf(const MaskedDraw& masked) {
     if (masked.mask.size() != 1) return std::nullopt;
     const DrawItem& m = masked.mask.front();
@@ -542,6 +615,10 @@ void SdlRenderer::drawItems(const std::vector<DrawItem>& items, Point offset) {
         } else if (item.graphic != nullptr) {
             if (outside(item.world.apply(item.box))) {
                 keepTexture(item);
+                continue;
+            }
+            if (item.edge != EdgeFill::None) {
+                drawEdgeFill(item, offset);
                 continue;
             }
             const double sx = std::hypot(item.world.a, item.world.b), sy = std::hypot(item.world.c, item.world.d);

@@ -176,6 +176,14 @@ private:
     void composeOnGpu(Layer& layer, const MaskedDraw& masked, bool maskChanged);
     void composeByReadBack(Layer& layer, const MaskedDraw& masked);
     void drawItems(const std::vector<DrawItem>& items, Point offset);
+    // An item that fills past a full-screen graphic's edge (EdgeFill): shaded from one edge colour to the
+    // next along the side, a corner in its one colour.
+    void drawEdgeFill(const DrawItem& item, Point offset);
+    // The graphic's colours along its left, right, top and bottom edges, from the graphic drawn small;
+    // null where it cannot be drawn.
+    static constexpr int kEdgeSamples = 16;
+    using EdgeColours = std::array<std::array<SDL_Color, kEdgeSamples>, 4>;
+    const EdgeColours* edgeColours(const GraphicDef& graphic);
     void drawQuad(SDL_Texture& texture, const Affine& world, const Rect& box, double alpha, Point offset);
     // Sets the target and clears it, unless `keep`; nullptr is the window.
     void beginTarget(SDL_Texture* target, SDL_Color background, bool keep = false);
@@ -226,6 +234,7 @@ private:
     Counts counts_;
     std::map<GraphicKey, Texture> graphics_;
     std::set<const GraphicDef*> unreadable_;  // graphics librsvg could not read or draw
+    std::map<const GraphicDef*, std::optional<EdgeColours>> edgeColours_;
     std::unique_ptr<RasterWorkers> workers_;  // while graphics are prepared
     std::vector<RasterWorkers::Job> waitingJobs_;  // for the workers, once a frame is shown
     // The graphics made or being made for the screen coming next, kept whatever the budget until drawn.

@@ -9,21 +9,40 @@ Module.br = (function () {
   const br = {};
   const params = new URLSearchParams(typeof location !== 'undefined' ? location.search : '');
 
-  // --- the page: a canvas at the device pixel ratio, portrait, centred with bars in a landscape window
+  // --- the page: a canvas over the whole viewport at the device pixel ratio; the game fits its own canvas
+  // into it, centred, with the scene going on around it
 
-  const kCanvasW = 800, kCanvasH = 1280;
   let canvas = null, ctx = null;
   let fixedSize = null;  // ?size=WxH: the backing size of a scripted run, shown scaled
   const sizeParam = /^(\d{2,4})x(\d{2,4})$/.exec(params.get('size') || '');
   if (sizeParam) fixedSize = [Number(sizeParam[1]), Number(sizeParam[2])];
 
-  // The part of the viewport the game covers, in CSS pixels: all of a portrait viewport, a centred
-  // portrait strip of a landscape one.
+  // The part of the viewport the canvas covers, in CSS pixels: all of it, or with ?size the largest box of
+  // that size's shape, centred.
   function fitted() {
     const vw = Math.max(1, window.innerWidth), vh = Math.max(1, window.innerHeight);
-    let w = vw, h = vh;
-    if (vw > vh * kCanvasW / kCanvasH) w = Math.round(vh * kCanvasW / kCanvasH);
-    return {left: Math.floor((vw - w) / 2), top: 0, width: w, height: h};
+    if (!fixedSize) return {left: 0, top: 0, width: vw, height: vh};
+    const s = Math.min(vw / fixedSize[0], vh / fixedSize[1]);
+    const w = Math.round(fixedSize[0] * s), h = Math.round(fixedSize[1] * s);
+    return {left: Math.floor((vw - w) / 2), top: Math.floor((vh - h) / 2), width: w, height: h};
+  }
+
+  // The canvas's pixels for the viewport as it is now.
+  function backingSize() {
+    if (fixedSize) return fixedSize;
+    const f = fitted(), dpr = window.devicePixelRatio || 1;
+    return [Math.max(1, Math.round(f.width * dpr)), Math.max(1, Math.round(f.height * dpr))];
+  }
+
+  // A resized or turned window, full screen or not: the canvas takes the new size, and the game lays its
+  // canvas on it afresh.
+  function resized() {
+    place();
+    const [w, h] = backingSize();
+    if (w === canvas.width && h === canvas.height) return;
+    canvas.width = w;
+    canvas.height = h;
+    events.push([9, w, h]);
   }
 
   function place() {
@@ -41,15 +60,11 @@ Module.br = (function () {
       canvas.id = 'game';
       document.body.appendChild(canvas);
     }
-    const f = fitted();
-    const dpr = window.devicePixelRatio || 1;
-    // Laid out once, for the size it starts at; a resized window shows that picture scaled.
-    canvas.width = fixedSize ? fixedSize[0] : Math.max(1, Math.round(f.width * dpr));
-    canvas.height = fixedSize ? fixedSize[1] : Math.max(1, Math.round(f.height * dpr));
+    [canvas.width, canvas.height] = backingSize();
     place();
-    window.addEventListener('resize', place);
+    window.addEventListener('resize', resized);
     ctx = canvas.getContext('2d', {alpha: false, willReadFrequently: false});
-    ctx.fillStyle = '#000';
+    ctx.fillStyle = '#ffd3de';
     ctx.fillRect(0, 0, canvas.width, canvas.height);
     listen();
     // A scripted run starts from no records, as one with a fresh --data-dir does.
@@ -438,6 +453,60 @@ Module.br = (function () {
     textures.delete(key);
   }
 
+  // A full-screen graphic's colours along its left, right, top and bottom edges, from the graphic drawn
+  // small, as CSS colours; null while its SVG is decoding.
+  const kEdgeSamples = 16;
+  const edgeColours = new Map();
+  function edgesOf(id) {
+    let e = edgeColours.get(id);
+    if (e) return e;
+    const entry = images.get(id);
+    if (!entry || !entry.img) {
+      if (!entry) loadImage(id, br.graphicPaths.get(id));
+      return null;
+    }
+    const c = document.createElement('canvas');
+    c.width = c.height = kEdgeSamples;
+    const cg = c.getContext('2d', {willReadFrequently: true});
+    cg.drawImage(entry.img, 0, 0, kEdgeSamples, kEdgeSamples);
+    const d = cg.getImageData(0, 0, kEdgeSamples, kEdgeSamples).data;
+    const at = (x, y) => {
+      const o = (y * kEdgeSamples + x) * 4;
+      return 'rgba(' + d[o] + ',' + d[o + 1] + ',' + d[o + 2] + ',' + (d[o + 3] / 255) + ')';
+    };
+    e = [[], [], [], []];
+    for (let k = 0; k < kEdgeSamples; ++k) {
+      e[0].push(at(0, k));
+      e[1].push(at(kEdgeSamples - 1, k));
+      e[2].push(at(k, 0));
+      e[3].push(at(k, kEdgeSamples - 1));
+    }
+    edgeColours.set(id, e);
+    return e;
+  }
+
+  // Past a full-screen graphic's edge: shaded from one edge colour to the next along the side (a gradient
+  // with a stop at each sample's centre), a corner in its one colour; as the desktop draws it.
+  function drawEdge(g, it, ox, oy) {
+    const e = edgesOf(it.id);
+    if (!e) { ++missing; return; }
+    const m = it.m, b = it.box, gb = it.gbox;
+    g.setTransform(m[0], m[1], m[2], m[3], m[4] + ox, m[5] + oy);
+    g.globalAlpha = Math.max(0, Math.min(1, it.alpha));
+    const edge = it.edge;  // 1 left, 2 right, 3 top, 4 bottom, 5 top-left, 6 top-right, 7 bottom-left, 8 bottom-right
+    if (edge <= 4) {
+      const colours = e[edge - 1];
+      const vertical = edge <= 2;
+      const grad = vertical ? g.createLinearGradient(0, gb[1], 0, gb[3]) : g.createLinearGradient(gb[0], 0, gb[2], 0);
+      colours.forEach((c, k) => grad.addColorStop((k + 0.5) / kEdgeSamples, c));
+      g.fillStyle = grad;
+    } else {
+      g.fillStyle = edge === 5 ? e[0][0] : edge === 6 ? e[1][0] : edge === 7 ? e[0][kEdgeSamples - 1] : e[1][kEdgeSamples - 1];
+    }
+    g.fillRect(b[0], b[1], b[2] - b[0], b[3] - b[1]);
+    ++br.drawCalls;
+  }
+
   // Checks ahead that a graphic's SVG is in the packs and is an SVG; false where it cannot be read. One
   // whose pack has not landed yet is checked as it is decoded.
   br.prepare = function (id) {
@@ -497,6 +566,10 @@ Module.br = (function () {
         items.push({op, id: f[i + 1], ptr: f[i + 3], w: f[i + 4], h: f[i + 5], up: f.subarray(i + 6, i + 10),
                     m: f.subarray(i + 10, i + 16), box: f.subarray(i + 16, i + 20), alpha: f[i + 20]});
         i += 21;
+      } else if (op === 4) {  // edge fill: id edge | world 6 | box 4 | alpha | the graphic's box 4
+        items.push({op, id: f[i + 1], edge: f[i + 2], m: f.subarray(i + 3, i + 9), box: f.subarray(i + 9, i + 13),
+                    alpha: f[i + 13], gbox: f.subarray(i + 14, i + 18)});
+        i += 18;
       } else if (op === 3) {  // masked: key, content length, mask length (in numbers), content, mask
         const key = f[i + 1], cn = f[i + 2], mn = f[i + 3];
         const c0 = i + 4, m0 = c0 + cn;
@@ -594,6 +667,10 @@ Module.br = (function () {
         ++br.drawCalls;
         continue;
       }
+      if (it.op === 4) {
+        if (!region || meets(boxOf([it], [Infinity, Infinity, -Infinity, -Infinity]), region)) drawEdge(g, it, ox, oy);
+        continue;
+      }
       const m = it.m, b = it.box;
       let source = null;
       if (it.op === 1) {
@@ -637,6 +714,8 @@ Module.br = (function () {
         let p = pictures.get(it.id);
         if (!p) { p = {}; pictures.set(it.id, p); }
         upload(p, it.ptr, it.w, it.h, it.up[0], it.up[1], it.up[2], it.up[3]);
+      } else if (it.op === 4) {
+        if (!edgesOf(it.id) && !images.get(it.id).failed) ++n;
       } else if (!texture(it.id, it.sx, it.sy, it.w, it.h) && !images.get(it.id).failed) {
         ++n;
       }

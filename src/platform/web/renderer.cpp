@@ -10,6 +10,7 @@
 //   graphic  1 id stepX stepY texW texH  a b c d tx ty  x0 y0 x1 y1  alpha
 //   picture  2 id version pixels w h  upX0 upY0 upX1 upY1  a b c d tx ty  x0 y0 x1 y1  alpha
 //   masked   3 key contentLength maskLength  content... mask...
+//   edge     4 id edge  a b c d tx ty  x0 y0 x1 y1  alpha  gx0 gy0 gx1 gy1   (EdgeFill, the graphic's own box)
 // where the upload rectangle holds the picture's pixels that changed since the page last had them.
 
 EM_JS(void, br_setup, (double* size), {
@@ -125,7 +126,13 @@ void WebRenderer::encode(const std::vector<DrawItem>& items, std::vector<double>
             out[head + 3] = static_cast<double>(out.size() - mask);
             continue;
         }
-        if (item.graphic != nullptr) {
+        if (item.graphic != nullptr && item.edge != EdgeFill::None) {
+            const GraphicDef& g = *item.graphic;
+            if (g.box.empty()) continue;
+            out.insert(out.end(), {4.0, static_cast<double>(graphicId(g)), static_cast<double>(item.edge)});
+            push(out, item.world, item.box, item.alpha);
+            out.insert(out.end(), {g.box.x0, g.box.y0, g.box.x1, g.box.y1});
+        } else if (item.graphic != nullptr) {
             const GraphicDef& g = *item.graphic;
             const double sx = std::hypot(item.world.a, item.world.b), sy = std::hypot(item.world.c, item.world.d);
             if (g.box.empty() || sx <= 0 || sy <= 0) continue;

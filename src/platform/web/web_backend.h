@@ -35,6 +35,8 @@ public:
     PicturePtr render(const std::vector<DrawItem>& items, int width, int height) override;
 
     [[nodiscard]] Point size() const { return size_; }
+    // The page's canvas has taken a new size.
+    void resize(Point size) { size_ = size; }
     // Graphics the last present could not draw because the browser was still decoding their SVG.
     [[nodiscard]] int missing() const { return missing_; }
     // Graphics whose SVG the browser is decoding now.
