@@ -94,7 +94,10 @@ Module.br = (function () {
     return [(e.clientX - r.left) * canvas.width / Math.max(1, r.width),
             (e.clientY - r.top) * canvas.height / Math.max(1, r.height)];
   }
+  let holdBack = () => {};
+  let heldBack = false;  // the history entry that holds the back gesture is there
   function gesture() {
+    holdBack();
     const waiting = firstGesture;
     firstGesture = [];
     for (const fn of waiting) fn();
@@ -114,6 +117,7 @@ Module.br = (function () {
       if (active === e.pointerId || (active === null && e.pointerType === 'mouse')) post([2].concat(toCanvas(e)));
     });
     const lift = (e) => {
+      holdBack();  // a finger's touch activates the page as it lifts
       if (active !== e.pointerId) return;
       active = null;
       post([3].concat(toCanvas(e)));
@@ -135,13 +139,19 @@ Module.br = (function () {
       const back = e.key === 'Escape' || e.key === 'GoBack' || e.key === 'BrowserBack';
       post([6, back ? 1 : 0, e.keyCode || 0]);
     });
-    // A history entry holds the back gesture: going back from it is the back key, and it is held again.
+    // A history entry holds the back gesture: going back from it is the back key. Browsers pass over an
+    // entry a page made without the player's touch when going back (WebKit's swipe, Chromium's back
+    // button), so it is made during a touch or a key, and made again at the next one after each back.
     if (!br.scripted()) {
-      history.pushState({brindova: true}, '');
+      holdBack = () => {
+        if (heldBack || (navigator.userActivation && !navigator.userActivation.isActive)) return;
+        history.pushState({brindova: true}, '');
+        heldBack = true;
+      };
       window.addEventListener('popstate', () => {
         if (br.leaving) return;
+        heldBack = false;
         post([5, 1, 0], [6, 1, 0]);
-        history.pushState({brindova: true}, '');
       });
     }
     document.addEventListener('visibilitychange', () => {
@@ -209,7 +219,8 @@ Module.br = (function () {
     br.leaving = true;
     if (br.recording) br.saveRecording();
     try { window.close(); } catch (e) { /* not a window the page opened */ }
-    if (history.length > 2) history.go(-2);
+    const steps = heldBack ? 2 : 1;  // past the entry that holds the back gesture, if it is there
+    if (history.length > steps) history.go(-steps);
     const note = document.getElementById('ended');
     if (note) note.hidden = false;
   };
