@@ -646,6 +646,31 @@ TEST_F(Drawing, AFirstFrameDrawnFromAStandInIsDrawnWholeAgainOnceItsGraphicComes
     EXPECT_EQ(renderer.counts().redrawnPixels, 2 * 120 * 100);
 }
 
+TEST_F(Drawing, ArtReadFromTheCacheIsReadyBeforeItsTexturesAreMadeAndDrawsTheSame) {
+    testing::TempFolder folder;
+    const std::vector<GraphicDef> art = squares(3);  // one SVG at one size: one entry for all three
+    {
+        // A launch before this one kept it.
+        ArtCache earlier(folder.string(), std::size_t{64} << 20, rendererVersion());
+        rasterise(art[0], 50, 50, &earlier);
+    }
+    ArtCache cache(folder.string(), std::size_t{64} << 20, rendererVersion());
+    renderer.setArtCache(&cache);
+    renderer.prepare(pointers(art), 0.5, 0.5);
+    EXPECT_TRUE(renderer.advancePreparing(true).done());
+    EXPECT_EQ(renderer.counts().uploadedPixels, 0) << "ready with no texture made yet";
+    EXPECT_EQ(renderer.graphicBytes(), 3u * 50 * 50 * 4) << "mapped pixels count as the textures they become";
+
+    const std::vector<DrawItem> items{graphicAt(art[1], {0.5, 0, 0, 0.5, 30, 50}), graphicAt(art[2], {0.5, 0, 0, 0.5, 80, 50})};
+    renderer.present(items);
+    EXPECT_EQ(renderer.counts().uploadedPixels, 3 * 50 * 50) << "those drawn, and the one left in the frame's spare share";
+    EXPECT_EQ(renderer.graphicBytes(), 3u * 50 * 50 * 4);
+    SdlWindow other{WindowOptions{120, 100, false}};
+    SdlRenderer plain{other.renderer()};
+    plain.present(items);
+    EXPECT_EQ(compare(*renderer.capture(), *plain.capture()).most, 0);
+}
+
 // The benchmarks' floor draws the quads a frame recorded with SDL alone: drawn so, they must make the
 // frame itself, masked layers, clip rectangles and opacities included, and nothing off the screen.
 TEST_F(Masks, TheQuadsAFrameRecordsDrawnWithSdlAloneMakeThatFrame) {

@@ -95,7 +95,7 @@ Raster rasterise(const GraphicDef& graphic, int w, int h, ArtCache* cache) {
     const std::optional<ArtKey> key = cache != nullptr ? cache->keyOf(graphic.svgPath, w, h) : std::nullopt;
     if (key) {
         if (std::optional<ArtCache::Found> found = cache->find(*key))
-            return Raster{w, h, found->pixels, std::move(found->mapping), found->cornerInset};
+            return Raster{w, h, found->pixels, std::move(found->mapping), found->cornerInset, true};
     }
     Raster made = renderSvg(graphic, w, h);
     if (key && made.pixels != nullptr) cache->storeLater(*key, made.cornerInset, made.pixels, made.owner);

@@ -23,6 +23,8 @@ struct Raster {
     std::shared_ptr<const void> owner;      // what holds the pixels: a picture rendered, or a cache file mapped
     // How far into its corners it is not opaque, in pixels; -1 where it is no rectangle (SdlRenderer::Texture).
     int cornerInset = -1;
+    // The pixels are a cache file mapped: file-backed pages, cheap to hold until the graphic is drawn.
+    bool mapped = false;
 };
 
 // The graphic's SVG stretched over w x h pixels by librsvg and cairo, on the calling thread; taken from

@@ -90,7 +90,9 @@ std::vector<Drawn> describe(const std::vector<DrawItem>& items) {
 }
 
 std::size_t bytesOf(int w, int h) { return static_cast<std::size_t>(std::max(w, 0)) * static_cast<std::size_t>(std::max(h, 0)) * 4; }
-std::size_t bytesOf(const SdlRenderer::Texture& t) { return t.texture ? bytesOf(t.width, t.height) : 0; }
+bool holdsPixels(const SdlRenderer::Texture& t) { return t.texture || t.mapped.pixels != nullptr; }
+// A graphic's mapped pixels count as the texture they become: the budget bounds the art kept, wherever it lies.
+std::size_t bytesOf(const SdlRenderer::Texture& t) { return holdsPixels(t) ? bytesOf(t.width, t.height) : 0; }
 
 bool overlaps(const SDL_Rect& a, const Rect& b) {
     return !b.empty() && b.x1 > a.x && b.x0 < a.x + a.w && b.y1 > a.y && b.y0 < a.y + a.h;
@@ -225,7 +227,7 @@ SdlRenderer::Texture* SdlRenderer::graphicTexture(const GraphicDef& graphic, dou
         for (auto at = graphics_.lower_bound(GraphicKey{&graphic, INT_MIN, INT_MIN});
              at != graphics_.end() && std::get<0>(at->first) == &graphic; ++at) {
             const int dx = std::get<1>(at->first) - stepX, dy = std::get<2>(at->first) - stepY;
-            if (!at->second.texture || dx < -kOctave || dy < -kOctave) continue;
+            if (!holdsPixels(at->second) || dx < -kOctave || dy < -kOctave) continue;
             const int distance = 2 * (std::abs(dx) + std::abs(dy)) - (dx + dy > 0 ? 1 : 0);
             if (best == graphics_.end() || distance < bestDistance) {
                 best = at;
@@ -243,6 +245,7 @@ SdlRenderer::Texture* SdlRenderer::graphicTexture(const GraphicDef& graphic, dou
     if (it == graphics_.end()) it = make(key);
     it->second.lastUsed = it->second.lastDrawn = frame_;
     ahead_.erase(it->first);
+    if (it->second.mapped.pixels != nullptr) uploadMapped(it->second);
     return it->second.texture ? &it->second : nullptr;
 }
 
@@ -311,15 +314,18 @@ std::map<SdlRenderer::GraphicKey, SdlRenderer::Texture>::iterator SdlRenderer::k
     texture.lastUsed = frame_;
     texture.made = made_++;
     if (raster.pixels != nullptr) {
-        // A texture the GPU refuses is no fault of the artwork: it is drawn as nothing.
-        if (sizeTexture(texture, raster.width, raster.height) &&
-            SDL_UpdateTexture(texture.texture.get(), nullptr, raster.pixels, raster.width * 4) == 0)
-            counts_.uploadedPixels += static_cast<long>(texture.width) * texture.height;
+        texture.width = raster.width;
+        texture.height = raster.height;
         texture.cornerInset = raster.cornerInset;
+        texture.mapped = std::move(raster);
+        graphicBytes_ += bytesOf(texture);
+        // Read from the cache, it is ready as it is: its texture is made when a frame first draws it, or
+        // ahead of that in a frame's spare share. Rendered here or by the workers, its pixels are the heap's.
+        if (texture.mapped.mapped) mappedAhead_.push_back(key);
+        else uploadMapped(texture);
     } else {
         noteUnreadable(*std::get<0>(key));
     }
-    graphicBytes_ += bytesOf(texture);
     if (const auto s = standIns_.find(std::get<0>(key)); s != standIns_.end() && s->second.first == key) {
         // The stand-in goes, and the screen is drawn again whole with the graphic in its place.
         if (const auto coarse = graphics_.find(s->second.second); coarse != graphics_.end()) {
@@ -330,6 +336,19 @@ std::map<SdlRenderer::GraphicKey, SdlRenderer::Texture>::iterator SdlRenderer::k
         redrawWhole_ = true;
     }
     return it;
+}
+
+void SdlRenderer::uploadMapped(Texture& texture) {
+    const Raster raster = std::move(texture.mapped);
+    texture.mapped = Raster{};
+    // A texture the GPU refuses is no fault of the artwork: it is drawn as nothing.
+    if (sizeTexture(texture, raster.width, raster.height) &&
+        SDL_UpdateTexture(texture.texture.get(), nullptr, raster.pixels, raster.width * 4) == 0) {
+        counts_.uploadedPixels += static_cast<long>(texture.width) * texture.height;
+    } else {
+        texture.texture.reset();
+        graphicBytes_ -= std::min(graphicBytes_, bytesOf(raster.width, raster.height));
+    }
 }
 
 void SdlRenderer::noteUnreadable(const GraphicDef& graphic) {
@@ -439,21 +458,31 @@ void SdlRenderer::prepareAhead(const std::vector<const GraphicDef*>& graphics, d
 }
 
 bool SdlRenderer::aheadReady() const {
-    if (!workers_) return true;
+    // Read from the cache but not a texture yet, a graphic would still hold up the screen's first frame.
     return std::none_of(ahead_.begin(), ahead_.end(), [&](const GraphicKey& key) {
-        return graphics_.count(key) == 0 && workers_->pending(key);
+        if (const auto it = graphics_.find(key); it != graphics_.end()) return it->second.mapped.pixels != nullptr;
+        return workers_ && workers_->pending(key);
     });
 }
 
 void SdlRenderer::takeAhead() {
-    // A few milliseconds of a frame: the screen shown keeps its pace while the next one comes in.
+    // A few milliseconds of a frame: the screen shown keeps its pace while the next one comes in. Not
+    // while the start's graphics are read: on two cores the uploads would hold the workers back.
     constexpr auto kAheadPerFrame = std::chrono::milliseconds(6);
-    if (!workers_ || ahead_.empty() || !preparation_.done()) return;
+    if (!preparation_.done()) return;
     const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < kAheadPerFrame) {
+    auto timeLeft = [&] { return std::chrono::steady_clock::now() - start < kAheadPerFrame; };
+    while (workers_ && !ahead_.empty() && timeLeft()) {
         std::optional<RasterWorkers::Done> done = workers_->takeFinished(false);
         if (!done) break;
         if (done->kept) keep(done->key, std::move(done->raster));
+    }
+    // Then the graphics read from the cache and not drawn yet, in the order they came: the start's in the
+    // order the game reaches them, then those made ahead of the next screen.
+    while (!mappedAhead_.empty() && timeLeft()) {
+        const auto it = graphics_.find(mappedAhead_.front());
+        mappedAhead_.pop_front();
+        if (it != graphics_.end() && it->second.mapped.pixels != nullptr) uploadMapped(it->second);
     }
 }
 

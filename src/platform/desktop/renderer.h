@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <climits>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -115,6 +116,9 @@ public:
         // For a graphic: how far into its corners (in texture pixels) it is not opaque, or -1 where it is
         // no rectangle; 0 for a rectangle opaque to its edges.
         int cornerInset = -1;
+        // For a graphic read from the art cache: its mapped pixels, until a frame draws it or an idle
+        // frame's share makes it a texture (texture is null until then).
+        Raster mapped;
     };
 
     // Everything about an item that decides the pixels it draws, so a composed layer knows when it is stale.
@@ -193,10 +197,13 @@ private:
     // Puts a premultiplied picture into `texture`, made again where its size changed; only `area` of it
     // where the texture already holds the rest.
     bool upload(Texture& texture, const Picture& picture, std::optional<Rect> area = std::nullopt);
+    // Turns a graphic's mapped pixels into its texture.
+    void uploadMapped(Texture& texture);
     // Makes `texture` again where it has no texture or another size; false where the renderer refuses.
     bool sizeTexture(Texture& texture, int w, int h);
-    // Before a present: what the workers made for the screen coming next becomes textures, for a share of
-    // the frame, so that screen's first frame has less to do.
+    // Before a present, once the start's graphics are in hand: what the workers made for the screen coming
+    // next is kept, and graphics read from the cache become textures, for a share of the frame, so that a
+    // screen's first frame has less to do.
     void takeAhead();
     // After a present: the layers and pictures it did not draw go, then the graphics beyond the budget.
     void forgetUnused();
@@ -244,6 +251,7 @@ private:
     Preparation preparation_;
     bool prepareAtOnce_ = false;
     ArtCache* cache_ = nullptr;
+    std::deque<GraphicKey> mappedAhead_;  // graphics kept as mapped pixels, in the order they came
     // The present whose frame the uploads are taking time from, since when, and how much they took.
     long uploadFrame_ = -1;
     std::chrono::steady_clock::time_point uploadSince_;
