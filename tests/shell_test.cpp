@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "game_harness.h"
@@ -45,7 +47,12 @@ TEST(StartUp, TheSplashHeartBeatsEverySecondWhileItWaits) {
 TEST(StartUp, OnAMachineTooSlowForTheSplashItsBarFollowsThePicturesAndItsEndWaitsForTheRest) {
     Game g;
     g.h.renderer().preparedPerAdvance = 2;
-    const double total = static_cast<double>(g.h.stage().library().graphics().size());
+    // The pictures the start makes: on a window of the canvas's shape, none of the strips past it.
+    const auto& graphics = g.h.stage().library().graphics();
+    const double total = static_cast<double>(std::count_if(graphics.begin(), graphics.end(), [&](const auto& named) {
+        return g.h.stage().showsPastCanvas() || !named.second.bleed;
+    }));
+    EXPECT_LT(total, static_cast<double>(graphics.size()));
     const Clip& fill = g.h.at("Symbol1copy2_3/progressBar/fill");
     g.h.ticks(30);
     EXPECT_DOUBLE_EQ(Main::singleton()->preparedShare(), 60 / total);

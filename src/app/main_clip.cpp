@@ -49,7 +49,7 @@ void Main::showProgress() {
 void Main::startPreparing() {
     // The pictures in the order the game reaches them: the splash first, for its first frame, then each
     // screen of the router in the order of its frames with everything it holds; then those only code places.
-    GraphicList list;
+    GraphicList list(stage().showsPastCanvas());
     list.addSymbol(*symbol());
     for (const auto& [name, graphic] : stage().library().graphics()) list.add(graphic);
     const std::vector<const GraphicDef*>& graphics = list.graphics();

@@ -118,7 +118,7 @@ void MainMenu::enteredScreenFrame() {
 void MainMenu::prepareScreen(const std::string& label) { prepareScreen(symbol()->frameOf(label)); }
 
 void MainMenu::prepareScreen(int frame) {
-    GraphicList list;
+    GraphicList list(stage().showsPastCanvas());
     list.addFrame(*symbol(), frame);
     const Point scale = stage().canvasFit().scale;
     stage().services().renderer.prepareAhead(list.graphics(), scale.x, scale.y);

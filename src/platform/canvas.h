@@ -27,6 +27,11 @@ struct CanvasFit {
     [[nodiscard]] Rect onScreen() const {
         return {offset.x, offset.y, offset.x + kCanvasWidth * scale.x, offset.y + kCanvasHeight * scale.y};
     }
+    // Whether the canvas covers a screen of `size` whole (to half a pixel), so nothing past its edges shows.
+    [[nodiscard]] bool fills(Point size) const {
+        const Rect r = onScreen();
+        return r.x0 <= 0.5 && r.y0 <= 0.5 && r.x1 >= size.x - 0.5 && r.y1 >= size.y - 0.5;
+    }
 };
 
 CanvasFit fitCanvas(Point screenSize, CanvasRule rule);

@@ -42,6 +42,7 @@ Placement SymbolDef::placementAt(int layer, int frame) const {
 }
 
 void GraphicList::add(const GraphicDef& graphic) {
+    if (graphic.bleed && !withBleed_) return;
     if (listed_.insert(&graphic).second) graphics_.push_back(&graphic);
 }
 
@@ -170,7 +171,7 @@ GraphicDef readGraphic(const std::string& name, const json& g, const std::string
     Rect r{box[0].get<double>(), box[1].get<double>(), box[2].get<double>(), box[3].get<double>()};
     if (r.x0 > r.x1 || r.y0 > r.y1) fail(file, what, "\"box\" is upside down");
     const fs::path svg = fs::path(flag(g, "words", false, file, what) ? wordsDir : artDir) / g["svg"].get<std::string>();
-    return GraphicDef{name, svg.string(), r, file, {}};
+    return GraphicDef{name, svg.string(), r, file, {}, flag(g, "bleed", false, file, what)};
 }
 
 // First pass over one file: its graphics whole, its symbols by name only, so that any symbol may place any other.

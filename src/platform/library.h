@@ -29,6 +29,7 @@ struct GraphicDef {
     Rect box;                   // what it covers in the placing symbol's coordinates
     std::string file = {};      // the library file that defines it
     std::string placedBy = {};  // the first symbol, by name, that places it; empty where none does
+    bool bleed = false;         // a strip of a full-screen picture past the canvas, seen only on wider or taller screens
 
     // "graphic NAME, placed by symbol SYMBOL (FILE)", for messages that name the SVG themselves.
     [[nodiscard]] std::string describe() const;
@@ -89,6 +90,8 @@ struct SymbolDef {
 // screen.
 class GraphicList {
 public:
+    // `withBleed` false: the strips past the canvas are left out, for a screen that shows none of them.
+    explicit GraphicList(bool withBleed = true) : withBleed_(withBleed) {}
     void add(const GraphicDef& graphic);
     // The symbol's graphics and those of the symbols it places, at every frame.
     void addSymbol(const SymbolDef& symbol);
@@ -97,6 +100,7 @@ public:
     [[nodiscard]] const std::vector<const GraphicDef*>& graphics() const { return graphics_; }
 
 private:
+    bool withBleed_;
     std::vector<const GraphicDef*> graphics_;
     std::set<const GraphicDef*> listed_;
     std::set<const SymbolDef*> visited_;

@@ -74,6 +74,8 @@ public:
     void setScreenSize(Point size);
     [[nodiscard]] CanvasRule canvasRule() const { return rule_; }
     [[nodiscard]] CanvasFit canvasFit() const { return fitCanvas(screenSize_, rule_); }
+    // Whether the screen shows anything past the canvas's edges (the backgrounds' bleed, the soft fill).
+    [[nodiscard]] bool showsPastCanvas() const { return !canvasFit().fills(screenSize_); }
     // Puts a clip that holds the canvas (the router, the splash's art) where the canvas lies on the screen.
     void placeCanvas(Clip& clip) const;
     // Called after each change of the screen's size, until `obj` goes.

@@ -79,7 +79,7 @@ class FullScreen:
     def register(self, lib, name):
         """Registers the canvas picture as `name` and the strips as `name_top` ...; returns `name`."""
         for side, svg in self.strips:
-            lib.graphic("%s_%s" % (name, side.lower()), svg)
+            lib.graphic("%s_%s" % (name, side.lower()), svg, bleed=True)
         return lib.graphic(name, self.canvas)
 
 

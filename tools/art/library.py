@@ -47,8 +47,9 @@ class Library:
         self.symbols = {}
         self.svgs = {}   # path under assets/art -> text
 
-    def graphic(self, name, svg, box=None):
-        """Register a picture. `svg` is an Svg (its box is the graphic's box) or its text with `box`."""
+    def graphic(self, name, svg, box=None, bleed=False):
+        """Register a picture. `svg` is an Svg (its box is the graphic's box) or its text with `box`; `bleed`
+        marks a strip of a full-screen picture's bleed, drawn only where the screen shows past the canvas."""
         if name in self.graphics:
             raise ValueError("graphic %s made twice" % name)
         if isinstance(svg, Svg):
@@ -56,6 +57,8 @@ class Library:
             svg = svg.text()
         rel = "%s/%s.svg" % (self.group, name)
         self.graphics[name] = {"svg": rel, "box": [_num(b) for b in box]}
+        if bleed:
+            self.graphics[name]["bleed"] = True
         self.svgs[rel] = svg
         return name
 
