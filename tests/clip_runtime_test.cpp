@@ -180,6 +180,13 @@ TEST_F(Runtime, AStageAsleepUntilItsNextCallCallsItOnTheSameTick) {
     Clip& doomed = screen.addChild(stage.buildEmpty());
     stage.atTick(doomed, from + 40, [&] { calls.emplace_back("owner gone", stage.ticks()); });
     doomed.remove();
+    // Two due on the same tick, the first cancelling the second.
+    HandlerKey second;
+    stage.atTick(screen, from + 70, [&] {
+        calls.emplace_back("first", stage.ticks());
+        stage.cancelDeadline(second);
+    });
+    second = stage.atTick(screen, from + 70, [&] { calls.emplace_back("cancelled by the first", stage.ticks()); });
     stage.draw();
     EXPECT_EQ(stage.ticksUntilDue(), 45) << "the owner of the one at 40 has gone";
     // Asleep as the desktop sleeps: the ticks before each due one counted, not run.
@@ -191,7 +198,7 @@ TEST_F(Runtime, AStageAsleepUntilItsNextCallCallsItOnTheSameTick) {
         stage.draw();
         if (stage.ticks() == from + 45) stage.cancelDeadline(cancelled);
     }
-    EXPECT_EQ(calls, (std::vector<std::pair<std::string, long>>{{"deadline", from + 45}, {"delayed", from + 60}}));
+    EXPECT_EQ(calls, (std::vector<std::pair<std::string, long>>{{"deadline", from + 45}, {"delayed", from + 60}, {"first", from + 70}}));
     EXPECT_EQ(stage.ticksUntilDue(), Stage::kNothingDue) << "nothing left";
 }
 

@@ -133,16 +133,18 @@ void Stage::cancelDeadline(const HandlerKey& key) {
 }
 
 void Stage::callDeadlines() {
-    std::vector<Deadline> due;
-    for (auto it = deadlines_.begin(); it != deadlines_.end();) {
-        if (it->owner.gone() || it->tick <= ticks_) {
-            if (!it->owner.gone()) due.push_back(std::move(*it));
-            it = deadlines_.erase(it);
-        } else ++it;
-    }
-    // An earlier call may remove a later one's owner.
-    for (Deadline& d : due)
+    std::erase_if(deadlines_, [](const Deadline& d) { return d.owner.gone(); });
+    std::vector<HandlerKey> due;
+    for (const Deadline& d : deadlines_)
+        if (d.tick <= ticks_) due.push_back(d.key);
+    // One at a time, each looked up again: an earlier call may cancel a later one or remove its owner.
+    for (const HandlerKey& key : due) {
+        const auto it = std::find_if(deadlines_.begin(), deadlines_.end(), [&](const Deadline& d) { return d.key == key; });
+        if (it == deadlines_.end()) continue;
+        Deadline d = std::move(*it);
+        deadlines_.erase(it);
         if (!d.owner.gone()) d.fn();
+    }
 }
 
 HandlerKey Stage::everyTick(const Clip& owner, std::function<void()> fn) {
