@@ -428,6 +428,40 @@ TEST_F(Drawing, AGraphicWhoseScaleMovesIsDrawnFromARasterAlreadyMadeWithinAnOcta
     }
 }
 
+TEST_F(Drawing, AGraphicAtRestUprightIsDrawnTexelForPixelFromARasterOfItsOwnSize) {
+    const GraphicDef square{"square", std::string(BRINDOVA_SOURCE_DIR) + "/tests/fixtures/runtime/art/square.svg",
+                            Rect{-50, -50, 50, 50}};
+    // 37 x 37 pixels with its corner at 20.3, 10.6: on the whole pixels from 20, 11.
+    const Raster own = rasterise(square, 37, 37);
+    ASSERT_NE(own.pixels, nullptr);
+    renderer.present({graphicAt(square, Affine{0.37, 0, 0, 0.37, 38.8, 29.1})});
+    EXPECT_EQ(renderer.counts().rasterised, 1);
+    const PicturePtr shot = renderer.capture();
+    int most = 0;
+    for (int y = 0; y < 37; ++y)
+        for (int x = 0; x < 37; ++x) {
+            // Straight alpha over the opaque black window: each channel times its opacity.
+            const std::uint32_t p = own.pixels[y * 37 + x], a = p >> 24;
+            const std::uint32_t got = shot->pixels[static_cast<std::size_t>((11 + y) * 120 + 20 + x)];
+            for (int shift : {16, 8, 0}) {
+                const int expected = static_cast<int>((((p >> shift) & 0xFF) * a + 127) / 255);
+                most = std::max(most, std::abs(static_cast<int>((got >> shift) & 0xFF) - expected));
+            }
+        }
+    EXPECT_LE(most, 1) << "every pixel as rendered";
+    expectPixel(*shot, 19, 30, 0xFF000000, 0, "nothing left of it");
+    expectPixel(*shot, 57, 30, 0xFF000000, 0, "nothing right of it");
+    // Growing, it is drawn from that raster; at rest at its new size, from one of its own.
+    renderer.present({[&] {
+        DrawItem item = graphicAt(square, Affine{0.4, 0, 0, 0.4, 38.8, 29.1});
+        item.scaling = true;
+        return item;
+    }()});
+    EXPECT_EQ(renderer.counts().rasterised, 1);
+    renderer.present({graphicAt(square, Affine{0.4, 0, 0, 0.4, 38.8, 29.1})});
+    EXPECT_EQ(renderer.counts().rasterised, 2);
+}
+
 // Room for three 50 x 50 rasters: the square at scale 0.5 is 50 x 50 pixels.
 class GraphicsKept : public ::testing::Test {
 protected:
@@ -630,16 +664,16 @@ TEST_F(Drawing, AFrameDrawnByRegionsShowsInTheWindowAsOneDrawnWhole) {
 TEST_F(Drawing, AFirstFrameDrawnFromAStandInIsDrawnWholeAgainOnceItsGraphicComes) {
     const std::vector<GraphicDef> art = squares(2);
     const GraphicDef &large = art[0], &small = art[1];
-    // 800 x 800 pixels, then 85 x 85 (0.8 rounded up to a quarter octave): only the large one is worth a stand-in.
+    // 800 x 800 pixels, then 80 x 80: only the large one is worth a stand-in.
     const std::vector<DrawItem> items{graphicAt(large, {8, 0, 0, 8, 60, 50}), graphicAt(small, {0.8, 0, 0, 0.8, 30, 30})};
     SdlWindow other{WindowOptions{120, 100, false}};
     SdlRenderer plain{other.renderer()};
     renderer.setFirstFrameFromStandIns(true);
     renderer.prepare({&large}, 8, 8);
     renderer.present(items);
-    EXPECT_EQ(renderer.graphicBytes(), 200u * 200 * 4 + 85 * 85 * 4) << "a sixteenth of the large one's pixels";
+    EXPECT_EQ(renderer.graphicBytes(), 200u * 200 * 4 + 80 * 80 * 4) << "a sixteenth of the large one's pixels";
     renderer.advancePreparing(true);
-    EXPECT_EQ(renderer.graphicBytes(), 800u * 800 * 4 + 85 * 85 * 4) << "the stand-in gone once the graphic came";
+    EXPECT_EQ(renderer.graphicBytes(), 800u * 800 * 4 + 80 * 80 * 4) << "the stand-in gone once the graphic came";
     renderer.presentChanged(items, {});
     plain.present(items);
     EXPECT_EQ(compare(*renderer.capture(), *plain.capture()).most, 0) << "drawn whole with the graphic in its place";

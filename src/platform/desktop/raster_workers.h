@@ -43,7 +43,7 @@ std::uint32_t straightAlpha(std::uint32_t premultiplied);
 // make waits to be taken by the main thread, and no more than a bounded amount of pixels is made ahead.
 class RasterWorkers {
 public:
-    using Key = std::tuple<const GraphicDef*, int, int>;  // the graphic and its size steps, as the renderer keys it
+    using Key = std::tuple<const GraphicDef*, int, int>;  // the graphic and its size in pixels, as the renderer keys it
     struct Job {
         Key key;
         // A copy: the workers never reach into the library, which may go first when the game stops early.

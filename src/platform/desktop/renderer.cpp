@@ -13,7 +13,9 @@ namespace brindova {
 
 namespace {
 
-// Graphics are kept at 2^(step/4) pixels per unit; scales below 1/64 are drawn from that one.
+// A graphic whose scale moves is rendered at 2^(step/4) pixels per unit, so that a tween does not render
+// it again each tick; scales below 1/64 are drawn from that one. At rest it is drawn from a raster of its own
+// size on the screen.
 constexpr double kStepsPerOctave = 4;
 constexpr double kSmallestScale = 1.0 / 64;
 // The main thread's share of a frame for turning graphics prepared by the workers into textures.
@@ -28,20 +30,26 @@ constexpr std::size_t kScreensKept = 6;
 constexpr std::size_t kSmallestBudget = std::size_t{32} << 20;
 // Pixels unpremultiplied and sent at a time: a full-screen graphic goes in strips, with no copy of it all.
 constexpr std::size_t kUploadStripPixels = 64 * 1024;
-// A graphic of the first frame this large is first drawn from a stand-in this many steps smaller (two
-// octaves: a sixteenth of its pixels), where no launch before kept it.
+// A graphic of the first frame this large is first drawn from a stand-in this many times narrower and
+// lower (a sixteenth of its pixels), where no launch before kept it.
 constexpr std::size_t kStandInPixels = 512 * 512;
-constexpr int kStandInSteps = 8;
+constexpr int kStandInShrink = 4;
 
 int scaleStep(double scale) {
     return static_cast<int>(std::ceil(std::log2(std::max(scale, kSmallestScale)) * kStepsPerOctave - 1e-9));
 }
-double stepScale(int step) { return std::exp2(step / kStepsPerOctave); }
 
-// The texture's size in pixels for a graphic at these scale steps.
-std::pair<int, int> pixelsOf(const GraphicDef& graphic, int stepX, int stepY) {
-    return {std::max(1, static_cast<int>(std::ceil(graphic.box.width() * stepScale(stepX)))),
-            std::max(1, static_cast<int>(std::ceil(graphic.box.height() * stepScale(stepY))))};
+// How many steps the raster's pixels lie above (or below) `pixels`, along one side.
+double stepsBetween(int raster, double pixels) { return std::log2(raster / pixels) * kStepsPerOctave; }
+
+// Where an item at rest stands upright, its place on the screen on whole pixels: its top left corner
+// rounded, and its size rounded, so that a raster of that size maps one texel to one pixel.
+std::optional<Rect> onPixels(const DrawItem& item) {
+    const Affine& w = item.world;
+    if (item.scaling || w.b != 0 || w.c != 0 || w.a <= 0 || w.d <= 0) return std::nullopt;
+    const Rect box = w.apply(item.box);
+    const double x0 = std::round(box.x0), y0 = std::round(box.y0);
+    return Rect{x0, y0, x0 + std::max(1.0, std::round(box.width())), y0 + std::max(1.0, std::round(box.height()))};
 }
 
 Rect screenBox(const std::vector<DrawItem>& items) {
@@ -155,9 +163,18 @@ bool SdlRenderer::sizeTexture(Texture& texture, int w, int h) {
     if (!texture.texture) return false;
     SDL_SetTextureBlendMode(texture.texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.texture.get(), SDL_ScaleModeLinear);
+    texture.scaleMode = SDL_ScaleModeLinear;
     texture.width = w;
     texture.height = h;
     return true;
+}
+
+void SdlRenderer::setScaleMode(Texture& texture, SDL_ScaleMode mode) {
+    if (texture.scaleMode == mode) return;
+    // The renderer sets it at once, not in turn with the draws it has queued: those go first.
+    SDL_RenderFlush(&sdl_);
+    SDL_SetTextureScaleMode(texture.texture.get(), mode);
+    texture.scaleMode = mode;
 }
 
 bool SdlRenderer::upload(Texture& texture, const Picture& picture, std::optional<Rect> area) {
@@ -187,12 +204,13 @@ bool SdlRenderer::upload(Texture& texture, const Picture& picture, std::optional
     return true;
 }
 
-SdlRenderer::GraphicKey SdlRenderer::keyOf(const GraphicDef& graphic, double scaleX, double scaleY) const {
-    int stepX = scaleStep(scaleX), stepY = scaleStep(scaleY);
+SdlRenderer::GraphicKey SdlRenderer::keyOf(const GraphicDef& graphic, double scaleX, double scaleY, bool scaling) const {
     // Too large for one texture: drawn from the largest that fits.
-    while (graphic.box.width() * stepScale(stepX) > maxTextureSize_) --stepX;
-    while (graphic.box.height() * stepScale(stepY) > maxTextureSize_) --stepY;
-    return GraphicKey{&graphic, stepX, stepY};
+    auto side = [&](double length, double scale) {
+        const double pixels = scaling ? std::ceil(length * std::exp2(scaleStep(scale) / kStepsPerOctave)) : std::round(length * scale);
+        return std::clamp(static_cast<int>(pixels), 1, maxTextureSize_);
+    };
+    return GraphicKey{&graphic, side(graphic.box.width(), scaleX), side(graphic.box.height(), scaleY)};
 }
 
 void SdlRenderer::keepTextures(const std::vector<DrawItem>& items) {
@@ -206,7 +224,7 @@ void SdlRenderer::keepTexture(const DrawItem& item) {
     } else if (item.graphic != nullptr) {
         const double sx = std::hypot(item.world.a, item.world.b), sy = std::hypot(item.world.c, item.world.d);
         if (item.graphic->box.empty() || sx <= 0 || sy <= 0) return;
-        if (auto it = graphics_.find(keyOf(*item.graphic, sx, sy)); it != graphics_.end())
+        if (auto it = graphics_.find(keyOf(*item.graphic, sx, sy, item.scaling)); it != graphics_.end())
             it->second.lastUsed = it->second.lastDrawn = frame_;
     } else if (item.picture != nullptr) {
         if (auto it = pictures_.find(item.picture); it != pictures_.end()) it->second.texture.lastUsed = frame_;
@@ -215,20 +233,22 @@ void SdlRenderer::keepTexture(const DrawItem& item) {
 
 SdlRenderer::Texture* SdlRenderer::graphicTexture(const GraphicDef& graphic, double scaleX, double scaleY, bool scaling) {
     if (graphic.box.empty() || scaleX <= 0 || scaleY <= 0) return nullptr;
-    const GraphicKey key = keyOf(graphic, scaleX, scaleY);
-    const int stepX = std::get<1>(key), stepY = std::get<2>(key);
+    const GraphicKey key = keyOf(graphic, scaleX, scaleY, scaling);
     auto it = graphics_.find(key);
     if (it == graphics_.end() && scaling) {
         // A popup growing, a bar filling: the nearest raster made, the larger on a tie, as long as it is
         // no more than an octave too small to look sharp enough for the moment.
-        constexpr int kOctave = static_cast<int>(kStepsPerOctave);
+        const double wantX = graphic.box.width() * scaleX, wantY = graphic.box.height() * scaleY;
+        auto near = [&](const GraphicKey& k) {
+            return stepsBetween(std::get<1>(k), wantX) >= -kStepsPerOctave && stepsBetween(std::get<2>(k), wantY) >= -kStepsPerOctave;
+        };
         auto best = graphics_.end();
-        int bestDistance = 0;
+        double bestDistance = 0;
         for (auto at = graphics_.lower_bound(GraphicKey{&graphic, INT_MIN, INT_MIN});
              at != graphics_.end() && std::get<0>(at->first) == &graphic; ++at) {
-            const int dx = std::get<1>(at->first) - stepX, dy = std::get<2>(at->first) - stepY;
-            if (!holdsPixels(at->second) || dx < -kOctave || dy < -kOctave) continue;
-            const int distance = 2 * (std::abs(dx) + std::abs(dy)) - (dx + dy > 0 ? 1 : 0);
+            if (!holdsPixels(at->second) || !near(at->first)) continue;
+            const double dx = stepsBetween(std::get<1>(at->first), wantX), dy = stepsBetween(std::get<2>(at->first), wantY);
+            const double distance = 2 * (std::abs(dx) + std::abs(dy)) - (dx + dy > 0 ? 1 : 0);
             if (best == graphics_.end() || distance < bestDistance) {
                 best = at;
                 bestDistance = distance;
@@ -237,8 +257,7 @@ SdlRenderer::Texture* SdlRenderer::graphicTexture(const GraphicDef& graphic, dou
         it = best;
         // None made yet, but one being prepared and near enough: that one, so what is drawn does not hang
         // on how far the workers have got.
-        if (const std::optional<GraphicKey> coming = preparedKeyOf(graphic);
-            it == graphics_.end() && coming && std::get<1>(*coming) - stepX >= -kOctave && std::get<2>(*coming) - stepY >= -kOctave)
+        if (const std::optional<GraphicKey> coming = preparedKeyOf(graphic); it == graphics_.end() && coming && near(*coming))
             it = make(*coming);
     }
     if (it == graphics_.end()) it = standInFor(key);
@@ -271,9 +290,7 @@ std::map<SdlRenderer::GraphicKey, SdlRenderer::Texture>::iterator SdlRenderer::m
     // One the workers have made or are making is theirs to finish; any other is rendered here and now.
     std::optional<Raster> made = workers_ ? workers_->take(key) : std::nullopt;
     if (!made) {
-        const GraphicDef& graphic = *std::get<0>(key);
-        const auto [w, h] = pixelsOf(graphic, std::get<1>(key), std::get<2>(key));
-        made = rasterise(graphic, w, h, cache_);
+        made = rasterise(*std::get<0>(key), std::get<1>(key), std::get<2>(key), cache_);
     }
     return keep(key, std::move(*made));
 }
@@ -283,7 +300,7 @@ std::map<SdlRenderer::GraphicKey, SdlRenderer::Texture>::iterator SdlRenderer::s
     if (const auto s = standIns_.find(&graphic); s != standIns_.end())
         return s->second.first == key ? graphics_.find(s->second.second) : graphics_.end();
     if (!firstFromStandIns_ || frame_ > 1 || workers_) return graphics_.end();  // frame_ is 1 while the first is drawn
-    const auto [w, h] = pixelsOf(graphic, std::get<1>(key), std::get<2>(key));
+    const int w = std::get<1>(key), h = std::get<2>(key);
     if (static_cast<std::size_t>(w) * static_cast<std::size_t>(h) < kStandInPixels) return graphics_.end();
     // Only for a graphic the workers are to render once the frame is shown (the splash's come first), and
     // not kept from an earlier launch, which is as quick as a stand-in.
@@ -293,7 +310,7 @@ std::map<SdlRenderer::GraphicKey, SdlRenderer::Texture>::iterator SdlRenderer::s
     if (const std::optional<ArtKey> kept = cache_ != nullptr ? cache_->keyOf(graphic.svgPath, w, h) : std::nullopt;
         kept && cache_->holds(*kept))
         return graphics_.end();
-    const GraphicKey coarse{&graphic, std::get<1>(key) - kStandInSteps, std::get<2>(key) - kStandInSteps};
+    const GraphicKey coarse{&graphic, std::max(1, w / kStandInShrink), std::max(1, h / kStandInShrink)};
     standIns_[&graphic] = {key, coarse};
     return make(coarse);
 }
@@ -374,7 +391,7 @@ void SdlRenderer::prepare(const std::vector<const GraphicDef*>& graphics, double
             if (unreadable_.count(graphic) != 0 && preparation_.unreadable == nullptr) preparation_.unreadable = graphic;
             continue;
         }
-        const auto [w, h] = pixelsOf(*graphic, std::get<1>(key), std::get<2>(key));
+        const int w = std::get<1>(key), h = std::get<2>(key);
         const std::size_t size = bytesOf(w, h);
         if (!queued.insert(key).second) continue;
         if (bytes + size > budget_) {
@@ -440,7 +457,7 @@ void SdlRenderer::prepareAhead(const std::vector<const GraphicDef*>& graphics, d
         const GraphicKey key = keyOf(*graphic, scaleX, scaleY);
         if (!ahead_.insert(key).second) continue;
         if (graphics_.count(key) != 0) continue;
-        const auto [w, h] = pixelsOf(*graphic, std::get<1>(key), std::get<2>(key));
+        const int w = std::get<1>(key), h = std::get<2>(key);
         bytes += bytesOf(w, h);
         if (bytes > budget_) {
             ahead_.erase(key);
@@ -651,7 +668,17 @@ void SdlRenderer::drawItems(const std::vector<DrawItem>& items, Point offset) {
                 continue;
             }
             const double sx = std::hypot(item.world.a, item.world.b), sy = std::hypot(item.world.c, item.world.d);
-            if (Texture* t = graphicTexture(*item.graphic, sx, sy, item.scaling)) drawQuad(*t->texture, item.world, item.box, item.alpha, offset);
+            Texture* t = graphicTexture(*item.graphic, sx, sy, item.scaling);
+            if (t == nullptr) continue;
+            // Upright and at its own size, each texel is one pixel of the screen: taken as it is.
+            const std::optional<Rect> pixels = onPixels(item);
+            if (pixels && t->width == static_cast<int>(pixels->width()) && t->height == static_cast<int>(pixels->height())) {
+                setScaleMode(*t, SDL_ScaleModeNearest);
+                drawQuad(*t->texture, Affine{}, *pixels, item.alpha, offset);
+            } else {
+                setScaleMode(*t, SDL_ScaleModeLinear);
+                drawQuad(*t->texture, item.world, item.box, item.alpha, offset);
+            }
         } else if (item.picture != nullptr) {
             if (outside(item.world.apply(item.box))) {
                 keepTexture(item);

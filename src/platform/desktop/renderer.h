@@ -30,8 +30,9 @@ enum class MaskPath {
 };
 
 // Draws the display list with SDL_Renderer: every item is a texture drawn through its transform with its
-// opacity (SDL_RenderGeometry). Graphics are rendered by librsvg at the scale they are seen at, rounded up
-// to a quarter octave so that a tween does not render them again each tick, and kept as textures. Those
+// opacity (SDL_RenderGeometry). Graphics are rendered by librsvg at the size they are seen at and kept as
+// textures: one standing upright at its own size is drawn texel for pixel, on whole pixels; one whose scale
+// moves is drawn from a raster rounded up to a quarter octave, so a tween does not render it each tick. Those
 // prepared ahead of time are rendered by worker threads; only their textures are made on this thread.
 // Cairo's premultiplied pixels are turned into the straight alpha that SDL blends with; what is drawn into
 // a target texture comes back premultiplied, as a Picture holds it.
@@ -108,6 +109,7 @@ public:
         TexturePtr texture;
         int width = 0;
         int height = 0;
+        SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;  // as last drawn
         long lastUsed = 0;
         // For a graphic: the present that last drew it; one only made ahead of its screen was never drawn.
         long lastDrawn = LONG_MIN;
@@ -136,7 +138,7 @@ public:
     };
 
 private:
-    using GraphicKey = std::tuple<const GraphicDef*, int, int>;  // graphic and its quantised scale steps
+    using GraphicKey = std::tuple<const GraphicDef*, int, int>;  // graphic and its raster's size in pixels
     struct PictureTexture {
         Texture texture;
         std::weak_ptr<const Picture> ref;
@@ -199,6 +201,8 @@ private:
     bool upload(Texture& texture, const Picture& picture, std::optional<Rect> area = std::nullopt);
     // Turns a graphic's mapped pixels into its texture.
     void uploadMapped(Texture& texture);
+    // How the texture is sampled from now on.
+    void setScaleMode(Texture& texture, SDL_ScaleMode mode);
     // Makes `texture` again where it has no texture or another size; false where the renderer refuses.
     bool sizeTexture(Texture& texture, int w, int h);
     // Before a present, once the start's graphics are in hand: what the workers made for the screen coming
@@ -215,7 +219,9 @@ private:
     // it is inside a layer composed before), masked ones with all they hold.
     void keepTexture(const DrawItem& item);
     void keepTextures(const std::vector<DrawItem>& items);
-    [[nodiscard]] GraphicKey keyOf(const GraphicDef& graphic, double scaleX, double scaleY) const;
+    // The raster a graphic is drawn from at this scale: at rest, of its own size on the screen; while its
+    // scale moves, of the size rounded up to a quarter octave.
+    [[nodiscard]] GraphicKey keyOf(const GraphicDef& graphic, double scaleX, double scaleY, bool scaling = false) const;
     // The screen the game draws, in pixels: the window's, or the size the window shows scaled.
     [[nodiscard]] SDL_Rect screenRect() const;
     // Draws `items` in the window, all of them or only within `regions` (which may grow by the masked
