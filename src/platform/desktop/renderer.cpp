@@ -213,7 +213,7 @@ SdlRenderer::GraphicKey SdlRenderer::keyOf(const GraphicDef& graphic, double sca
     return GraphicKey{&graphic, side(graphic.box.width(), scaleX), side(graphic.box.height(), scaleY)};
 }
 
-void SdlRenderer::keepTextures(const std::vector<DrawItem>& items) {
+void SdlRenderer::keepTextures(std::span<const DrawItem> items) {
     for (const DrawItem& item : items) keepTexture(item);
 }
 
@@ -624,7 +624,30 @@ std::optional<SDL_Rect> SdlRenderer::clipRectOf(const MaskedDraw& masked) {
     return SDL_Rect{x0, y0, static_cast<int>(std::lround(box.x1)) - x0, static_cast<int>(std::lround(box.y1)) - y0};
 }
 
-void SdlRenderer::drawItems(const std::vector<DrawItem>& items, Point offset) {
+std::optional<Rect> SdlRenderer::texelForPixel(const DrawItem& item, const Texture& texture) {
+    const std::optional<Rect> pixels = onPixels(item);
+    if (!pixels || texture.width != static_cast<int>(pixels->width()) || texture.height != static_cast<int>(pixels->height()))
+        return std::nullopt;
+    return pixels;
+}
+
+std::size_t SdlRenderer::opaqueCover(const std::vector<DrawItem>& items, const SDL_Rect& region) const {
+    for (std::size_t i = items.size(); i-- > 0;) {
+        const DrawItem& item = items[i];
+        if (item.graphic == nullptr || item.edge != EdgeFill::None || item.alpha < 254.5 / 255) continue;
+        const double sx = std::hypot(item.world.a, item.world.b), sy = std::hypot(item.world.c, item.world.d);
+        if (item.graphic->box.empty() || sx <= 0 || sy <= 0) continue;
+        const auto it = graphics_.find(keyOf(*item.graphic, sx, sy, item.scaling));
+        if (it == graphics_.end() || !holdsPixels(it->second) || it->second.cornerInset != 0) continue;
+        const std::optional<Rect> pixels = texelForPixel(item, it->second);
+        if (pixels && pixels->x0 <= region.x && pixels->y0 <= region.y && pixels->x1 >= region.x + region.w &&
+            pixels->y1 >= region.y + region.h)
+            return i;
+    }
+    return items.size();
+}
+
+void SdlRenderer::drawItems(std::span<const DrawItem> items, Point offset, bool copyFirst) {
     int targetW = 0, targetH = 0;
     SDL_GetRendererOutputSize(&sdl_, &targetW, &targetH);
     if (SDL_Texture* target = SDL_GetRenderTarget(&sdl_)) SDL_QueryTexture(target, nullptr, nullptr, &targetW, &targetH);
@@ -671,10 +694,13 @@ void SdlRenderer::drawItems(const std::vector<DrawItem>& items, Point offset) {
             Texture* t = graphicTexture(*item.graphic, sx, sy, item.scaling);
             if (t == nullptr) continue;
             // Upright and at its own size, each texel is one pixel of the screen: taken as it is.
-            const std::optional<Rect> pixels = onPixels(item);
-            if (pixels && t->width == static_cast<int>(pixels->width()) && t->height == static_cast<int>(pixels->height())) {
+            if (const std::optional<Rect> pixels = texelForPixel(item, *t)) {
                 setScaleMode(*t, SDL_ScaleModeNearest);
+                // What it covers wholly and opaquely need not be blended with what lay there.
+                const bool copy = copyFirst && &item == &items.front();
+                if (copy) SDL_SetTextureBlendMode(t->texture.get(), SDL_BLENDMODE_NONE);
                 drawQuad(*t->texture, Affine{}, *pixels, item.alpha, offset);
+                if (copy) SDL_SetTextureBlendMode(t->texture.get(), SDL_BLENDMODE_BLEND);
             } else {
                 setScaleMode(*t, SDL_ScaleModeLinear);
                 drawQuad(*t->texture, item.world, item.box, item.alpha, offset);
@@ -842,13 +868,20 @@ void SdlRenderer::drawWindow(const std::vector<DrawItem>& items, std::vector<SDL
     } else {
         for (const SDL_Rect& r : *regions) {
             // The region, cleared to black and drawn again through a clip rectangle: each pixel in it
-            // takes the same draws, in the same order, as in a whole frame.
+            // takes the same draws, in the same order, as in a whole frame. Where an opaque graphic
+            // covers all of it (a room's background), what lies under it is not drawn at all.
             clip_ = r;
             SDL_RenderSetClipRect(&sdl_, &r);
-            SDL_SetRenderDrawBlendMode(&sdl_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(&sdl_, 0, 0, 0, 255);
-            SDL_RenderFillRect(&sdl_, &r);
-            drawItems(items, Point{});
+            const std::size_t cover = opaqueCover(items, r);
+            if (cover < items.size()) {
+                keepTextures(std::span(items).first(cover));
+                drawItems(std::span(items).subspan(cover), Point{}, true);
+            } else {
+                SDL_SetRenderDrawBlendMode(&sdl_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(&sdl_, 0, 0, 0, 255);
+                SDL_RenderFillRect(&sdl_, &r);
+                drawItems(items, Point{});
+            }
             counts_.redrawnPixels += static_cast<long>(r.w) * r.h;
         }
         clip_.reset();

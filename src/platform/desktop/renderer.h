@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -181,7 +182,14 @@ private:
     void composeLayer(const MaskedDraw& masked, const SDL_Rect& region);
     void composeOnGpu(Layer& layer, const MaskedDraw& masked, bool maskChanged);
     void composeByReadBack(Layer& layer, const MaskedDraw& masked);
-    void drawItems(const std::vector<DrawItem>& items, Point offset);
+    // Draws `items`; where `copyFirst`, the first covers what it is drawn over (see opaqueCover) and is
+    // copied in place of it rather than blended.
+    void drawItems(std::span<const DrawItem> items, Point offset, bool copyFirst = false);
+    // Where a graphic's raster maps one texel to one pixel (see onPixels), the pixels it covers.
+    [[nodiscard]] static std::optional<Rect> texelForPixel(const DrawItem& item, const Texture& texture);
+    // The last of `items` that covers all of `region` with opaque pixels of its raster, drawn texel for
+    // pixel; items.size() where none does.
+    [[nodiscard]] std::size_t opaqueCover(const std::vector<DrawItem>& items, const SDL_Rect& region) const;
     // An item that fills past a full-screen graphic's edge (EdgeFill): shaded from one edge colour to the
     // next along the side, a corner in its one colour.
     void drawEdgeFill(const DrawItem& item, Point offset);
@@ -218,7 +226,7 @@ private:
     // Keeps the textures of an item this pass does not draw (it lies outside the regions drawn again, or
     // it is inside a layer composed before), masked ones with all they hold.
     void keepTexture(const DrawItem& item);
-    void keepTextures(const std::vector<DrawItem>& items);
+    void keepTextures(std::span<const DrawItem> items);
     // The raster a graphic is drawn from at this scale: at rest, of its own size on the screen; while its
     // scale moves, of the size rounded up to a quarter octave.
     [[nodiscard]] GraphicKey keyOf(const GraphicDef& graphic, double scaleX, double scaleY, bool scaling = false) const;
