@@ -428,6 +428,22 @@ TEST_F(Drawing, AGraphicWhoseScaleMovesIsDrawnFromARasterAlreadyMadeWithinAnOcta
     }
 }
 
+// The most any channel of `shot` differs, over the opaque black window, from the raster drawn at x, y.
+int differenceFrom(const Picture& shot, const Raster& raster, int x, int y) {
+    int most = 0;
+    for (int v = 0; v < raster.height; ++v)
+        for (int u = 0; u < raster.width; ++u) {
+            // Straight alpha over black: each channel times its opacity.
+            const std::uint32_t p = raster.pixels[v * raster.width + u], a = p >> 24;
+            const std::uint32_t got = shot.pixels[static_cast<std::size_t>((y + v) * shot.width + x + u)];
+            for (int shift : {16, 8, 0}) {
+                const int expected = static_cast<int>((((p >> shift) & 0xFF) * a + 127) / 255);
+                most = std::max(most, std::abs(static_cast<int>((got >> shift) & 0xFF) - expected));
+            }
+        }
+    return most;
+}
+
 TEST_F(Drawing, AGraphicAtRestUprightIsDrawnTexelForPixelFromARasterOfItsOwnSize) {
     const GraphicDef square{"square", std::string(BRINDOVA_SOURCE_DIR) + "/tests/fixtures/runtime/art/square.svg",
                             Rect{-50, -50, 50, 50}};
@@ -436,30 +452,26 @@ TEST_F(Drawing, AGraphicAtRestUprightIsDrawnTexelForPixelFromARasterOfItsOwnSize
     ASSERT_NE(own.pixels, nullptr);
     renderer.present({graphicAt(square, Affine{0.37, 0, 0, 0.37, 38.8, 29.1})});
     EXPECT_EQ(renderer.counts().rasterised, 1);
-    const PicturePtr shot = renderer.capture();
-    int most = 0;
-    for (int y = 0; y < 37; ++y)
-        for (int x = 0; x < 37; ++x) {
-            // Straight alpha over the opaque black window: each channel times its opacity.
-            const std::uint32_t p = own.pixels[y * 37 + x], a = p >> 24;
-            const std::uint32_t got = shot->pixels[static_cast<std::size_t>((11 + y) * 120 + 20 + x)];
-            for (int shift : {16, 8, 0}) {
-                const int expected = static_cast<int>((((p >> shift) & 0xFF) * a + 127) / 255);
-                most = std::max(most, std::abs(static_cast<int>((got >> shift) & 0xFF) - expected));
-            }
-        }
-    EXPECT_LE(most, 1) << "every pixel as rendered";
-    expectPixel(*shot, 19, 30, 0xFF000000, 0, "nothing left of it");
-    expectPixel(*shot, 57, 30, 0xFF000000, 0, "nothing right of it");
-    // Growing, it is drawn from that raster; at rest at its new size, from one of its own.
-    renderer.present({[&] {
-        DrawItem item = graphicAt(square, Affine{0.4, 0, 0, 0.4, 38.8, 29.1});
-        item.scaling = true;
-        return item;
-    }()});
+    EXPECT_LE(differenceFrom(*renderer.capture(), own, 20, 11), 1) << "every pixel as rendered";
+    expectPixel(*renderer.capture(), 19, 30, 0xFF000000, 0, "nothing left of it");
+    expectPixel(*renderer.capture(), 57, 30, 0xFF000000, 0, "nothing right of it");
+    // Growing, it is drawn from that raster.
+    DrawItem growing = graphicAt(square, Affine{0.4, 0, 0, 0.4, 40, 30});
+    growing.scaling = true;
+    renderer.present({growing});
     EXPECT_EQ(renderer.counts().rasterised, 1);
-    renderer.present({graphicAt(square, Affine{0.4, 0, 0, 0.4, 38.8, 29.1})});
+    // At rest at its new size, from that one until the workers have made its own, then from its own.
+    const std::vector<DrawItem> rest{graphicAt(square, Affine{0.4, 0, 0, 0.4, 40, 30})};
+    renderer.present(rest);
+    EXPECT_EQ(renderer.counts().rasterised, 1) << "nothing rendered on this thread";
+    EXPECT_TRUE(renderer.awaitsArt());
+    for (int i = 0; i < 1000 && renderer.awaitsArt(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        renderer.presentChanged(rest, {});
+    }
+    EXPECT_FALSE(renderer.awaitsArt());
     EXPECT_EQ(renderer.counts().rasterised, 2);
+    EXPECT_LE(differenceFrom(*renderer.capture(), rasterise(square, 40, 40), 20, 10), 1) << "drawn again from its own";
 }
 
 // Room for three 50 x 50 rasters: the square at scale 0.5 is 50 x 50 pixels.

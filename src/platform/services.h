@@ -81,6 +81,9 @@ public:
     }
     // Whether all that prepareAhead asked for is made, so the screen can show without waiting for it.
     [[nodiscard]] virtual bool aheadReady() const { return true; }
+    // Whether graphics drawn at rest from a raster of another size are having their own made, to be drawn
+    // again once they come: the screen needs frames until then, though nothing on it moves.
+    [[nodiscard]] virtual bool awaitsArt() const { return false; }
     // Draws one whole screen, bottom item first, and shows it.
     virtual void present(const std::vector<DrawItem>& items) = 0;
     // The same screen drawn again only within `regions` (whole screen pixels), the rest kept as last

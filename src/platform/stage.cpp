@@ -101,7 +101,9 @@ void Stage::advancePlaying() {
 bool Stage::needsClock() const { return ticksUntilDue() != kNothingDue; }
 
 long Stage::ticksUntilDue() const {
-    if (dirty_ || drewScaling_ || gestures_.fingerDown() || services_.http.pending() > 0 || services_.audio.hasPlaybacks()) return 1;
+    if (dirty_ || drewScaling_ || gestures_.fingerDown() || services_.http.pending() > 0 || services_.audio.hasPlaybacks() ||
+        services_.renderer.awaitsArt())
+        return 1;
     if (tickHandlers_.answers(Clock::Keeps)) return 1;
     std::vector<const Clip*> stack;
     if (root_) stack.push_back(root_.get());
@@ -276,7 +278,7 @@ std::vector<DrawItem> Stage::drawList(const Clip& from) const {
 void Stage::draw() {
     // Beyond this share of the screen, one pass over all of it costs less than clipped passes.
     constexpr double kWholeScreenShare = 0.6;
-    if (!dirty_ && !drewScaling_) return;
+    if (!dirty_ && !drewScaling_ && !services_.renderer.awaitsArt()) return;
     dirty_ = false;
     drewScaling_ = false;
     std::vector<DrawItem> items = root_ ? drawList(*root_) : std::vector<DrawItem>{};

@@ -231,34 +231,54 @@ void SdlRenderer::keepTexture(const DrawItem& item) {
     }
 }
 
+std::map<SdlRenderer::GraphicKey, SdlRenderer::Texture>::iterator SdlRenderer::nearestRaster(const GraphicDef& graphic, double wantX,
+                                                                                         double wantY, double below) {
+    // The nearest, the larger on a tie.
+    auto best = graphics_.end();
+    double bestDistance = 0;
+    for (auto at = graphics_.lower_bound(GraphicKey{&graphic, INT_MIN, INT_MIN});
+         at != graphics_.end() && std::get<0>(at->first) == &graphic; ++at) {
+        const double dx = stepsBetween(std::get<1>(at->first), wantX), dy = stepsBetween(std::get<2>(at->first), wantY);
+        if (!holdsPixels(at->second) || dx < -below || dy < -below) continue;
+        const double distance = 2 * (std::abs(dx) + std::abs(dy)) - (dx + dy > 0 ? 1 : 0);
+        if (best == graphics_.end() || distance < bestDistance) {
+            best = at;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 SdlRenderer::Texture* SdlRenderer::graphicTexture(const GraphicDef& graphic, double scaleX, double scaleY, bool scaling) {
     if (graphic.box.empty() || scaleX <= 0 || scaleY <= 0) return nullptr;
     const GraphicKey key = keyOf(graphic, scaleX, scaleY, scaling);
+    const double wantX = graphic.box.width() * scaleX, wantY = graphic.box.height() * scaleY;
     auto it = graphics_.find(key);
     if (it == graphics_.end() && scaling) {
-        // A popup growing, a bar filling: the nearest raster made, the larger on a tie, as long as it is
-        // no more than an octave too small to look sharp enough for the moment.
-        const double wantX = graphic.box.width() * scaleX, wantY = graphic.box.height() * scaleY;
-        auto near = [&](const GraphicKey& k) {
-            return stepsBetween(std::get<1>(k), wantX) >= -kStepsPerOctave && stepsBetween(std::get<2>(k), wantY) >= -kStepsPerOctave;
-        };
-        auto best = graphics_.end();
-        double bestDistance = 0;
-        for (auto at = graphics_.lower_bound(GraphicKey{&graphic, INT_MIN, INT_MIN});
-             at != graphics_.end() && std::get<0>(at->first) == &graphic; ++at) {
-            if (!holdsPixels(at->second) || !near(at->first)) continue;
-            const double dx = stepsBetween(std::get<1>(at->first), wantX), dy = stepsBetween(std::get<2>(at->first), wantY);
-            const double distance = 2 * (std::abs(dx) + std::abs(dy)) - (dx + dy > 0 ? 1 : 0);
-            if (best == graphics_.end() || distance < bestDistance) {
-                best = at;
-                bestDistance = distance;
-            }
-        }
-        it = best;
+        // A popup growing, a bar filling: the nearest raster made, as long as it is no more than an octave
+        // too small to look sharp enough for the moment.
+        it = nearestRaster(graphic, wantX, wantY, kStepsPerOctave);
         // None made yet, but one being prepared and near enough: that one, so what is drawn does not hang
         // on how far the workers have got.
-        if (const std::optional<GraphicKey> coming = preparedKeyOf(graphic); it == graphics_.end() && coming && near(*coming))
+        if (const std::optional<GraphicKey> coming = preparedKeyOf(graphic);
+            it == graphics_.end() && coming && stepsBetween(std::get<1>(*coming), wantX) >= -kStepsPerOctave &&
+            stepsBetween(std::get<2>(*coming), wantY) >= -kStepsPerOctave)
             it = make(*coming);
+    } else if (it == graphics_.end() && !prepareAtOnce_) {
+        // At rest at a size of its own (a room's piece placed a little smaller than the screen's scale):
+        // drawn as before from a raster within a quarter octave, its own made by the workers meanwhile. A
+        // scripted run renders it now, so its captures are the same each time.
+        const auto near = nearestRaster(graphic, wantX, wantY, 1);
+        if (near != graphics_.end() && std::abs(stepsBetween(std::get<1>(near->first), wantX)) <= 1 &&
+            std::abs(stepsBetween(std::get<2>(near->first), wantY)) <= 1) {
+            if (awaited_.try_emplace(key).second && !queued(key)) {
+                std::vector<RasterWorkers::Job> jobs{RasterWorkers::Job{key, graphic, std::get<1>(key), std::get<2>(key)}};
+                if (!waitingJobs_.empty()) waitingJobs_.insert(waitingJobs_.begin(), jobs.front());
+                else if (workers_) workers_->addFirst(std::move(jobs));
+                else workers_ = std::make_unique<RasterWorkers>(std::move(jobs), cache_);
+            }
+            it = near;
+        }
     }
     if (it == graphics_.end()) it = standInFor(key);
     if (it == graphics_.end()) it = make(key);
@@ -266,6 +286,34 @@ SdlRenderer::Texture* SdlRenderer::graphicTexture(const GraphicDef& graphic, dou
     ahead_.erase(it->first);
     if (it->second.mapped.pixels != nullptr) uploadMapped(it->second);
     return it->second.texture ? &it->second : nullptr;
+}
+
+bool SdlRenderer::queued(const GraphicKey& key) const {
+    return std::any_of(waitingJobs_.begin(), waitingJobs_.end(), [&](const RasterWorkers::Job& j) { return j.kept && j.key == key; }) ||
+           (workers_ && workers_->has(key));
+}
+
+void SdlRenderer::awaitArt(const DrawItem& item) {
+    const double sx = std::hypot(item.world.a, item.world.b), sy = std::hypot(item.world.c, item.world.d);
+    const auto it = awaited_.find(keyOf(*item.graphic, sx, sy));
+    if (it == awaited_.end()) return;
+    const Rect box = item.world.apply(item.box);
+    const auto x0 = static_cast<int>(std::floor(box.x0)) - 1, y0 = static_cast<int>(std::floor(box.y0)) - 1;
+    const SDL_Rect at{x0, y0, static_cast<int>(std::ceil(box.x1)) + 1 - x0, static_cast<int>(std::ceil(box.y1)) + 1 - y0};
+    if (std::none_of(it->second.begin(), it->second.end(), [&](const SDL_Rect& r) { return SDL_RectEquals(&r, &at) == SDL_TRUE; }))
+        it->second.push_back(at);
+}
+
+void SdlRenderer::takeArrivals() {
+    for (auto it = awaited_.begin(); it != awaited_.end();) {
+        if (graphics_.count(it->first) == 0 && queued(it->first)) {
+            ++it;
+            continue;
+        }
+        // Made, or given up (the workers stopped, or the screen moved on before it came).
+        arrived_.insert(arrived_.end(), it->second.begin(), it->second.end());
+        it = awaited_.erase(it);
+    }
 }
 
 SdlRenderer::Texture* SdlRenderer::pictureTexture(const DrawItem& item) {
@@ -457,16 +505,20 @@ void SdlRenderer::prepareAhead(const std::vector<const GraphicDef*>& graphics, d
         const GraphicKey key = keyOf(*graphic, scaleX, scaleY);
         if (!ahead_.insert(key).second) continue;
         if (graphics_.count(key) != 0) continue;
+        // One within a quarter octave stands in for it at first (see graphicTexture), while its own is made.
+        if (const auto near = nearestRaster(*graphic, std::get<1>(key), std::get<2>(key), 1);
+            near != graphics_.end() && stepsBetween(std::get<1>(near->first), std::get<1>(key)) <= 1 &&
+            stepsBetween(std::get<2>(near->first), std::get<2>(key)) <= 1) {
+            ahead_.erase(key);
+            continue;
+        }
         const int w = std::get<1>(key), h = std::get<2>(key);
         bytes += bytesOf(w, h);
         if (bytes > budget_) {
             ahead_.erase(key);
             break;
         }
-        const bool queued = std::any_of(waitingJobs_.begin(), waitingJobs_.end(), [&](const RasterWorkers::Job& j) {
-            return j.kept && j.key == key;
-        }) || (workers_ && workers_->has(key));
-        if (!queued) jobs.push_back(RasterWorkers::Job{key, *graphic, w, h});
+        if (!queued(key)) jobs.push_back(RasterWorkers::Job{key, *graphic, w, h});
     }
     if (jobs.empty()) return;
     if (!waitingJobs_.empty()) waitingJobs_.insert(waitingJobs_.begin(), jobs.begin(), jobs.end());
@@ -489,7 +541,7 @@ void SdlRenderer::takeAhead() {
     if (!preparation_.done()) return;
     const auto start = std::chrono::steady_clock::now();
     auto timeLeft = [&] { return std::chrono::steady_clock::now() - start < kAheadPerFrame; };
-    while (workers_ && !ahead_.empty() && timeLeft()) {
+    while (workers_ && (!ahead_.empty() || !awaited_.empty()) && timeLeft()) {
         std::optional<RasterWorkers::Done> done = workers_->takeFinished(false);
         if (!done) break;
         if (done->kept) keep(done->key, std::move(done->raster));
@@ -693,6 +745,7 @@ void SdlRenderer::drawItems(std::span<const DrawItem> items, Point offset, bool 
             const double sx = std::hypot(item.world.a, item.world.b), sy = std::hypot(item.world.c, item.world.d);
             Texture* t = graphicTexture(*item.graphic, sx, sy, item.scaling);
             if (t == nullptr) continue;
+            if (!item.scaling && SDL_GetRenderTarget(&sdl_) == nullptr) awaitArt(item);
             // Upright and at its own size, each texel is one pixel of the screen: taken as it is.
             if (const std::optional<Rect> pixels = texelForPixel(item, *t)) {
                 setScaleMode(*t, SDL_ScaleModeNearest);
@@ -955,6 +1008,8 @@ void SdlRenderer::findBackBufferAge() {
 void SdlRenderer::present(const std::vector<DrawItem>& items) {
     if (backBufferAge_ < 0 && !ageInFrames_) presentProbes();
     takeAhead();
+    takeArrivals();
+    arrived_.clear();
     ++frame_;
     markShown_ = false;
     redrawWhole_ = false;
@@ -984,6 +1039,11 @@ void SdlRenderer::presentChanged(const std::vector<DrawItem>& items, const std::
     if (markShown_) changed.push_back(SDL_Rect{0, 0, 1, 1});
     markShown_ = false;
     takeAhead();
+    // Graphics whose own rasters came are drawn again from them.
+    takeArrivals();
+    for (const SDL_Rect& r : arrived_)
+        if (const SDL_Rect on = intersect(r, screen); on.w > 0 && on.h > 0) changed.push_back(on);
+    arrived_.clear();
     ++frame_;
     masked_.clear();
     switchedLayers_.clear();

@@ -56,6 +56,7 @@ public:
     Preparation advancePreparing(bool finish) override;
     void prepareAhead(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY) override;
     [[nodiscard]] bool aheadReady() const override;
+    [[nodiscard]] bool awaitsArt() const override { return !awaited_.empty() || !arrived_.empty(); }
     // Every graphic prepared is made at the first advance, waited for, and none ahead of its screen: a
     // scripted run shows the same frames each time.
     void setPrepareAtOnce(bool atOnce) { prepareAtOnce_ = atOnce; }
@@ -160,8 +161,18 @@ private:
         std::optional<SDL_Rect> clip;
     };
 
-    // The graphic rendered for this scale; while `scaling`, any raster already made near it instead.
+    // The graphic rendered for this scale; while `scaling`, any raster already made near it instead. At
+    // rest, where its own is not made but one near its size is, that one, while the workers make its own
+    // (see awaitArt).
     Texture* graphicTexture(const GraphicDef& graphic, double scaleX, double scaleY, bool scaling = false);
+    // The raster of `graphic` made nearest to `wantX` x `wantY` pixels, no more than `below` steps smaller.
+    std::map<GraphicKey, Texture>::iterator nearestRaster(const GraphicDef& graphic, double wantX, double wantY, double below);
+    // Whether the workers have a kept job of `key`, waiting, under way or finished.
+    [[nodiscard]] bool queued(const GraphicKey& key) const;
+    // Notes that `item`, drawn at rest from another raster, is to be drawn again where it lies once its own comes.
+    void awaitArt(const DrawItem& item);
+    // What came of the graphics awaited: where they lie is drawn again by the next present.
+    void takeArrivals();
     Texture* pictureTexture(const DrawItem& item);
     // The graphic rendered for `key` now, or taken from the workers; kept.
     std::map<GraphicKey, Texture>::iterator make(const GraphicKey& key);
@@ -260,6 +271,10 @@ private:
     std::vector<RasterWorkers::Job> waitingJobs_;  // for the workers, once a frame is shown
     // The graphics made or being made for the screen coming next, kept whatever the budget until drawn.
     std::set<GraphicKey> ahead_;
+    // Graphics drawn at rest from a raster of another size while the workers make their own, and where
+    // they lie on the screen; then where those that came lie, to be drawn again.
+    std::map<GraphicKey, std::vector<SDL_Rect>> awaited_;
+    std::vector<SDL_Rect> arrived_;
     long made_ = 0;  // graphics made so far
     long preparedAt_ = 0;                          // the present before which preparing began
     Preparation preparation_;
