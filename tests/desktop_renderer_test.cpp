@@ -717,6 +717,40 @@ TEST_F(Drawing, ArtReadFromTheCacheIsReadyBeforeItsTexturesAreMadeAndDrawsTheSam
     EXPECT_EQ(compare(*renderer.capture(), *plain.capture()).most, 0);
 }
 
+TEST_F(Drawing, ArtTheStartReadAheadIsReadyAtOnceAndADamagedEntryIsRenderedAndWrittenAgain) {
+    testing::TempFolder folder;
+    const std::string svg = squares(1)[0].svgPath;
+    // One SVG at two sizes: two entries.
+    const std::vector<GraphicDef> art{GraphicDef{"whole", svg, Rect{-50, -50, 50, 50}}, GraphicDef{"half", svg, Rect{-50, -25, 50, 25}}};
+    std::string damaged;
+    {
+        // A launch before this one kept both.
+        ArtCache earlier(folder.string(), std::size_t{64} << 20, rendererVersion());
+        rasterise(art[0], 50, 50, &earlier);
+        rasterise(art[1], 50, 25, &earlier);
+        damaged = earlier.fileOf(*earlier.keyOf(svg, 50, 25));
+    }
+    std::string bytes = testing::readWholeFile(damaged);
+    bytes[kArtHeaderBytes + 5] ^= 0x40;
+    testing::writeWholeFile(damaged, bytes);
+    {
+        ArtCache cache(folder.string(), std::size_t{64} << 20, rendererVersion());
+        // Asked for before the window is there, as the start does, for a screen of the window's size.
+        cache.readAhead([&] { return SdlRenderer::artWanted(pointers(art), 0.5, 0.5, 120, 100); });
+        renderer.setArtCache(&cache);
+        renderer.prepare(pointers(art), 0.5, 0.5);
+        const Preparation atOnce = renderer.advancePreparing(false);
+        EXPECT_EQ(atOnce.ready, 1u) << "the whole one ready before any frame; the damaged one left to the workers";
+        EXPECT_EQ(renderer.counts().uploadedPixels, 0);
+        EXPECT_TRUE(renderer.advancePreparing(true).done());
+        EXPECT_EQ(renderer.graphicBytes(), (50u * 50 + 50 * 25) * 4);
+        renderer.setArtCache(nullptr);
+    }
+    const std::string rewritten = testing::readWholeFile(damaged);
+    EXPECT_TRUE(readArtEntry(std::span(reinterpret_cast<const std::uint8_t*>(rewritten.data()), rewritten.size())))
+        << "rendered afresh and written again";
+}
+
 // The benchmarks' floor draws the quads a frame recorded with SDL alone: drawn so, they must make the
 // frame itself, masked layers, clip rectangles and opacities included, and nothing off the screen.
 TEST_F(Masks, TheQuadsAFrameRecordsDrawnWithSdlAloneMakeThatFrame) {

@@ -32,6 +32,10 @@ LinkFilter linkFilter(const GameSettings& settings, LinkParser parse);
 // The symbol the display list starts from.
 inline constexpr const char* kRootSymbol = "Main";
 
+// The pictures the start prepares while the splash shows, in the order the game reaches them; the strips
+// past the canvas only `withBleed` (for a screen that shows past it).
+std::vector<const GraphicDef*> startGraphics(const Library& library, bool withBleed);
+
 // Every class the artwork binds to, by the name the library uses. `settings` must outlive the game.
 void registerGameClasses(ClassRegistry& classes, const GameSettings& settings);
 

@@ -46,13 +46,17 @@ void Main::showProgress() {
     if (Clip* fill = find("Symbol1copy2_3/progressBar/fill")) fill->setScaleX(preparedShare());
 }
 
+std::vector<const GraphicDef*> startGraphics(const Library& library, bool withBleed) {
+    // The splash first, for its first frame, then each screen of the router in the order of its frames
+    // with everything it holds; then those only code places.
+    GraphicList list(withBleed);
+    list.addSymbol(library.symbol(kRootSymbol));
+    for (const auto& [name, graphic] : library.graphics()) list.add(graphic);
+    return list.graphics();
+}
+
 void Main::startPreparing() {
-    // The pictures in the order the game reaches them: the splash first, for its first frame, then each
-    // screen of the router in the order of its frames with everything it holds; then those only code places.
-    GraphicList list(stage().showsPastCanvas());
-    list.addSymbol(*symbol());
-    for (const auto& [name, graphic] : stage().library().graphics()) list.add(graphic);
-    const std::vector<const GraphicDef*>& graphics = list.graphics();
+    const std::vector<const GraphicDef*> graphics = startGraphics(stage().library(), stage().showsPastCanvas());
     const Point scale = stage().canvasFit().scale;
     stage().services().renderer.prepare(graphics, scale.x, scale.y);
     progress_ = Preparation{0, graphics.size(), nullptr};

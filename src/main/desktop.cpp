@@ -33,6 +33,7 @@
 #include "platform/script/recorder.h"
 #include "platform/script/script.h"
 #include "platform/desktop/storage.h"
+#include "platform/canvas.h"
 #include "platform/language.h"
 #include "platform/stage.h"
 
@@ -323,16 +324,27 @@ int run(const CommandLine& options) {
     settings.canvas = options.stretch ? CanvasRule::Stretch : CanvasRule::Fit;
     ClassRegistry classes;
     registerGameClasses(classes, settings);
-    // The symbols are read while the window and its GL driver start, the longest wait before the splash.
-    std::future<Library> reading = std::async(std::launch::async, [&] {
+    // The symbols are read while the window and its GL driver start, the longest wait before the splash,
+    // and then the art the start prepares is looked up in the cache (see prepare).
+    std::shared_future<Library> reading = std::async(std::launch::async, [&] {
         return Library::load(options.assetsDir + "/library", options.assetsDir + "/art", classes, options.language);
-    });
-    SdlWindow window(options.window);
+    }).share();
+    // Before the renderer: its workers may use it until they stop.
+    RunArtCache artCache(options, scripted);
+    // Gone before the cache, should the window not open: the reading ahead then ends with nothing.
+    std::promise<Point> opened;
+    if (ArtCache* cache = artCache.get()) {
+        cache->readAhead([&reading, screen = opened.get_future().share(), rule = settings.canvas] {
+            const Point size = screen.get();
+            const CanvasFit fit = fitCanvas(size, rule);
+            return SdlRenderer::artWanted(startGraphics(reading.get(), !fit.fills(size)), fit.scale.x, fit.scale.y,
+                                          static_cast<int>(size.x), static_cast<int>(size.y));
+        });
+    }
+    SdlWindow window(options.window, [&opened](Point size) { opened.set_value(size); });
 #if BRINDOVA_SANITIZE
     keepLibrariesLoaded();
 #endif
-    // Before the renderer: its workers may use it until they stop.
-    RunArtCache artCache(options, scripted);
     SdlRenderer renderer(window.renderer());
     // A recording's splash takes the ticks a scripted run's does.
     renderer.setPrepareAtOnce(scripted || recording);
@@ -350,7 +362,7 @@ int run(const CommandLine& options) {
     KeptPhotoGallery keptGallery(gallery);
     Services services{renderer, audio, storage, http, links, scripted ? static_cast<Gallery&>(keptGallery) : gallery, app, painter};
 
-    const Library library = reading.get();
+    const Library& library = reading.get();
     Stage stage(services, library, classes, window.pixelSize(), settings.canvas);
     log.setClock([&stage] { return stage.ticks(); });
     stage.setRoot(stage.build(kRootSymbol));

@@ -119,6 +119,7 @@ ArtCache::ArtCache(std::string folder, std::size_t limitBytes, std::uint64_t ren
 }
 
 ArtCache::~ArtCache() {
+    endReadAhead();
     {
         const std::lock_guard lock(laterMutex_);
         stopping_ = true;
@@ -153,6 +154,39 @@ void ArtCache::write() {
         lock.lock();
         laterBytes_ -= pixelBytes(next.key.width, next.key.height);
     }
+}
+
+void ArtCache::readAhead(std::function<std::vector<ArtWanted>()> wanted) {
+    endReadAhead();
+    reader_ = std::thread([this, wanted = std::move(wanted)] {
+        std::vector<ArtWanted> entries;
+        try {
+            entries = wanted();
+        } catch (const std::exception&) {
+            return;  // the start that asked fails on its own thread and says why
+        }
+        std::map<std::tuple<std::string, int, int>, Found> found;
+        for (ArtWanted& w : entries) {
+            const std::optional<ArtKey> key = keyOf(w.svgPath, w.width, w.height);
+            if (!key) continue;
+            if (std::optional<Found> f = find(*key)) found.emplace(std::tuple{std::move(w.svgPath), w.width, w.height}, std::move(*f));
+        }
+        readAhead_ = std::move(found);
+    });
+}
+
+std::optional<ArtCache::Found> ArtCache::takeReadAhead(const std::string& svgPath, int width, int height) {
+    if (reader_.joinable()) reader_.join();
+    const auto it = readAhead_.find(std::tuple{svgPath, width, height});
+    if (it == readAhead_.end()) return std::nullopt;
+    Found f = std::move(it->second);
+    readAhead_.erase(it);
+    return f;
+}
+
+void ArtCache::endReadAhead() {
+    if (reader_.joinable()) reader_.join();
+    readAhead_.clear();
 }
 
 std::string ArtCache::fileOf(const ArtKey& key) const {

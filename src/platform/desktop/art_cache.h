@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,8 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 namespace brindova {
 
@@ -27,6 +30,13 @@ struct ArtEntry {
     ArtKey key;
     int cornerInset = -1;
     const std::uint8_t* pixels = nullptr;  // width * height * 4 bytes, inside the bytes read
+};
+
+// An entry the start will ask for: the SVG drawn at width x height pixels.
+struct ArtWanted {
+    std::string svgPath;
+    int width = 0;
+    int height = 0;
 };
 
 inline constexpr std::size_t kArtHeaderBytes = 64;
@@ -69,6 +79,16 @@ public:
     // too many are waiting already.
     void storeLater(const ArtKey& key, int cornerInset, const std::uint32_t* pixels, std::shared_ptr<const void> owner);
 
+    // Looks up the entries `wanted` names on a thread of its own, from now on: the start finds its art read
+    // and checked while the window and its GL driver start. `wanted` is called on that thread. These three
+    // are for the one thread that starts the game.
+    void readAhead(std::function<std::vector<ArtWanted>()> wanted);
+    // What the reading ahead found of the SVG at width x height, once it is over; nothing where it found
+    // none or was not asked. Never reads a file itself: what it cannot answer is left to find.
+    [[nodiscard]] std::optional<Found> takeReadAhead(const std::string& svgPath, int width, int height);
+    // What the reading ahead found and nobody took is let go.
+    void endReadAhead();
+
     [[nodiscard]] const std::string& folder() const { return folder_; }
     [[nodiscard]] std::string fileOf(const ArtKey& key) const;
 
@@ -103,6 +123,8 @@ private:
     std::size_t laterBytes_ = 0;  // their pixels
     bool stopping_ = false;
     std::thread writer_;  // once something is stored later
+    std::thread reader_;  // while reading ahead
+    std::map<std::tuple<std::string, int, int>, Found> readAhead_;  // by SVG path and size, once reader_ is over
 };
 
 }  // namespace brindova

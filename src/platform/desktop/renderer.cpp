@@ -5,6 +5,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <string_view>
 
 #include "platform/library.h"
@@ -205,10 +206,15 @@ bool SdlRenderer::upload(Texture& texture, const Picture& picture, std::optional
 }
 
 SdlRenderer::GraphicKey SdlRenderer::keyOf(const GraphicDef& graphic, double scaleX, double scaleY, bool scaling) const {
+    return keyAt(graphic, scaleX, scaleY, scaling, maxTextureSize_);
+}
+
+SdlRenderer::GraphicKey SdlRenderer::keyAt(const GraphicDef& graphic, double scaleX, double scaleY, bool scaling,
+                                           int maxTextureSize) {
     // Too large for one texture: drawn from the largest that fits.
     auto side = [&](double length, double scale) {
         const double pixels = scaling ? std::ceil(length * std::exp2(scaleStep(scale) / kStepsPerOctave)) : std::round(length * scale);
-        return std::clamp(static_cast<int>(pixels), 1, maxTextureSize_);
+        return std::clamp(static_cast<int>(pixels), 1, maxTextureSize);
     };
     return GraphicKey{&graphic, side(graphic.box.width(), scaleX), side(graphic.box.height(), scaleY)};
 }
@@ -421,28 +427,23 @@ void SdlRenderer::noteUnreadable(const GraphicDef& graphic) {
     if ((workers_ || !waitingJobs_.empty()) && preparation_.unreadable == nullptr) preparation_.unreadable = &graphic;
 }
 
-void SdlRenderer::prepare(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY) {
-    workers_.reset();
-    waitingJobs_.clear();
-    preparation_ = Preparation{0, graphics.size(), nullptr};
+std::vector<RasterWorkers::Job> SdlRenderer::preparing(const std::vector<const GraphicDef*>& graphics, double scaleX,
+                                                       double scaleY, int maxTextureSize, std::size_t room,
+                                                       const std::function<bool(const GraphicKey&)>& made) {
     std::vector<RasterWorkers::Job> jobs, checks;
     std::set<GraphicKey> queued;
     // Graphics beyond what the memory budget keeps would be let go again before they are drawn: those
     // are left to be rendered when a screen shows them, and only checked now, rendered small after the
     // rest, so that broken art still stops the start.
-    std::size_t bytes = keptBytes();
+    std::size_t bytes = 0;
     for (const GraphicDef* graphic : graphics) {
         // An empty box draws nothing: it is ready as it is.
         if (graphic->box.empty() || scaleX <= 0 || scaleY <= 0) continue;
-        const GraphicKey key = keyOf(*graphic, scaleX, scaleY);
-        if (graphics_.count(key) != 0) {
-            if (unreadable_.count(graphic) != 0 && preparation_.unreadable == nullptr) preparation_.unreadable = graphic;
-            continue;
-        }
+        const GraphicKey key = keyAt(*graphic, scaleX, scaleY, false, maxTextureSize);
+        if (made(key) || !queued.insert(key).second) continue;
         const int w = std::get<1>(key), h = std::get<2>(key);
         const std::size_t size = bytesOf(w, h);
-        if (!queued.insert(key).second) continue;
-        if (bytes + size > budget_) {
+        if (bytes + size > room) {
             const double shrink = std::min(1.0, kCheckedSide / std::max(w, h));
             checks.push_back(RasterWorkers::Job{key, *graphic, std::max(1, static_cast<int>(w * shrink)),
                                                 std::max(1, static_cast<int>(h * shrink)), false});
@@ -452,6 +453,42 @@ void SdlRenderer::prepare(const std::vector<const GraphicDef*>& graphics, double
         jobs.push_back(RasterWorkers::Job{key, *graphic, w, h});
     }
     jobs.insert(jobs.end(), checks.begin(), checks.end());
+    return jobs;
+}
+
+std::vector<ArtWanted> SdlRenderer::artWanted(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY,
+                                              int width, int height) {
+    // The cache keeps nothing larger than its largest side: a renderer that takes larger textures asks
+    // for those graphics at sizes no file of it has.
+    std::vector<ArtWanted> wanted;
+    for (RasterWorkers::Job& job : preparing(graphics, scaleX, scaleY, static_cast<int>(kArtLargestSide),
+                                             budgetFor(width, height), [](const GraphicKey&) { return false; }))
+        wanted.push_back(ArtWanted{std::move(job.graphic.svgPath), job.width, job.height});
+    return wanted;
+}
+
+void SdlRenderer::prepare(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY) {
+    workers_.reset();
+    waitingJobs_.clear();
+    preparation_ = Preparation{0, graphics.size(), nullptr};
+    const std::size_t kept = keptBytes();
+    std::vector<RasterWorkers::Job> jobs =
+        preparing(graphics, scaleX, scaleY, maxTextureSize_, budget_ - std::min(budget_, kept), [&](const GraphicKey& key) {
+            if (graphics_.count(key) == 0) return false;
+            const GraphicDef* graphic = std::get<0>(key);
+            if (unreadable_.count(graphic) != 0 && preparation_.unreadable == nullptr) preparation_.unreadable = graphic;
+            return true;
+        });
+    if (cache_ != nullptr) {
+        // What the cache read while the window opened is ready now: kept as mapped, or checked.
+        std::erase_if(jobs, [&](const RasterWorkers::Job& job) {
+            std::optional<ArtCache::Found> found = cache_->takeReadAhead(job.graphic.svgPath, job.width, job.height);
+            if (!found) return false;
+            if (job.kept) keep(job.key, Raster{job.width, job.height, found->pixels, std::move(found->mapping), found->cornerInset, true});
+            return true;
+        });
+        cache_->endReadAhead();
+    }
     preparation_.ready = graphics.size() - jobs.size();
     // The workers start once a frame is shown: until then that frame's own pictures are made here, with
     // the machine to themselves, and the window's start has it too.

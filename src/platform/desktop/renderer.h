@@ -6,6 +6,7 @@
 #include <chrono>
 #include <climits>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -53,6 +54,11 @@ public:
     [[nodiscard]] static std::size_t budgetFor(int w, int h);
 
     void prepare(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY) override;
+    // The cache entries that preparing `graphics` at this scale asks for on a screen of width x height
+    // pixels: what the start reads ahead (ArtCache::readAhead) before the window and this renderer exist.
+    // Those it finds are ready at once when prepare comes.
+    [[nodiscard]] static std::vector<ArtWanted> artWanted(const std::vector<const GraphicDef*>& graphics, double scaleX,
+                                                          double scaleY, int width, int height);
     Preparation advancePreparing(bool finish) override;
     void prepareAhead(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY) override;
     [[nodiscard]] bool aheadReady() const override;
@@ -241,6 +247,14 @@ private:
     // The raster a graphic is drawn from at this scale: at rest, of its own size on the screen; while its
     // scale moves, of the size rounded up to a quarter octave.
     [[nodiscard]] GraphicKey keyOf(const GraphicDef& graphic, double scaleX, double scaleY, bool scaling = false) const;
+    [[nodiscard]] static GraphicKey keyAt(const GraphicDef& graphic, double scaleX, double scaleY, bool scaling,
+                                          int maxTextureSize);
+    // What preparing `graphics` renders, in order: each graphic not `made` yet at its size while `room`
+    // bytes last, then the rest only checked, small (Job::kept false).
+    [[nodiscard]] static std::vector<RasterWorkers::Job> preparing(const std::vector<const GraphicDef*>& graphics,
+                                                                   double scaleX, double scaleY, int maxTextureSize,
+                                                                   std::size_t room,
+                                                                   const std::function<bool(const GraphicKey&)>& made);
     // The screen the game draws, in pixels: the window's, or the size the window shows scaled.
     [[nodiscard]] SDL_Rect screenRect() const;
     // Draws `items` in the window, all of them or only within `regions` (which may grow by the masked

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/geometry.h"
@@ -18,8 +19,9 @@ struct WindowOptions {
 // With SDL's offscreen video driver it runs with no display.
 class SdlWindow {
 public:
-    // Throws std::runtime_error naming what SDL could not do.
-    explicit SdlWindow(const WindowOptions& options);
+    // Throws std::runtime_error naming what SDL could not do. `opened` (may be empty) is told the window's
+    // size in pixels once it is open, before its renderer starts: the longest wait of the game's start.
+    explicit SdlWindow(const WindowOptions& options, const std::function<void(Point)>& opened = {});
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
