@@ -165,6 +165,7 @@ LinkFilter::LinkFilter(LinkParser parse, std::vector<std::string> hosts) : parse
 
 std::optional<std::string> LinkFilter::trusted(const std::string& url) const {
     if (!writtenAsAnAddress(url)) return std::nullopt;
+    readTrustedHosts();
     const std::optional<ParsedLink> pieces = parse_(url);
     if (!pieces) return std::nullopt;
     if (pieces->scheme == "market") return storeLink(*pieces);
@@ -175,10 +176,15 @@ std::optional<std::string> LinkFilter::trusted(const std::string& url) const {
     return pieces->normalised;
 }
 
-void LinkFilter::trustHostOf(const std::string& url) {
-    if (!writtenAsAnAddress(url)) return;
-    const std::optional<ParsedLink> pieces = parse_(url);
-    if (pieces && isHostName(pieces->host)) hosts_.push_back(lowered(pieces->host));
+void LinkFilter::trustHostOf(const std::string& url) { hostsToRead_.push_back(url); }
+
+void LinkFilter::readTrustedHosts() const {
+    for (const std::string& url : hostsToRead_) {
+        if (!writtenAsAnAddress(url)) continue;
+        const std::optional<ParsedLink> pieces = parse_(url);
+        if (pieces && isHostName(pieces->host)) hosts_.push_back(lowered(pieces->host));
+    }
+    hostsToRead_.clear();
 }
 
 std::optional<std::string> storeWebPage(const std::string& storeLink) {

@@ -66,11 +66,17 @@ public:
     // The address as it would be opened, or nothing where the game does not trust it.
     [[nodiscard]] std::optional<std::string> trusted(const std::string& url) const;
     // Trusts the host of `url` too (the promotion server and the privacy page the game was started with).
+    // It is read when the first address is judged: a parser may load a library (the desktop's libcurl),
+    // which the game's start need not wait for.
     void trustHostOf(const std::string& url);
 
 private:
+    // Adds the hosts of the addresses trustHostOf was given.
+    void readTrustedHosts() const;
+
     LinkParser parse_;
-    std::vector<std::string> hosts_;
+    mutable std::vector<std::string> hosts_;
+    mutable std::vector<std::string> hostsToRead_;  // addresses whose hosts are trusted, not read yet
 };
 
 // Opens addresses in the browser, each only as the filter gives it, through the backend's opener; every

@@ -10,20 +10,23 @@ CurlHttp::CurlHttp(HttpLimits limits, bool waitForStart) : limits_(limits) {
 }
 
 CurlHttp::~CurlHttp() {
-    if (!started_) return;
+    if (curl_ == nullptr) return;
     for (auto& [easy, transfer] : transfers_) {
-        if (transfer->started) curl_multi_remove_handle(multi_, easy);
-        curl_easy_cleanup(easy);
+        if (transfer->started) curl_->multiRemoveHandle(multi_, easy);
+        curl_->easyCleanup(easy);
     }
-    curl_multi_cleanup(multi_);
-    curl_global_cleanup();
+    curl_->multiCleanup(multi_);
+    curl_->globalCleanup();
 }
 
 void CurlHttp::start() {
     if (started_) return;
     started_ = true;
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
+    curl_ = CurlLibrary::get();
+    if (curl_ != nullptr) {
+        curl_->globalInit(CURL_GLOBAL_DEFAULT);
+        multi_ = curl_->multiInit();
+    }
     for (auto& [url, transfer] : waiting_) begin(url, std::move(transfer));
     waiting_.clear();
 }
@@ -42,22 +45,22 @@ void CurlHttp::begin(const std::string& url, std::unique_ptr<Transfer> transfer)
         waiting_.emplace_back(url, std::move(transfer));
         return;
     }
-    CURL* easy = curl_easy_init();
+    CURL* easy = curl_ != nullptr ? curl_->easyInit() : nullptr;
     if (easy == nullptr) return;
     transfer->easy = easy;
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_->easySetopt(easy, CURLOPT_URL, url.c_str());
     // A feed names the addresses: nothing but the web, also after a redirect.
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, limits_.connectSeconds);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT, limits_.totalSeconds);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer->cap));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlHttp::receive);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    transfer->started = curl_multi_add_handle(multi_, easy) == CURLM_OK;
+    curl_->easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_->easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_->easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_->easySetopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl_->easySetopt(easy, CURLOPT_CONNECTTIMEOUT, limits_.connectSeconds);
+    curl_->easySetopt(easy, CURLOPT_TIMEOUT, limits_.totalSeconds);
+    curl_->easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_->easySetopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer->cap));
+    curl_->easySetopt(easy, CURLOPT_WRITEFUNCTION, &CurlHttp::receive);
+    curl_->easySetopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    transfer->started = curl_->multiAddHandle(multi_, easy) == CURLM_OK;
     transfers_[easy] = std::move(transfer);
 }
 
@@ -76,15 +79,15 @@ void CurlHttp::getPicture(const std::string& url, PictureDone done) {
 }
 
 void CurlHttp::poll() {
-    if (!started_) return;
+    if (curl_ == nullptr) return;
     int running = 0;
-    curl_multi_perform(multi_, &running);
+    curl_->multiPerform(multi_, &running);
     std::vector<std::pair<CURL*, bool>> ended;
     int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+    while (CURLMsg* msg = curl_->multiInfoRead(multi_, &queued)) {
         if (msg->msg != CURLMSG_DONE) continue;
         long status = 0;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &status);
+        curl_->easyGetinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &status);
         // libcurl reports a 404 as a transfer that went well.
         ended.emplace_back(msg->easy_handle, msg->data.result == CURLE_OK && status >= 200 && status < 400);
     }
@@ -96,8 +99,8 @@ void CurlHttp::poll() {
         if (it == transfers_.end()) continue;
         std::unique_ptr<Transfer> transfer = std::move(it->second);
         transfers_.erase(it);
-        if (transfer->started) curl_multi_remove_handle(multi_, easy);
-        curl_easy_cleanup(easy);
+        if (transfer->started) curl_->multiRemoveHandle(multi_, easy);
+        curl_->easyCleanup(easy);
         finish(std::move(transfer), ok);
     }
     handOverDecoded();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <curl/curl.h>
+#include "platform/desktop/curl_library.h"
 
 #include <cstdint>
 #include <functional>
@@ -71,6 +71,7 @@ private:
 
     HttpLimits limits_;
     bool started_ = false;
+    const CurlLibrary* curl_ = nullptr;  // from start(); null where libcurl cannot be loaded: nothing downloads
     CURLM* multi_ = nullptr;
     std::vector<std::pair<std::string, std::unique_ptr<Transfer>>> waiting_;  // until start()
     std::map<CURL*, std::unique_ptr<Transfer>> transfers_;

@@ -1,42 +1,47 @@
 #include "platform/desktop/link_opener.h"
 
 #include <SDL.h>
-#include <curl/curl.h>
 
 #include <memory>
+
+#include "platform/desktop/curl_library.h"
 
 namespace brindova {
 
 namespace {
 
 struct UrlFree {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+    const CurlLibrary* curl;
+    void operator()(CURLU* url) const { curl->urlCleanup(url); }
 };
 
 // A part of a parsed address; empty where the address has none.
-std::string partOf(CURLU* url, CURLUPart part, unsigned flags = 0) {
+std::string partOf(const CurlLibrary& curl, CURLU* url, CURLUPart part, unsigned flags = 0) {
     char* text = nullptr;
-    if (curl_url_get(url, part, &text, flags) != CURLUE_OK) return {};
+    if (curl.urlGet(url, part, &text, flags) != CURLUE_OK) return {};
     std::string out = text;
-    curl_free(text);
+    curl.free(text);
     return out;
 }
 
 }  // namespace
 
 std::optional<ParsedLink> parseLinkWithCurl(const std::string& url) {
-    const std::unique_ptr<CURLU, UrlFree> parsed(curl_url());
+    // Without libcurl no address can be read, and none is opened.
+    const CurlLibrary* curl = CurlLibrary::get();
+    if (curl == nullptr) return std::nullopt;
+    const std::unique_ptr<CURLU, UrlFree> parsed(curl->url(), UrlFree{curl});
     if (!parsed) return std::nullopt;
     // The store's scheme is not one curl knows: it is read all the same, by the generic rules.
-    if (curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME | CURLU_DISALLOW_USER) != CURLUE_OK)
+    if (curl->urlSet(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME | CURLU_DISALLOW_USER) != CURLUE_OK)
         return std::nullopt;
     ParsedLink pieces;
-    pieces.scheme = partOf(parsed.get(), CURLUPART_SCHEME);
-    pieces.host = partOf(parsed.get(), CURLUPART_HOST);
-    pieces.port = partOf(parsed.get(), CURLUPART_PORT);
-    pieces.path = partOf(parsed.get(), CURLUPART_PATH);
-    pieces.query = partOf(parsed.get(), CURLUPART_QUERY);
-    pieces.normalised = partOf(parsed.get(), CURLUPART_URL, CURLU_NO_DEFAULT_PORT);
+    pieces.scheme = partOf(*curl, parsed.get(), CURLUPART_SCHEME);
+    pieces.host = partOf(*curl, parsed.get(), CURLUPART_HOST);
+    pieces.port = partOf(*curl, parsed.get(), CURLUPART_PORT);
+    pieces.path = partOf(*curl, parsed.get(), CURLUPART_PATH);
+    pieces.query = partOf(*curl, parsed.get(), CURLUPART_QUERY);
+    pieces.normalised = partOf(*curl, parsed.get(), CURLUPART_URL, CURLU_NO_DEFAULT_PORT);
     if (pieces.host.empty() || pieces.normalised.empty()) return std::nullopt;
     return pieces;
 }
