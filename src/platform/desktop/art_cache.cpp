@@ -24,6 +24,10 @@ constexpr std::array<char, 8> kMagic{'B', 'R', 'N', 'D', 'A', 'R', 'T', '1'};
 constexpr std::size_t kPixelSumAt = 48, kHeaderSumAt = 56;
 // A file left half-written by a game that stopped is removed once it is this old.
 constexpr auto kStaleWrite = std::chrono::hours(1);
+// Entries up to this size are read rather than mapped (see find).
+constexpr std::size_t kReadWholeBytes = 64 * 1024;
+// An entry's use is marked again once its last mark is this old.
+constexpr auto kUseMarked = std::chrono::minutes(10);
 // Below the workers too: what they render counts for the start, what is written only for the next one.
 constexpr int kWriterNice = 19;
 // The pixels waiting to be written, at most: beyond, a graphic is not kept, rather than held in memory.
@@ -243,19 +247,33 @@ std::optional<ArtCache::Found> ArtCache::find(const ArtKey& key) {
         close(fd);
         return std::nullopt;
     }
-    void* at = mmap(nullptr, expected, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-    // Marks it used, for the files that go first when the folder is full.
-    if (at != MAP_FAILED) futimens(fd, nullptr);
+    // A small entry is read into memory: mapping it and letting it go again would cost more than the copy,
+    // the letting go most, which stops each of the game's threads for a moment.
+    std::shared_ptr<const void> owner;
+    const std::uint8_t* bytes = nullptr;
+    if (expected <= kReadWholeBytes) {
+        auto copy = std::make_shared<std::vector<std::uint8_t>>(expected);
+        if (pread(fd, copy->data(), expected, 0) == static_cast<ssize_t>(expected)) {
+            bytes = copy->data();
+            owner = std::move(copy);
+        }
+    } else if (void* at = mmap(nullptr, expected, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0); at != MAP_FAILED) {
+        bytes = static_cast<const std::uint8_t*>(at);
+        owner = std::make_shared<const Mapping>(at, expected);
+    }
+    // Marks it used, for the files that go first when the folder is full; no more often than that order
+    // needs, as each mark is a write to the disk and the start reads a thousand entries.
+    const auto modified = std::chrono::seconds(st.st_mtim.tv_sec);
+    if (bytes != nullptr && std::chrono::system_clock::now().time_since_epoch() - modified > kUseMarked) futimens(fd, nullptr);
     close(fd);
-    if (at == MAP_FAILED) return std::nullopt;
-    auto mapping = std::make_shared<const Mapping>(at, expected);
-    const std::optional<ArtEntry> entry = readArtEntry(std::span(static_cast<const std::uint8_t*>(at), expected));
+    if (bytes == nullptr) return std::nullopt;
+    const std::optional<ArtEntry> entry = readArtEntry(std::span(bytes, expected));
     if (!entry || !(entry->key == key)) return std::nullopt;
     {
         const std::lock_guard lock(mutex_);
         if (files_) (*files_)[path.substr(folder_.size() + 1)].usedNs = nowNs();
     }
-    return Found{mapping, reinterpret_cast<const std::uint32_t*>(entry->pixels), entry->cornerInset};
+    return Found{std::move(owner), reinterpret_cast<const std::uint32_t*>(entry->pixels), entry->cornerInset};
 }
 
 void ArtCache::store(const ArtKey& key, int cornerInset, const std::uint32_t* pixels) {
@@ -291,6 +309,8 @@ void ArtCache::store(const ArtKey& key, int cornerInset, const std::uint32_t* pi
 
 void ArtCache::scan() {
     namespace fs = std::filesystem;
+    // This game's own marks of use may be later than the files' (see find).
+    const std::map<std::string, File> known = files_ ? std::move(*files_) : std::map<std::string, File>{};
     files_.emplace();
     total_ = 0;
     std::error_code ec;
@@ -311,7 +331,8 @@ void ArtCache::scan() {
         if (statError) continue;
         const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
             std::chrono::file_clock::to_sys(written).time_since_epoch());
-        (*files_)[name] = File{ns.count(), static_cast<std::size_t>(size)};
+        const auto mine = known.find(name);
+        (*files_)[name] = File{std::max<long long>(ns.count(), mine != known.end() ? mine->second.usedNs : 0), static_cast<std::size_t>(size)};
         total_ += static_cast<std::size_t>(size);
     }
 }

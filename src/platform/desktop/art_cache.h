@@ -56,7 +56,7 @@ std::string writeArtEntry(const ArtKey& key, int cornerInset, const std::uint32_
 // later is written by a thread of its own, below the game's priority, and all of it before the cache goes.
 class ArtCache {
 public:
-    // Pixels mapped from a cache file, straight alpha, held for as long as the mapping is.
+    // Pixels read from a cache file (mapped, where large), straight alpha, held for as long as `mapping` is.
     struct Found {
         std::shared_ptr<const void> mapping;
         const std::uint32_t* pixels = nullptr;

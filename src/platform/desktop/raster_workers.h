@@ -20,10 +20,11 @@ struct Raster {
     int width = 0;
     int height = 0;
     const std::uint32_t* pixels = nullptr;  // straight alpha, as SDL blends; null where the SVG cannot be read or drawn
-    std::shared_ptr<const void> owner;      // what holds the pixels: a picture rendered, or a cache file mapped
+    std::shared_ptr<const void> owner;      // what holds the pixels: a picture rendered, or a cache file read
     // How far into its corners it is not opaque, in pixels; -1 where it is no rectangle (SdlRenderer::Texture).
     int cornerInset = -1;
-    // The pixels are a cache file mapped: file-backed pages, cheap to hold until the graphic is drawn.
+    // The pixels are a cache file's, mapped (file-backed pages) or, if small, copied: cheap to hold until
+    // the graphic is drawn.
     bool mapped = false;
 };
 
