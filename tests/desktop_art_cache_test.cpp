@@ -35,7 +35,7 @@ std::vector<std::uint32_t> pixelsOf(const Raster& r) {
 
 TEST(ArtCache, AGraphicIsReadBackAsKeptAndADamagedEntryIsDrawnAfreshAndWrittenAgain) {
     TempFolder folder;
-    ArtCache cache(folder.string(), std::size_t{64} << 20, rendererVersion());
+    ArtCache cache(folder.string(), std::size_t{64} << 20, rendererVersion);
     const std::vector<std::uint32_t> drawn = pixelsOf(rasterise(kSquare, 30, 20));
     ASSERT_EQ(drawn.size(), 600u);
     const ArtKey key = *cache.keyOf(kSquare.svgPath, 30, 20);
@@ -67,7 +67,7 @@ TEST(ArtCache, AGraphicIsReadBackAsKeptAndADamagedEntryIsDrawnAfreshAndWrittenAg
         writeWholeFile(file, damage());
         {
             // A game of its own, whose writes are done when it goes.
-            ArtCache game(folder.string(), std::size_t{64} << 20, rendererVersion());
+            ArtCache game(folder.string(), std::size_t{64} << 20, rendererVersion);
             EXPECT_EQ(pixelsOf(rasterise(kSquare, 30, 20, &game)), drawn) << what << ": drawn afresh";
         }
         const std::string rewritten = readWholeFile(file);
@@ -87,7 +87,7 @@ TEST(ArtCache, AGraphicIsReadBackAsKeptAndADamagedEntryIsDrawnAfreshAndWrittenAg
 TEST(ArtCache, KeepsWithinItsLimitLettingGoOfWhatWasUsedLongestAgo) {
     TempFolder folder;
     const std::size_t entry = kArtHeaderBytes + 30 * 20 * 4;
-    ArtCache cache(folder.string(), 3 * entry, rendererVersion());
+    ArtCache cache(folder.string(), 3 * entry, rendererVersion);
     const std::vector<std::uint32_t> pixels(600, 0xFF000000u);
     std::vector<ArtKey> keys;
     for (int i = 0; i < 4; ++i) {
@@ -113,7 +113,7 @@ TEST(ArtCache, KeepsWithinItsLimitLettingGoOfWhatWasUsedLongestAgo) {
     EXPECT_TRUE(fs::exists(folder / "notes.txt"));
     EXPECT_FALSE(fs::exists(stale)) << "a write left for hours is cleared away";
     // Another game's cache on the same folder counts what this one wrote.
-    ArtCache other(folder.string(), 2 * entry, rendererVersion());
+    ArtCache other(folder.string(), 2 * entry, rendererVersion);
     other.store(keys[1], 0, pixels.data());
     int kept = 0;
     for (const ArtKey& key : keys) kept += cache.find(key) ? 1 : 0;
@@ -122,7 +122,8 @@ TEST(ArtCache, KeepsWithinItsLimitLettingGoOfWhatWasUsedLongestAgo) {
 
 TEST(ArtCache, TwoGamesWritingAndReadingTheSameEntriesSeeWholeEntriesOnly) {
     TempFolder folder;
-    ArtCache first(folder.string(), std::size_t{64} << 20, 7), second(folder.string(), std::size_t{64} << 20, 7);
+    const auto renderer = [] { return std::uint64_t{7}; };
+    ArtCache first(folder.string(), std::size_t{64} << 20, renderer), second(folder.string(), std::size_t{64} << 20, renderer);
     ArtKey key{1, 2, 256, 256, 7};
     const std::vector<std::uint32_t> a(256 * 256, 0xFFAAAAAAu), b(256 * 256, 0xFFBBBBBBu);
     std::atomic<int> torn = 0;

@@ -697,10 +697,10 @@ TEST_F(Drawing, ArtReadFromTheCacheIsReadyBeforeItsTexturesAreMadeAndDrawsTheSam
     const std::vector<GraphicDef> art = squares(3);  // one SVG at one size: one entry for all three
     {
         // A launch before this one kept it.
-        ArtCache earlier(folder.string(), std::size_t{64} << 20, rendererVersion());
+        ArtCache earlier(folder.string(), std::size_t{64} << 20, rendererVersion);
         rasterise(art[0], 50, 50, &earlier);
     }
-    ArtCache cache(folder.string(), std::size_t{64} << 20, rendererVersion());
+    ArtCache cache(folder.string(), std::size_t{64} << 20, rendererVersion);
     renderer.setArtCache(&cache);
     renderer.prepare(pointers(art), 0.5, 0.5);
     EXPECT_TRUE(renderer.advancePreparing(true).done());
@@ -725,7 +725,7 @@ TEST_F(Drawing, ArtTheStartReadAheadIsReadyAtOnceAndADamagedEntryIsRenderedAndWr
     std::string damaged;
     {
         // A launch before this one kept both.
-        ArtCache earlier(folder.string(), std::size_t{64} << 20, rendererVersion());
+        ArtCache earlier(folder.string(), std::size_t{64} << 20, rendererVersion);
         rasterise(art[0], 50, 50, &earlier);
         rasterise(art[1], 50, 25, &earlier);
         damaged = earlier.fileOf(*earlier.keyOf(svg, 50, 25));
@@ -734,7 +734,7 @@ TEST_F(Drawing, ArtTheStartReadAheadIsReadyAtOnceAndADamagedEntryIsRenderedAndWr
     bytes[kArtHeaderBytes + 5] ^= 0x40;
     testing::writeWholeFile(damaged, bytes);
     {
-        ArtCache cache(folder.string(), std::size_t{64} << 20, rendererVersion());
+        ArtCache cache(folder.string(), std::size_t{64} << 20, rendererVersion);
         // Asked for before the window is there, as the start does, for a screen of the window's size.
         cache.readAhead([&] { return SdlRenderer::artWanted(pointers(art), 0.5, 0.5, 120, 100); });
         renderer.setArtCache(&cache);

@@ -116,8 +116,8 @@ std::string writeArtEntry(const ArtKey& key, int cornerInset, const std::uint32_
     return out;
 }
 
-ArtCache::ArtCache(std::string folder, std::size_t limitBytes, std::uint64_t renderer)
-    : folder_(std::move(folder)), limit_(limitBytes), renderer_(renderer) {
+ArtCache::ArtCache(std::string folder, std::size_t limitBytes, std::function<std::uint64_t()> renderer)
+    : folder_(std::move(folder)), limit_(limitBytes), rendererOf_(std::move(renderer)) {
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
 }
@@ -207,6 +207,7 @@ std::optional<ArtKey> ArtCache::keyOf(const std::string& svgPath, int width, int
     ArtKey key;
     key.width = static_cast<std::uint32_t>(width);
     key.height = static_cast<std::uint32_t>(height);
+    std::call_once(rendererKnown_, [this] { renderer_ = rendererOf_(); });
     key.renderer = renderer_;
     {
         const std::lock_guard lock(mutex_);

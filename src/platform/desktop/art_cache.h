@@ -63,8 +63,9 @@ public:
         int cornerInset = -1;
     };
 
-    // `folder` is made where missing. `renderer` is the renderer's version (see ArtKey).
-    ArtCache(std::string folder, std::size_t limitBytes, std::uint64_t renderer);
+    // `folder` is made where missing. `renderer` gives the renderer's version (see ArtKey), asked once,
+    // when the first key is made: it may load the renderer's library, which the start need not wait for.
+    ArtCache(std::string folder, std::size_t limitBytes, std::function<std::uint64_t()> renderer);
     ~ArtCache();
     ArtCache(const ArtCache&) = delete;
     ArtCache& operator=(const ArtCache&) = delete;
@@ -111,7 +112,9 @@ private:
 
     std::string folder_;
     std::size_t limit_;
-    std::uint64_t renderer_;
+    std::function<std::uint64_t()> rendererOf_;
+    std::once_flag rendererKnown_;
+    std::uint64_t renderer_ = 0;
     std::mutex mutex_;
     std::map<std::string, std::pair<std::uint64_t, std::uint64_t>> svgHashes_;  // by SVG path
     std::optional<std::map<std::string, File>> files_;  // by name, once a store needs them

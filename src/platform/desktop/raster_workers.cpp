@@ -1,7 +1,6 @@
 #include "platform/desktop/raster_workers.h"
 
 #include <cairo.h>
-#include <librsvg/rsvg.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 #include <string>
 #include <iterator>
 
+#include "platform/desktop/svg_library.h"
 #include "platform/library.h"
 
 namespace brindova {
@@ -43,15 +43,23 @@ int cornerInsetOf(const Picture& p) {
     return inset;
 }
 
+// Where librsvg said why it failed: that is let go.
+void forget(const SvgLibrary& rsvg, GError*& error) {
+    if (error != nullptr) rsvg.errorFree(error);
+    error = nullptr;
+}
+
 Raster renderSvg(const GraphicDef& graphic, int w, int h) {
+    const SvgLibrary* rsvg = SvgLibrary::get();
+    if (rsvg == nullptr) return {};
     GError* error = nullptr;
-    RsvgHandle* svg = rsvg_handle_new_from_file(graphic.svgPath.c_str(), &error);
+    RsvgHandle* svg = rsvg->handleNewFromFile(graphic.svgPath.c_str(), &error);
     if (svg == nullptr) {
-        g_clear_error(&error);
+        forget(*rsvg, error);
         return {};
     }
     double docW = 0, docH = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(svg, &docW, &docH) || docW <= 0 || docH <= 0) {
+    if (!rsvg->handleIntrinsicSizeInPixels(svg, &docW, &docH) || docW <= 0 || docH <= 0) {
         docW = graphic.box.width();
         docH = graphic.box.height();
     }
@@ -61,12 +69,12 @@ Raster renderSvg(const GraphicDef& graphic, int w, int h) {
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, w / docW, h / docH);
     const RsvgRectangle viewport{0, 0, docW, docH};
-    const bool ok = rsvg_handle_render_document(svg, cr, &viewport, &error);
-    g_clear_error(&error);
+    const bool ok = rsvg->handleRenderDocument(svg, cr, &viewport, &error);
+    forget(*rsvg, error);
     cairo_destroy(cr);
     cairo_surface_finish(surface);
     cairo_surface_destroy(surface);
-    g_object_unref(svg);
+    rsvg->objectUnref(svg);
     if (!ok) return {};
     const int inset = cornerInsetOf(*picture);
     std::transform(picture->pixels.begin(), picture->pixels.end(), picture->pixels.begin(), straightAlpha);
@@ -85,9 +93,11 @@ std::uint32_t straightAlpha(std::uint32_t p) {
 std::uint64_t rendererVersion() {
     // Raised whenever rasterise draws the same SVG differently (its scaling, its alpha, its corner inset).
     constexpr int kRasterising = 1;
-    const std::string version = "rsvg " + std::to_string(rsvg_major_version) + "." + std::to_string(rsvg_minor_version) +
-                                "." + std::to_string(rsvg_micro_version) + " cairo " + cairo_version_string() +
-                                " rasterise " + std::to_string(kRasterising);
+    const SvgLibrary* rsvg = SvgLibrary::get();
+    const std::string version = (rsvg != nullptr ? "rsvg " + std::to_string(rsvg->major) + "." + std::to_string(rsvg->minor) +
+                                                       "." + std::to_string(rsvg->micro)
+                                                 : std::string("no rsvg")) +
+                                " cairo " + cairo_version_string() + " rasterise " + std::to_string(kRasterising);
     return XXH3_64bits(version.data(), version.size());
 }
 
