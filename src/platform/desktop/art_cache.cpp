@@ -163,6 +163,8 @@ void ArtCache::write() {
 void ArtCache::readAhead(std::function<std::vector<ArtWanted>()> wanted) {
     endReadAhead();
     reader_ = std::thread([this, wanted = std::move(wanted)] {
+        // While the start's list is awaited: the renderer's version, which may load its library.
+        renderer();
         std::vector<ArtWanted> entries;
         try {
             entries = wanted();
@@ -201,14 +203,18 @@ std::string ArtCache::fileOf(const ArtKey& key) const {
     return folder_ + "/" + name;
 }
 
+std::uint64_t ArtCache::renderer() {
+    std::call_once(rendererKnown_, [this] { renderer_ = rendererOf_(); });
+    return renderer_;
+}
+
 std::optional<ArtKey> ArtCache::keyOf(const std::string& svgPath, int width, int height) {
     if (width <= 0 || height <= 0 || width > static_cast<int>(kArtLargestSide) || height > static_cast<int>(kArtLargestSide))
         return std::nullopt;
     ArtKey key;
     key.width = static_cast<std::uint32_t>(width);
     key.height = static_cast<std::uint32_t>(height);
-    std::call_once(rendererKnown_, [this] { renderer_ = rendererOf_(); });
-    key.renderer = renderer_;
+    key.renderer = renderer();
     {
         const std::lock_guard lock(mutex_);
         if (const auto it = svgHashes_.find(svgPath); it != svgHashes_.end()) {

@@ -98,6 +98,8 @@ private:
         long long usedNs = 0;
         std::size_t bytes = 0;
     };
+    // The renderer's version, asked for the first time.
+    std::uint64_t renderer();
     // Reads what the folder holds; called with mutex_ held.
     void scan();
     // Removes the files used longest ago until the folder is within the limit; called with mutex_ held.
