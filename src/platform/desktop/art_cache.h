@@ -98,7 +98,7 @@ private:
         long long usedNs = 0;
         std::size_t bytes = 0;
     };
-    // The renderer's version, asked for the first time.
+    // The renderer's version, asked of rendererOf_ the first time only.
     std::uint64_t renderer();
     // Reads what the folder holds; called with mutex_ held.
     void scan();
