@@ -736,7 +736,7 @@ std::size_t SdlRenderer::opaqueCover(const std::vector<DrawItem>& items, const S
     return items.size();
 }
 
-void SdlRenderer::drawItems(std::span<const DrawItem> items, Point offset, bool copyFirst) {
+void SdlRenderer::drawItems(std::span<const DrawItem> items, Point offset) {
     int targetW = 0, targetH = 0;
     SDL_GetRendererOutputSize(&sdl_, &targetW, &targetH);
     if (SDL_Texture* target = SDL_GetRenderTarget(&sdl_)) SDL_QueryTexture(target, nullptr, nullptr, &targetW, &targetH);
@@ -786,11 +786,7 @@ void SdlRenderer::drawItems(std::span<const DrawItem> items, Point offset, bool 
             // Upright and at its own size, each texel is one pixel of the screen: taken as it is.
             if (const std::optional<Rect> pixels = texelForPixel(item, *t)) {
                 setScaleMode(*t, SDL_ScaleModeNearest);
-                // What it covers wholly and opaquely need not be blended with what lay there.
-                const bool copy = copyFirst && &item == &items.front();
-                if (copy) SDL_SetTextureBlendMode(t->texture.get(), SDL_BLENDMODE_NONE);
                 drawQuad(*t->texture, Affine{}, *pixels, item.alpha, offset);
-                if (copy) SDL_SetTextureBlendMode(t->texture.get(), SDL_BLENDMODE_BLEND);
             } else {
                 setScaleMode(*t, SDL_ScaleModeLinear);
                 drawQuad(*t->texture, item.world, item.box, item.alpha, offset);
@@ -959,13 +955,14 @@ void SdlRenderer::drawWindow(const std::vector<DrawItem>& items, std::vector<SDL
         for (const SDL_Rect& r : *regions) {
             // The region, cleared to black and drawn again through a clip rectangle: each pixel in it
             // takes the same draws, in the same order, as in a whole frame. Where an opaque graphic
-            // covers all of it (a room's background), what lies under it is not drawn at all.
+            // covers all of it (a room's background), what lies under it is not drawn at all, nor the
+            // black: over it that graphic's pixels come out as they are.
             clip_ = r;
             SDL_RenderSetClipRect(&sdl_, &r);
             const std::size_t cover = opaqueCover(items, r);
             if (cover < items.size()) {
                 keepTextures(std::span(items).first(cover));
-                drawItems(std::span(items).subspan(cover), Point{}, true);
+                drawItems(std::span(items).subspan(cover), Point{});
             } else {
                 SDL_SetRenderDrawBlendMode(&sdl_, SDL_BLENDMODE_NONE);
                 SDL_SetRenderDrawColor(&sdl_, 0, 0, 0, 255);

@@ -199,9 +199,7 @@ private:
     void composeLayer(const MaskedDraw& masked, const SDL_Rect& region);
     void composeOnGpu(Layer& layer, const MaskedDraw& masked, bool maskChanged);
     void composeByReadBack(Layer& layer, const MaskedDraw& masked);
-    // Draws `items`; where `copyFirst`, the first covers what it is drawn over (see opaqueCover) and is
-    // copied in place of it rather than blended.
-    void drawItems(std::span<const DrawItem> items, Point offset, bool copyFirst = false);
+    void drawItems(std::span<const DrawItem> items, Point offset);
     // Where a graphic's raster maps one texel to one pixel (see onPixels), the pixels it covers.
     [[nodiscard]] static std::optional<Rect> texelForPixel(const DrawItem& item, const Texture& texture);
     // The last of `items` that covers all of `region` with opaque pixels of its raster, drawn texel for
