@@ -330,6 +330,16 @@ Module.br = (function () {
   br.timing = {start: performance.now(), firstFrame: 0, titleReady: 0};
   br.heldFrames = {};  // by screen: frames that kept the last one up, for art still decoding (web.cpp)
 
+  // An SVG's bytes, told to stretch to whatever size it is drawn at, as the desktop draws it: Firefox
+  // otherwise fits its view box into a size of another shape, centred, and shows the art beyond the view
+  // box around it (a background's edge colours read at 16 x 16 would be a strip's middle and clear).
+  function stretched(bytes) {
+    const head = new TextDecoder('windows-1252').decode(bytes.subarray(0, 4096));  // a character a byte
+    const at = head.search(/<svg[\s>]/);
+    if (at < 0 || /preserveAspectRatio/.test(head.slice(at, head.indexOf('>', at)))) return [bytes];
+    return [bytes.subarray(0, at + 4), ' preserveAspectRatio="none"', bytes.subarray(at + 4)];
+  }
+
   function loadImage(id, path) {
     let entry = images.get(id);
     if (entry) return entry.promise;
@@ -338,8 +348,7 @@ Module.br = (function () {
     entry.promise = (async () => {
       try {
         await br.whenFile(path);
-        const bytes = FS.readFile(path);
-        const url = URL.createObjectURL(new Blob([bytes], {type: 'image/svg+xml'}));
+        const url = URL.createObjectURL(new Blob(stretched(FS.readFile(path)), {type: 'image/svg+xml'}));
         const img = new Image();
         img.src = url;
         try { await img.decode(); } finally { URL.revokeObjectURL(url); }
@@ -746,18 +755,59 @@ Module.br = (function () {
     drawItems(g, items, 0, 0, w, h, null);
   }
 
+  // Whether the browser samples a scaled picture's rows from where a clip starts them rather than from
+  // the picture's own left edge (Firefox's and WebKitGTK's canvas step along each row from its first
+  // pixel drawn): a region that starts inside one would draw it a level or a few apart from the whole
+  // frame. Told once, by stripes drawn scaled, whole and clipped from each of many columns.
+  let rowsFromClip = null;
+  function clipMovesRows() {
+    if (rowsFromClip !== null) return rowsFromClip;
+    const w = 256, h = 4, at = 200.625;  // far enough from the canvas's edge for rows to come out apart
+    const stripes = Object.assign(document.createElement('canvas'), {width: 64, height: h});
+    const sg = stripes.getContext('2d');
+    sg.fillStyle = '#fff';
+    for (let x = 0; x < stripes.width; x += 2) sg.fillRect(x, 0, 1, h);
+    const g = Object.assign(document.createElement('canvas'), {width: w, height: h}).getContext('2d', {alpha: false});
+    g.imageSmoothingEnabled = true;
+    g.imageSmoothingQuality = 'medium';
+    const drawn = (left) => {
+      g.save();
+      g.fillStyle = '#000';
+      g.fillRect(0, 0, w, h);
+      g.beginPath();
+      g.rect(left, 0, w - left, h);
+      g.clip();
+      g.drawImage(stripes, at, 0.375, 60, h * 0.9375);
+      g.restore();
+      return g.getImageData(0, 0, w, h).data;
+    };
+    const whole = drawn(0);
+    rowsFromClip = false;
+    for (let left = Math.ceil(at); left < w && !rowsFromClip; ++left) {
+      const cut = drawn(left);
+      for (let y = 0; y < h && !rowsFromClip; ++y)
+        for (let i = (y * w + left) * 4; i < (y + 1) * w * 4; ++i) if (cut[i] !== whole[i]) { rowsFromClip = true; break; }
+    }
+    return rowsFromClip;
+  }
+
   // The regions as rectangles [x0, y0, x1, y1], each grown to hold every turned item it reaches into:
   // the browser rasterises a turned item's edges from where a clip cuts them, here and there a level apart
-  // from the whole frame's pixels.
+  // from the whole frame's pixels. Where the browser samples rows from the clip's start, each is also
+  // widened to the left edge of every item it cuts through, and by a pixel where only an item's edge
+  // pixels would lie in it (those the browser shades by another rule).
   function rectangles(items, regions) {
-    const turned = [];
+    const turned = [], upright = [];
     for (const it of items) {
-      if (it.op === 3 || (it.m[1] === 0 && it.m[2] === 0)) continue;
+      if (it.op === 3) continue;
       const b = boxOf([it], [Infinity, Infinity, -Infinity, -Infinity]);
       const box = [Math.max(0, Math.floor(b[0]) - 1), Math.max(0, Math.floor(b[1]) - 1),
                    Math.min(canvas.width, Math.ceil(b[2]) + 1), Math.min(canvas.height, Math.ceil(b[3]) + 1)];
-      if (box[2] > box[0] && box[3] > box[1]) turned.push(box);
+      if (!(box[2] > box[0] && box[3] > box[1])) continue;
+      if (it.m[1] !== 0 || it.m[2] !== 0) turned.push(box);
+      else upright.push(b);
     }
+    const widen = clipMovesRows();
     const out = [];
     for (let k = 0; k < regions.length; k += 4) out.push([regions[k], regions[k + 1], regions[k + 2], regions[k + 3]]);
     for (const r of out) {
@@ -768,6 +818,15 @@ Module.br = (function () {
           r[0] = Math.min(r[0], b[0]); r[1] = Math.min(r[1], b[1]);
           r[2] = Math.max(r[2], b[2]); r[3] = Math.max(r[3], b[3]);
           grown = true;
+        }
+        for (const b of widen ? upright : []) {
+          if (!meets(b, r)) continue;
+          const was = r.join();
+          if (b[0] < r[0]) r[0] = Math.max(0, Math.floor(b[0]));
+          if (b[1] < r[1] && b[3] < r[1] + 1) r[1] = Math.max(0, r[1] - 1);
+          if (b[3] > r[3] && b[1] > r[3] - 1) r[3] = Math.min(canvas.height, r[3] + 1);
+          if (b[2] > r[2] && b[0] > r[2] - 1) r[2] = Math.min(canvas.width, r[2] + 1);
+          grown = grown || r.join() !== was;
         }
       }
     }
