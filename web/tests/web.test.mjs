@@ -505,7 +505,12 @@ function engineTests(name) {
       await startFromTitle(page);
       await page.waitForTimeout(300);
       recorded = await page.evaluate(() => Module.br.recordingText());
-      assert.match(recorded, /\nwait \d+\npress 4\d\d(\.\d+)? 6\d\d(\.\d+)?\n/, 'the touch on the start button, at canvas coordinates');
+      // A mouse may come to where the touch lands as it lands, which the game records as a move there:
+      // WebKitGTK's driver taps with the mouse, and Firefox makes up a hover there for the page's layout.
+      const at = '4\\d\\d(\\.\\d+)? 6\\d\\d(\\.\\d+)?';
+      const hover = name === 'firefox' || name === 'webkit' ? `(move ${at}\\n)?` : '';
+      const touch = new RegExp(`\\nwait \\d+\\n${hover}press ${at}\\n`);
+      assert.match(recorded, touch, 'the touch on the start button, at canvas coordinates');
       assert.match(recorded, /\nquit\n$/);
       // The button hands the browser a link to the file to download: its name and what it holds.
       const offered = await page.evaluate(() => new Promise((resolve) => {
