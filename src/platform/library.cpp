@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "platform/json_reader.h"
 
 namespace brindova {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 
 int SymbolDef::frameOf(const std::string& label) const {
     auto it = labels.find(label);
@@ -84,47 +83,199 @@ std::string GraphicDef::describe() const {
 
 namespace {
 
-struct RawSymbol {
-    std::string file;
-    json body;
-};
-
 [[noreturn]] void fail(const std::string& file, const std::string& what, const std::string& message) {
     throw ArtError(file + ": " + what + ": " + message);
 }
 
-double number(const json& obj, const char* key, double fallback, const std::string& file, const std::string& what) {
-    if (!obj.contains(key)) return fallback;
-    if (!obj[key].is_number()) fail(file, what, std::string("\"") + key + "\" is not a number");
-    return obj[key].get<double>();
+// One value of a library object as its file gives it: its kind, and the number, text or yes-no it holds
+// (an object or a list where a plain value belongs is told by its kind alone).
+struct Value {
+    bool given = false;
+    JsonReader::Kind kind = JsonReader::Kind::Null;
+    double number = 0;
+    bool whole = false;
+    std::string text;
+    bool yes = false;
+};
+
+Value readValue(JsonReader& in) {
+    Value v;
+    v.given = true;
+    v.kind = in.next();
+    switch (v.kind) {
+        case JsonReader::Kind::Number:
+            v.number = in.number();
+            v.whole = in.whole();
+            break;
+        case JsonReader::Kind::String: v.text = in.string(); break;
+        case JsonReader::Kind::Bool: v.yes = in.boolean(); break;
+        default: in.skip();
+    }
+    return v;
+}
+
+// An object's members by name, as labels and actions are given.
+struct Members {
+    bool given = false;
+    bool object = false;
+    std::vector<std::pair<std::string, Value>> items;
+};
+
+Members readMembers(JsonReader& in) {
+    Members m;
+    m.given = true;
+    if (in.next() != JsonReader::Kind::Object) {
+        in.skip();
+        return m;
+    }
+    m.object = true;
+    in.openObject();
+    for (std::string key; in.member(key);) m.items.emplace_back(std::move(key), readValue(in));
+    return m;
+}
+
+// The first pass reads a symbol's parts as they are written, in whatever order; the second checks them and
+// builds the symbol, once every symbol's name is known.
+struct RawKey {
+    bool object = false;
+    Value frame, graphic, symbol, name, x, y, scaleX, scaleY, rotation, alpha, visible, tween;
+
+    Value* field(const std::string& key) {
+        static const std::pair<const char*, Value RawKey::*> fields[] = {
+            {"frame", &RawKey::frame},   {"graphic", &RawKey::graphic}, {"symbol", &RawKey::symbol},
+            {"name", &RawKey::name},     {"x", &RawKey::x},             {"y", &RawKey::y},
+            {"scaleX", &RawKey::scaleX}, {"scaleY", &RawKey::scaleY},   {"rotation", &RawKey::rotation},
+            {"alpha", &RawKey::alpha},   {"visible", &RawKey::visible}, {"tween", &RawKey::tween}};
+        for (const auto& [n, member] : fields)
+            if (key == n) return &(this->*member);
+        return nullptr;
+    }
+};
+
+struct RawLayer {
+    bool object = false;
+    Value name;
+    bool keysList = false;
+    std::vector<RawKey> keys;
+};
+
+struct RawSymbol {
+    std::string file;
+    Value frames, className;
+    Members labels, actions;
+    bool layersGiven = false, layersList = false;
+    std::vector<RawLayer> layers;
+};
+
+RawKey readRawKey(JsonReader& in) {
+    RawKey k;
+    if (in.next() != JsonReader::Kind::Object) {
+        in.skip();
+        return k;
+    }
+    k.object = true;
+    in.openObject();
+    for (std::string key; in.member(key);) {
+        if (Value* v = k.field(key)) *v = readValue(in);
+        else in.skip();
+    }
+    return k;
+}
+
+RawLayer readRawLayer(JsonReader& in) {
+    RawLayer l;
+    if (in.next() != JsonReader::Kind::Object) {
+        in.skip();
+        return l;
+    }
+    l.object = true;
+    in.openObject();
+    for (std::string key; in.member(key);) {
+        if (key == "name") {
+            l.name = readValue(in);
+        } else if (key == "keys" && in.next() == JsonReader::Kind::Array) {
+            l.keysList = true;
+            in.openArray();
+            while (in.item()) l.keys.push_back(readRawKey(in));
+        } else {
+            if (key == "keys") l.keysList = false;
+            in.skip();
+        }
+    }
+    return l;
+}
+
+RawSymbol readRawSymbol(JsonReader& in, const std::string& file) {
+    RawSymbol s;
+    s.file = file;
+    in.openObject();
+    for (std::string key; in.member(key);) {
+        if (key == "frames") {
+            s.frames = readValue(in);
+        } else if (key == "class") {
+            s.className = readValue(in);
+        } else if (key == "labels") {
+            s.labels = readMembers(in);
+        } else if (key == "actions") {
+            s.actions = readMembers(in);
+        } else if (key == "layers") {
+            s.layersGiven = true;
+            s.layersList = in.next() == JsonReader::Kind::Array;
+            s.layers.clear();
+            if (!s.layersList) {
+                in.skip();
+                continue;
+            }
+            in.openArray();
+            while (in.item()) s.layers.push_back(readRawLayer(in));
+        } else {
+            in.skip();
+        }
+    }
+    return s;
+}
+
+double number(const Value& v, const char* key, double fallback, const std::string& file, const std::string& what) {
+    if (!v.given) return fallback;
+    if (v.kind != JsonReader::Kind::Number) fail(file, what, std::string("\"") + key + "\" is not a number");
+    return v.number;
 }
 
 // An object's text (empty where it is not given) or yes and no (`fallback`); a value of another kind is an
-// ArtError naming the file, never a JSON exception that names nothing.
-std::string text(const json& obj, const char* key, const std::string& file, const std::string& what) {
-    if (!obj.contains(key)) return {};
-    if (!obj[key].is_string()) fail(file, what, std::string("\"") + key + "\" is not a text");
-    return obj[key].get<std::string>();
+// ArtError naming the file.
+const std::string& text(const Value& v, const char* key, const std::string& file, const std::string& what) {
+    if (v.given && v.kind != JsonReader::Kind::String) fail(file, what, std::string("\"") + key + "\" is not a text");
+    return v.text;
 }
-bool flag(const json& obj, const char* key, bool fallback, const std::string& file, const std::string& what) {
-    if (!obj.contains(key)) return fallback;
-    if (!obj[key].is_boolean()) fail(file, what, std::string("\"") + key + "\" is not true or false");
-    return obj[key].get<bool>();
+bool flag(const Value& v, const char* key, bool fallback, const std::string& file, const std::string& what) {
+    if (!v.given) return fallback;
+    if (v.kind != JsonReader::Kind::Bool) fail(file, what, std::string("\"") + key + "\" is not true or false");
+    return v.yes;
 }
 
 // More frames than any symbol of the game has by far; a timeline is kept frame by frame.
 constexpr int kMaxFrames = 100000;
 
-int frameNumber(const json& value, const std::string& file, const std::string& what) {
-    if (!value.is_number_integer()) fail(file, what, "a frame number is not a whole number");
-    return value.get<int>();
+// A whole number, held within an int: one past any int's reach is out of every timeline all the same.
+int frameNumber(const Value& v, const std::string& file, const std::string& what) {
+    if (v.kind != JsonReader::Kind::Number || !v.whole) fail(file, what, "a frame number is not a whole number");
+    return static_cast<int>(std::clamp(v.number, -2147483648.0, 2147483647.0));
 }
 
 // "stop", "play", "gotoAndPlay 12", "gotoAndStop open" (a number or a label).
 FrameAction parseAction(const std::string& text, const SymbolDef& sym, const std::string& what) {
-    std::istringstream in(text);
-    std::string verb, target;
-    in >> verb >> target;
+    // Its first two words (a stream reader would cost the start more to compile than it reads here).
+    auto word = [&text](std::size_t& at) {
+        at = text.find_first_not_of(" \t\n\r", at);
+        if (at == std::string::npos) return std::string();
+        const std::size_t end = std::min(text.find_first_of(" \t\n\r", at), text.size());
+        std::string w = text.substr(at, end - at);
+        at = end;
+        return w;
+    };
+    std::size_t at = 0;
+    const std::string verb = word(at);
+    const std::string target = word(at);
     FrameAction a;
     if (verb == "stop" && target.empty()) return {FrameAction::Kind::Stop, 0};
     if (verb == "play" && target.empty()) return {FrameAction::Kind::Play, 0};
@@ -145,116 +296,151 @@ FrameAction parseAction(const std::string& text, const SymbolDef& sym, const std
 using Graphics = std::map<std::string, GraphicDef>;
 using Symbols = std::map<std::string, std::unique_ptr<SymbolDef>>;
 
-json readJson(const fs::path& path) {
-    const std::string file = path.string();
-    std::ifstream in(path);
-    if (!in) throw ArtError(file + ": cannot be read");
-    json doc;
-    try {
-        doc = json::parse(in);
-    } catch (const json::exception& e) {
-        throw ArtError(file + ": not valid JSON: " + e.what());
-    }
-    if (!doc.is_object()) throw ArtError(file + ": not a library file (expected an object)");
-    return doc;
+// The whole file in one read: a character at a time through the stream costs more than reading it.
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(size, 0)), '\0');
+    if (size < 0 || !in.seekg(0) || !in.read(bytes.data(), size)) throw ArtError(path.string() + ": cannot be read");
+    return bytes;
 }
 
 // `wordsDir`: where the pictures that hold words are in the language of the game.
-GraphicDef readGraphic(const std::string& name, const json& g, const std::string& file, const std::string& artDir,
+GraphicDef readGraphic(JsonReader& in, const std::string& name, const std::string& file, const std::string& artDir,
                        const std::string& wordsDir) {
     const std::string what = "graphic " + name;
-    if (!g.is_object() || !g.contains("svg") || !g["svg"].is_string()) fail(file, what, "needs \"svg\"");
-    const json& box = g.value("box", json());
-    if (!box.is_array() || box.size() != 4 ||
-        !std::all_of(box.begin(), box.end(), [](const json& v) { return v.is_number(); }))
-        fail(file, what, "\"box\" must be four numbers");
-    Rect r{box[0].get<double>(), box[1].get<double>(), box[2].get<double>(), box[3].get<double>()};
+    if (in.next() != JsonReader::Kind::Object) {
+        in.skip();
+        fail(file, what, "needs \"svg\"");
+    }
+    Value svg, words, bleed;
+    int boxCount = -1;  // not a list
+    bool boxNumbers = true;
+    double box[4] = {0, 0, 0, 0};
+    in.openObject();
+    for (std::string key; in.member(key);) {
+        if (key == "svg") {
+            svg = readValue(in);
+        } else if (key == "words") {
+            words = readValue(in);
+        } else if (key == "bleed") {
+            bleed = readValue(in);
+        } else if (key == "box" && in.next() == JsonReader::Kind::Array) {
+            boxCount = 0;
+            boxNumbers = true;
+            in.openArray();
+            for (; in.item(); ++boxCount) {
+                const Value v = readValue(in);
+                if (v.kind != JsonReader::Kind::Number) boxNumbers = false;
+                else if (boxCount < 4) box[boxCount] = v.number;
+            }
+        } else {
+            if (key == "box") boxCount = -1;
+            in.skip();
+        }
+    }
+    if (svg.kind != JsonReader::Kind::String) fail(file, what, "needs \"svg\"");
+    if (boxCount != 4 || !boxNumbers) fail(file, what, "\"box\" must be four numbers");
+    const Rect r{box[0], box[1], box[2], box[3]};
     if (r.x0 > r.x1 || r.y0 > r.y1) fail(file, what, "\"box\" is upside down");
-    const fs::path svg = fs::path(flag(g, "words", false, file, what) ? wordsDir : artDir) / g["svg"].get<std::string>();
-    return GraphicDef{name, svg.string(), r, file, {}, flag(g, "bleed", false, file, what)};
+    const std::string& dir = flag(words, "words", false, file, what) ? wordsDir : artDir;
+    return GraphicDef{name, dir + "/" + svg.text, r, file, {}, flag(bleed, "bleed", false, file, what)};
 }
 
-// First pass over one file: its graphics whole, its symbols by name only, so that any symbol may place any other.
+// First pass over one file: its graphics whole, its symbols as written, so that any symbol may place any other.
 void readFile(const fs::path& path, const std::string& artDir, const std::string& wordsDir, Graphics& graphics,
               Symbols& symbols, std::map<std::string, RawSymbol>& raw) {
     const std::string file = path.string();
-    const json doc = readJson(path);
-    if (doc.contains("graphics")) {
-        if (!doc["graphics"].is_object()) throw ArtError(file + ": \"graphics\" is not an object");
-        for (const auto& [name, g] : doc["graphics"].items()) {
-            if (graphics.count(name) != 0) fail(file, "graphic " + name, "defined twice");
-            graphics[name] = readGraphic(name, g, file, artDir, wordsDir);
-        }
+    const std::string bytes = readBytes(path);
+    JsonReader in(bytes, file);
+    if (in.next() != JsonReader::Kind::Object) {
+        in.skip();
+        in.finish();
+        throw ArtError(file + ": not a library file (expected an object)");
     }
-    if (doc.contains("symbols")) {
-        if (!doc["symbols"].is_object()) throw ArtError(file + ": \"symbols\" is not an object");
-        for (const auto& [name, s] : doc["symbols"].items()) {
+    in.openObject();
+    for (std::string table; in.member(table);) {
+        if (table != "graphics" && table != "symbols") {
+            in.skip();
+            continue;
+        }
+        if (in.next() != JsonReader::Kind::Object) throw ArtError(file + ": \"" + table + "\" is not an object");
+        in.openObject();
+        for (std::string name; in.member(name);) {
+            if (table == "graphics") {
+                if (graphics.count(name) != 0) fail(file, "graphic " + name, "defined twice");
+                graphics[name] = readGraphic(in, name, file, artDir, wordsDir);
+                continue;
+            }
             if (raw.count(name) != 0) fail(file, "symbol " + name, "also defined in " + raw[name].file);
-            if (!s.is_object()) fail(file, "symbol " + name, "is not an object");
-            raw[name] = RawSymbol{file, s};
+            if (in.next() != JsonReader::Kind::Object) fail(file, "symbol " + name, "is not an object");
+            raw[name] = readRawSymbol(in, file);
             auto sym = std::make_unique<SymbolDef>();
             sym->name = name;
             sym->file = file;
             symbols[name] = std::move(sym);
         }
     }
+    in.finish();
 }
 
-KeyFrame readKeyFrame(const json& k, const SymbolDef& sym, const LayerDef& layer, const std::string& lwhat,
+KeyFrame readKeyFrame(const RawKey& k, const SymbolDef& sym, const LayerDef& layer, const std::string& lwhat,
                       Graphics& graphics, const Library& lib) {
     const std::string& file = sym.file;
     KeyFrame key;
-    if (!k.is_object() || !k.contains("frame")) fail(file, lwhat, "a keyframe needs \"frame\"");
-    key.frame = frameNumber(k["frame"], file, lwhat);
+    if (!k.object || !k.frame.given) fail(file, lwhat, "a keyframe needs \"frame\"");
+    key.frame = frameNumber(k.frame, file, lwhat);
     const std::string kwhat = lwhat + ", frame " + std::to_string(key.frame);
     if (key.frame < 1 || key.frame > sym.frames) fail(file, kwhat, "keyframe outside the timeline");
     if (!layer.keys.empty() && key.frame <= layer.keys.back().frame) fail(file, kwhat, "keyframes are not in frame order");
-    if (k.contains("graphic") && k.contains("symbol")) fail(file, kwhat, "places a graphic and a symbol");
-    if (k.contains("graphic")) {
-        const std::string graphic = text(k, "graphic", file, kwhat);
+    if (k.graphic.given && k.symbol.given) fail(file, kwhat, "places a graphic and a symbol");
+    if (k.graphic.given) {
+        const std::string& graphic = text(k.graphic, "graphic", file, kwhat);
         auto g = graphics.find(graphic);
         if (g == graphics.end()) fail(file, kwhat, "no graphic named " + graphic);
         key.graphic = &g->second;
         if (g->second.placedBy.empty()) g->second.placedBy = sym.name;
     }
-    if (k.contains("symbol")) {
-        const std::string target = text(k, "symbol", file, kwhat);
+    if (k.symbol.given) {
+        const std::string& target = text(k.symbol, "symbol", file, kwhat);
         key.symbol = lib.findSymbol(target);
         if (key.symbol == nullptr) fail(file, kwhat, "no symbol named " + target);
     }
-    key.name = text(k, "name", file, kwhat);
-    key.place.x = number(k, "x", 0, file, kwhat);
-    key.place.y = number(k, "y", 0, file, kwhat);
-    key.place.scaleX = number(k, "scaleX", 1, file, kwhat);
-    key.place.scaleY = number(k, "scaleY", 1, file, kwhat);
-    key.place.rotation = number(k, "rotation", 0, file, kwhat);
-    key.place.alpha = number(k, "alpha", 1, file, kwhat);
-    key.place.visible = flag(k, "visible", true, file, kwhat);
-    key.tween = flag(k, "tween", false, file, kwhat);
+    key.name = text(k.name, "name", file, kwhat);
+    key.place.x = number(k.x, "x", 0, file, kwhat);
+    key.place.y = number(k.y, "y", 0, file, kwhat);
+    key.place.scaleX = number(k.scaleX, "scaleX", 1, file, kwhat);
+    key.place.scaleY = number(k.scaleY, "scaleY", 1, file, kwhat);
+    key.place.rotation = number(k.rotation, "rotation", 0, file, kwhat);
+    key.place.alpha = number(k.alpha, "alpha", 1, file, kwhat);
+    key.place.visible = flag(k.visible, "visible", true, file, kwhat);
+    key.tween = flag(k.tween, "tween", false, file, kwhat);
     return key;
 }
 
-LayerDef readLayer(const json& l, const SymbolDef& sym, const std::string& what, Graphics& graphics, const Library& lib) {
+LayerDef readLayer(const RawLayer& l, const SymbolDef& sym, const std::string& what, Graphics& graphics, const Library& lib) {
     LayerDef layer;
-    if (!l.is_object()) fail(sym.file, what, "a layer is not an object");
-    layer.name = text(l, "name", sym.file, what);
+    if (!l.object) fail(sym.file, what, "a layer is not an object");
+    layer.name = text(l.name, "name", sym.file, what);
     const std::string lwhat = what + ", layer " + layer.name;
-    if (!l.contains("keys") || !l["keys"].is_array()) fail(sym.file, lwhat, "needs a list of \"keys\"");
-    for (const auto& k : l["keys"]) layer.keys.push_back(readKeyFrame(k, sym, layer, lwhat, graphics, lib));
+    if (!l.keysList) fail(sym.file, lwhat, "needs a list of \"keys\"");
+    layer.keys.reserve(l.keys.size());
+    for (const RawKey& k : l.keys) layer.keys.push_back(readKeyFrame(k, sym, layer, lwhat, graphics, lib));
     return layer;
 }
 
-void readActions(const json& actions, SymbolDef& sym, const std::string& what) {
-    for (const auto& [frameText, action] : actions.items()) {
+void readActions(const Members& actions, SymbolDef& sym, const std::string& what) {
+    if (!actions.object) fail(sym.file, what, "\"actions\" is not an object");
+    for (const auto& [frameText, action] : actions.items) {
         int frame = 0;
         try {
             frame = std::stoi(frameText);
         } catch (const std::exception&) {
             fail(sym.file, what, "action at \"" + frameText + "\" is not at a frame number");
         }
-        if (frame < 1 || frame > sym.frames || !action.is_string())
+        if (frame < 1 || frame > sym.frames || action.kind != JsonReader::Kind::String)
             fail(sym.file, what, "action at frame " + frameText + " is outside the timeline or not a text");
-        sym.actions[frame] = parseAction(action.get<std::string>(), sym, what + ", frame " + frameText);
+        sym.actions[frame] = parseAction(action.text, sym, what + ", frame " + frameText);
     }
 }
 
@@ -272,27 +458,29 @@ void indexActiveKeys(SymbolDef& sym) {
 }
 
 // Second pass over one symbol: every symbol it names is known by now.
-void readSymbol(SymbolDef& sym, const json& s, Graphics& graphics, const Library& lib, const ClassRegistry& classes) {
+void readSymbol(SymbolDef& sym, const RawSymbol& s, Graphics& graphics, const Library& lib, const ClassRegistry& classes) {
     const std::string& file = sym.file;
     const std::string what = "symbol " + sym.name;
-    sym.frames = s.contains("frames") ? frameNumber(s["frames"], file, what) : 1;
+    sym.frames = s.frames.given ? frameNumber(s.frames, file, what) : 1;
     if (sym.frames < 1 || sym.frames > kMaxFrames)
         fail(file, what, "needs at least one frame and at most " + std::to_string(kMaxFrames));
-    sym.className = text(s, "class", file, what);
+    sym.className = text(s.className, "class", file, what);
     if (!sym.className.empty() && classes.find(sym.className) == nullptr)
         fail(file, what, "its class " + sym.className + " is not a class of the game");
-    if (s.contains("labels")) {
-        for (const auto& [label, f] : s["labels"].items()) {
+    if (s.labels.given) {
+        if (!s.labels.object) fail(file, what, "\"labels\" is not an object");
+        for (const auto& [label, f] : s.labels.items) {
             const int frame = frameNumber(f, file, what);
             if (frame < 1 || frame > sym.frames) fail(file, what, "label \"" + label + "\" points outside the timeline");
             sym.labels[label] = frame;
         }
     }
-    if (s.contains("layers")) {
-        if (!s["layers"].is_array()) fail(file, what, "\"layers\" is not a list");
-        for (const auto& l : s["layers"]) sym.layers.push_back(readLayer(l, sym, what, graphics, lib));
+    if (s.layersGiven) {
+        if (!s.layersList) fail(file, what, "\"layers\" is not a list");
+        sym.layers.reserve(s.layers.size());
+        for (const RawLayer& l : s.layers) sym.layers.push_back(readLayer(l, sym, what, graphics, lib));
     }
-    if (s.contains("actions")) readActions(s["actions"], sym, what);
+    if (s.actions.given) readActions(s.actions, sym, what);
     indexActiveKeys(sym);
 }
 
@@ -331,7 +519,7 @@ Library Library::load(const std::string& libraryDir, const std::string& artDir, 
     std::map<std::string, RawSymbol> raw;
     const std::string wordsDir = language == "en" ? artDir : (fs::path(artDir) / "words" / language).string();
     for (const auto& path : files) readFile(path, artDir, wordsDir, lib.graphics_, lib.symbols_, raw);
-    for (auto& [name, sym] : lib.symbols_) readSymbol(*sym, raw[name].body, lib.graphics_, lib, classes);
+    for (auto& [name, sym] : lib.symbols_) readSymbol(*sym, raw[name], lib.graphics_, lib, classes);
 
     // Checked once every symbol is read, so that the message can say which symbol the picture belongs to.
     for (const auto& [name, graphic] : lib.graphics_)
