@@ -1,7 +1,9 @@
 // The web game: the same start as the desktop's (src/main/desktop.cpp), on the page's services; a scripted run
-// where the page was given a script (window.brindovaScript or ?script=ADDRESS). main() builds the game and
-// returns at once; the page's loop then moves it on, a browser frame at a time (brindova_frame) or, in a
-// scripted run, a turn at a time (brindova_script_turn), so nothing waits inside the game's code.
+// where the page was given a script (window.brindovaScript or ?script=ADDRESS). main() makes the page's
+// services and returns at once; the page's loop then moves the game on, a browser frame at a time
+// (brindova_frame) or, in a scripted run, a turn at a time (brindova_script_turn), so nothing waits inside the
+// game's code: its first turns read the library and build the game, one step each, so that no task of the
+// page runs long before the first frame.
 
 #include <emscripten.h>
 
@@ -145,12 +147,16 @@ class WebSession {
 public:
     explicit WebSession(std::string script);
     [[nodiscard]] bool scripted() const { return scripted_; }
+    // One step of the game's start a turn: the library read, then the game built on it; true once it has
+    // started.
+    bool started();
     // One browser frame of play; false once the game has closed.
     bool frame();
     // One turn of a scripted run; false once it has ended (its result handed to the page).
     bool scriptTurn();
 
 private:
+    void build();
     void handleEvents();
 
     std::string script_;
@@ -171,8 +177,8 @@ private:
     KeptPhotoGallery keptGallery_;
     Services services_;
     ClassRegistry classes_;
-    Library library_;
-    Stage stage_;
+    std::optional<Library> library_;
+    std::optional<Stage> stage_;
     std::optional<SessionRecorder> recorder_;
     // Play: the next tick is due then (or whenever the page comes back, while `idle_`; or `asleepFor_`
     // ticks on, the others slept through); the tick last drawn; the screen the page was last told of.
@@ -202,17 +208,29 @@ WebSession::WebSession(std::string script)
       gallery_(scripted_, logged_),
       keptGallery_(gallery_),
       services_{renderer_, audio_, storage_, http_, links_, scripted_ ? static_cast<Gallery&>(keptGallery_) : gallery_, app_, painter_},
-      classes_(gameClasses(settings_)),
-      library_(Library::load(std::string(kAssets) + "/library", std::string(kAssets) + "/art", classes_, language_,
-                             Library::ArtFiles::CheckedLater)),
-      stage_(services_, library_, classes_, renderer_.size(), settings_.canvas) {
+      classes_(gameClasses(settings_)) {
     // The words of the game's language are the pack the page fetches next.
     br_words_first(language_.c_str());
-    log_.setClock([this] { return stage_.ticks(); });
-    stage_.setRoot(stage_.build(kRootSymbol));
+}
+
+bool WebSession::started() {
+    if (stage_) return true;
+    if (!library_) {
+        library_.emplace(Library::load(std::string(kAssets) + "/library", std::string(kAssets) + "/art", classes_, language_,
+                                       Library::ArtFiles::CheckedLater));
+        return false;
+    }
+    build();
+    return true;
+}
+
+void WebSession::build() {
+    stage_.emplace(services_, *library_, classes_, renderer_.size(), settings_.canvas);
+    log_.setClock([this] { return stage_->ticks(); });
+    stage_->setRoot(stage_->build(kRootSymbol));
     next_ = emscripten_get_now();
     // Where the player's session is recorded (?record), the page is handed the steps each frame, to offer as a file.
-    if (!scripted_ && givenParam("record")) recorder_.emplace(stage_);
+    if (!scripted_ && givenParam("record")) recorder_.emplace(*stage_);
     if (!scripted_) return;
 
     log_.setListener([](const LoggedEvent& e) { br_log(e.tick, e.kind.c_str(), e.text.c_str()); });
@@ -221,20 +239,20 @@ WebSession::WebSession(std::string script)
     const std::string name = param("script", "script");
     std::istringstream in(script_);
     steps_ = parseScript(in, name);
-    driver_.emplace(stage_, lookupRoots);
-    runner_.emplace(ScriptContext{stage_, *driver_, log_, http_, renderer_, currentScreenLabel,
+    driver_.emplace(*stage_, lookupRoots);
+    runner_.emplace(ScriptContext{*stage_, *driver_, log_, http_, renderer_, currentScreenLabel,
                                   [this] {
                                       audio_.advance(1000.0 / kTicksPerSecond);
                                       double ignored[2];
                                       while (br_pull(ignored) != 0) {}
-                                      stage_.draw();
+                                      stage_->draw();
                                   },
                                   [this] { return app_.closed(); }, [this] { app_.close(); }, "/shots", writeNewPng,
                                   parentalGateAnswer, [this] { return keptGallery_.last(); }, controlArmed,
                                   // Game time stands still while the browser decodes the art drawn so far, so
                                   // every tick and every shot sees it all; and the page answers now and then.
                                   [this] {
-                                      stage_.draw();
+                                      stage_->draw();
                                       return renderer_.decoding() > 0 || emscripten_get_now() - turnStart_ > kTurnMs;
                                   }},
                     name);
@@ -246,21 +264,21 @@ void WebSession::handleEvents() {
     for (int kind; (kind = br_pull(at)) != 0;) {
         const Point p{at[0], at[1]};
         switch (kind) {
-            case 1: stage_.pointerDown(p); break;
-            case 2: stage_.pointerMove(p); break;
-            case 3: stage_.pointerUp(p); break;
-            case 4: stage_.pointerGone(); break;
-            case 5: stage_.keyDown(at[0] != 0 ? kKeyBack : static_cast<int>(at[1]), at[0] != 0); break;
+            case 1: stage_->pointerDown(p); break;
+            case 2: stage_->pointerMove(p); break;
+            case 3: stage_->pointerUp(p); break;
+            case 4: stage_->pointerGone(); break;
+            case 5: stage_->keyDown(at[0] != 0 ? kKeyBack : static_cast<int>(at[1]), at[0] != 0); break;
             case 6: {
                 const bool back = at[0] != 0;
-                if (!stage_.keyUp(back ? kKeyBack : static_cast<int>(at[1]), back) && back) app_.close();
+                if (!stage_->keyUp(back ? kKeyBack : static_cast<int>(at[1]), back) && back) app_.close();
                 break;
             }
-            case 7: stage_.focusChanged(false); break;
-            case 8: stage_.focusChanged(true); break;
+            case 7: stage_->focusChanged(false); break;
+            case 8: stage_->focusChanged(true); break;
             case 9:
                 renderer_.resize(p);
-                stage_.setScreenSize(p);
+                stage_->setScreenSize(p);
                 break;
             default: break;
         }
@@ -271,6 +289,10 @@ void WebSession::handleEvents() {
 // an event between ticks changes drawn with the next. Each frame tells the page when to come back: when
 // the next tick is due, or while nothing moves, when something comes, as the desktop waits for events.
 bool WebSession::frame() {
+    if (!started()) {
+        br_wait_for(0);
+        return true;
+    }
     const double step = 1000.0 / kTicksPerSecond;
     // The page's timer may wake the game a little before a tick is due by its own clock: it runs then.
     constexpr double kEarlyMs = 1;
@@ -283,7 +305,7 @@ bool WebSession::frame() {
         // The ticks slept through are counted before the input is heard, as it came after them.
         const long slept = std::min<long>(asleepFor_ - 1, std::max<long>(0, static_cast<long>((emscripten_get_now() - next_) / step)));
         if (slept > 0) {
-            stage_.skipTicks(slept);
+            stage_->skipTicks(slept);
             next_ += step * static_cast<double>(slept);
         }
     }
@@ -293,15 +315,15 @@ bool WebSession::frame() {
     // After a stall (a hidden tab, a slow start) the game moves on, not catches up.
     if (emscripten_get_now() - next_ > 1000) next_ = emscripten_get_now();
     while (emscripten_get_now() + kEarlyMs >= next_ && !app_.closed()) {
-        stage_.tick();
+        stage_->tick();
         audio_.advance(step);
         next_ += step;
     }
     // An SVG the browser finished decoding can now be drawn.
-    if (br_want_redraw() != 0) stage_.markDirty();
-    if (stage_.ticks() != drawnAt_) {
-        stage_.draw();
-        drawnAt_ = stage_.ticks();
+    if (br_want_redraw() != 0) stage_->markDirty();
+    if (stage_->ticks() != drawnAt_) {
+        stage_->draw();
+        drawnAt_ = stage_->ticks();
     }
     const std::string screen = currentScreenLabel();
     if (screen != shown_) br_screen((shown_ = screen).c_str());
@@ -313,7 +335,7 @@ bool WebSession::frame() {
         return false;
     }
     // Asleep until the tick that is due (the next one while anything moves), or until input comes.
-    const long due = stage_.ticksUntilDue();
+    const long due = stage_->ticksUntilDue();
     if (due == Stage::kNothingDue) {
         br_wait_for(kIdleWaitMs);
         idle_ = true;
@@ -325,6 +347,7 @@ bool WebSession::frame() {
 }
 
 bool WebSession::scriptTurn() {
+    if (!started()) return true;
     turnStart_ = emscripten_get_now();
     try {
         if (runner_->advance(steps_)) return true;

@@ -63,9 +63,9 @@ Module.br = (function () {
     [canvas.width, canvas.height] = backingSize();
     place();
     window.addEventListener('resize', resized);
+    // Left undrawn under the page's loading cover until the game's first frame: a full-screen canvas
+    // costs the browser a copy of all its pixels each time it shows a change.
     ctx = canvas.getContext('2d', {alpha: false, willReadFrequently: false});
-    ctx.fillStyle = '#ffd3de';
-    ctx.fillRect(0, 0, canvas.width, canvas.height);
     listen();
     // A scripted run starts from no records, as one with a fresh --data-dir does.
     if (br.scripted()) {
@@ -250,6 +250,7 @@ Module.br = (function () {
     for (const p of parts) { bytes.set(p, at); at += p.length; }
     return bytes;
   }
+  const folders = new Set();  // made in the page's file system
   function writePack(name, bytes) {
     const text = (from, to) => new TextDecoder('utf-8').decode(bytes.subarray(from, to));
     if (bytes.length < 8 || text(0, 4) !== 'BRPK') throw new Error(name + ' is not a pack');
@@ -259,8 +260,13 @@ Module.br = (function () {
     // (No destructuring here: emscripten's minifier mangles it in a for-of.)
     for (const file of header.files) {
       const path = file[0], length = file[1];
-      FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
-      FS.writeFile(path, bytes.subarray(at, at + length));
+      const folder = path.slice(0, path.lastIndexOf('/'));
+      if (!folders.has(folder)) {
+        FS.mkdirTree(folder);
+        folders.add(folder);
+      }
+      // The file keeps its part of the pack's bytes, uncopied.
+      FS.writeFile(path, bytes.subarray(at, at + length), {canOwn: true});
       at += length;
     }
     return header;
@@ -343,7 +349,8 @@ Module.br = (function () {
   function loadImage(id, path) {
     let entry = images.get(id);
     if (entry) return entry.promise;
-    entry = {img: null, failed: false, promise: null};
+    // `wanted`: the sizes frames asked for while it decoded, by texture key, drawn as soon as it has.
+    entry = {img: null, failed: false, promise: null, wanted: new Map()};
     images.set(id, entry);
     entry.promise = (async () => {
       try {
@@ -353,6 +360,10 @@ Module.br = (function () {
         img.src = url;
         try { await img.decode(); } finally { URL.revokeObjectURL(url); }
         entry.img = img;
+        // Drawn at once at the sizes the frames want, between the decoding of the others, so that the
+        // frame that shows them all has only to put them up.
+        entry.wanted.forEach((size, key) => { if (!textures.has(key)) makeTexture(key, img, size[0], size[1]); });
+        entry.wanted.clear();
         return true;
       } catch (e) {
         entry.failed = true;
@@ -377,9 +388,10 @@ Module.br = (function () {
     const key = id + ':' + sx + ':' + sy;
     let t = textures.get(key);
     if (!t) {
+      if (!images.has(id)) loadImage(id, br.graphicPaths.get(id));
       const entry = images.get(id);
-      if (!entry || !entry.img) {
-        if (!entry) loadImage(id, br.graphicPaths.get(id));
+      if (!entry.img) {
+        entry.wanted.set(key, [w, h]);
         return null;
       }
       t = makeTexture(key, entry.img, w, h);
@@ -902,7 +914,11 @@ Module.br = (function () {
       drawList(ctx, items, canvas.width, canvas.height, '#000');
     }
     ++br.presents;
-    if (!br.timing.firstFrame && items.length > 0) br.timing.firstFrame = performance.now();
+    if (!br.timing.firstFrame && items.length > 0) {
+      br.timing.firstFrame = performance.now();
+      const cover = document.getElementById('loading');
+      if (cover) cover.remove();
+    }
     textures.forEach((t, key) => { if (frame - t.used > 900 && !t.kept) dropTexture(key); });
     layers.forEach((l, key) => { if (l.used !== frame) layers.delete(key); });
     return missing;
