@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "platform/json_reader.h"
 
@@ -140,8 +141,8 @@ struct RawKey {
     bool object = false;
     Value frame, graphic, symbol, name, x, y, scaleX, scaleY, rotation, alpha, visible, tween;
 
-    Value* field(const std::string& key) {
-        static const std::pair<const char*, Value RawKey::*> fields[] = {
+    Value* field(std::string_view key) {
+        static constexpr std::pair<std::string_view, Value RawKey::*> fields[] = {
             {"frame", &RawKey::frame},   {"graphic", &RawKey::graphic}, {"symbol", &RawKey::symbol},
             {"name", &RawKey::name},     {"x", &RawKey::x},             {"y", &RawKey::y},
             {"scaleX", &RawKey::scaleX}, {"scaleY", &RawKey::scaleY},   {"rotation", &RawKey::rotation},

@@ -18,7 +18,10 @@ EM_JS(void, br_setup, (double* size), {
     HEAPF64[size >> 3] = s[0];
     HEAPF64[(size >> 3) + 1] = s[1];
 });
-EM_JS(void, br_register_graphic, (int id, const char* path), { Module.br.registerGraphic(id, UTF8ToString(path)); });
+// The SVG paths of `count` graphics, numbered on from `first`, in one call.
+EM_JS(void, br_register_graphics, (int first, const char* const* paths, int count), {
+    for (let i = 0; i < count; ++i) Module.br.registerGraphic(first + i, UTF8ToString(HEAPU32[(paths >> 2) + i]));
+});
 EM_JS(int, br_prepare, (int id), { return Module.br.prepare(id) ? 1 : 0; });
 EM_JS(void, br_prepare_ahead, (const double* list, int count, int next), {
     Module.br.prepareAhead(HEAPF64.slice(list >> 3, (list >> 3) + count), next !== 0);
@@ -76,8 +79,17 @@ int WebRenderer::graphicId(const GraphicDef& graphic) {
     if (it != graphics_.end()) return it->second;
     const int id = static_cast<int>(graphics_.size()) + 1;
     graphics_.emplace(&graphic, id);
-    br_register_graphic(id, graphic.svgPath.c_str());
+    const char* path = graphic.svgPath.c_str();
+    br_register_graphics(id, &path, 1);
     return id;
+}
+
+void WebRenderer::registerGraphics(const std::vector<const GraphicDef*>& graphics) {
+    const int first = static_cast<int>(graphics_.size()) + 1;
+    std::vector<const char*> paths;
+    for (const GraphicDef* g : graphics)
+        if (graphics_.emplace(g, first + static_cast<int>(paths.size())).second) paths.push_back(g->svgPath.c_str());
+    if (!paths.empty()) br_register_graphics(first, paths.data(), static_cast<int>(paths.size()));
 }
 
 void WebRenderer::prepare(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY) {
@@ -92,6 +104,8 @@ void WebRenderer::prepareAhead(const std::vector<const GraphicDef*>& graphics, d
 
 void WebRenderer::sendAhead(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY, bool next) {
     if (scaleX <= 0 || scaleY <= 0) return;
+    // The start's list holds every picture of the game: their paths go to the page together.
+    registerGraphics(graphics);
     std::vector<double> list;
     list.reserve(graphics.size() * 5);
     for (const GraphicDef* g : graphics) {

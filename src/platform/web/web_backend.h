@@ -55,6 +55,8 @@ private:
     void encode(const std::vector<DrawItem>& items, std::vector<double>& out);
     void sendAhead(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY, bool next);
     int graphicId(const GraphicDef& graphic);
+    // Numbers the graphics not numbered yet, and tells the page their paths.
+    void registerGraphics(const std::vector<const GraphicDef*>& graphics);
 
     Point size_;
     long frame_ = 0;
