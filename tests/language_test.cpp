@@ -37,12 +37,13 @@ TEST(Language, TheFirstLanguageTheGameHasWinsAndEnglishIsLeftOver) {
         {{{"LANG", "sv_SE.UTF-8"}}, "en"},
         {{}, "en"},
     };
-    for (const auto& [env, found] : cases) {
+    for (const auto& c : cases) {
+        const Env& env = c.first;
         const auto read = [&env](const char* name) -> const char* {
             auto it = env.find(name);
             return it == env.end() ? nullptr : it->second.c_str();
         };
-        EXPECT_EQ(pickLanguage(localeLanguages(read)), found) << (env.empty() ? "nothing set" : env.begin()->second);
+        EXPECT_EQ(pickLanguage(localeLanguages(read)), c.second) << (env.empty() ? "nothing set" : env.begin()->second);
     }
 }
 
