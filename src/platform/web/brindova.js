@@ -357,8 +357,19 @@ Module.br = (function () {
         await br.whenFile(path);
         const url = URL.createObjectURL(new Blob(stretched(FS.readFile(path)), {type: 'image/svg+xml'}));
         const img = new Image();
+        const loaded = new Promise((resolve, reject) => {
+          img.onload = resolve;
+          img.onerror = () => reject(new Error(path + ' does not load'));
+        });
         img.src = url;
-        try { await img.decode(); } finally { URL.revokeObjectURL(url); }
+        // Loaded, it can be drawn; decode() only readies it sooner, and WebKit now and then never settles
+        // it: a picture waits for it a second at most.
+        try {
+          await loaded;
+          await Promise.race([img.decode(), new Promise((resolve) => setTimeout(resolve, 1000))]);
+        } finally {
+          URL.revokeObjectURL(url);
+        }
         entry.img = img;
         // Drawn at once at the sizes the frames want, between the decoding of the others, so that the
         // frame that shows them all has only to put them up.
