@@ -653,10 +653,25 @@ function engineTests(name) {
         query += '&promo-server=' + encodeURIComponent(promo.url);
         extra.push('--promo-server', promo.url);
       }
-      const page = await openPage();
+      let page = await openPage();
       try {
         await page.goto(site.address + query);
-        await page.waitForFunction(() => window.Module && Module.br && Module.br.result, null, { timeout: 540000, polling: 500 });
+        // WebKitGTK's page has now and then stopped partway through a run (a different example each time,
+        // in one full run of three; cause not found): there a run not ended in four minutes is said, and
+        // played once more in a fresh page.
+        const ended = () => page.waitForFunction(() => window.Module && Module.br && Module.br.result, null,
+                                                 { timeout: name === 'webkit' ? 240000 : 540000, polling: 500 });
+        try {
+          await ended();
+        } catch (e) {
+          if (name !== 'webkit') throw e;
+          const at = await page.evaluate(() => (window.Module && Module.br && Module.br.screen) || '').catch(() => '?');
+          console.log(`webkit: ${example} stalled (screen ${at}), played again in a fresh page`);
+          await page.close();
+          page = await openPage();
+          await page.goto(site.address + query);
+          await ended();
+        }
         const result = await page.evaluate(() => Module.br.result);
         writeFileSync(join(scratch, `${name}-${example}.log`), result.log.join('\n') + '\n');
         assert.equal(result.message, '', `${example}: ${result.message}`);
