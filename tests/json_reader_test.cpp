@@ -43,6 +43,33 @@ TEST(JsonReader, TextsWithEscapes) {
     EXPECT_EQ(got, "a\"b\\c/d|\n\t\r\b\f|\xC3\xA9\xE2\x82\xAC|\xF0\x9F\x98\x80|plain \xC3\xA9|");
 }
 
+// Every UTF-8 character stands for itself, up to the last code point; nesting goes as deep as the limit.
+TEST(JsonReader, TextsInUtf8AndDeepNestingWithinTheLimit) {
+    const std::string characters = "\x7F \xC2\x80 \xDF\xBF \xE0\xA0\x80 \xED\x9F\xBF \xEE\x80\x80 \xF0\x90\x80\x80 \xF4\x8F\xBF\xBF";
+    const std::string quoted = "\"" + characters + "\"";
+    JsonReader text(quoted, "u.json");
+    EXPECT_EQ(text.string(), characters);
+    text.finish();
+    const std::string deep = std::string(256, '[') + std::string(256, ']');
+    JsonReader nested(deep, "deep.json");
+    nested.skip();
+    nested.finish();
+    // A very long number reads in one pass, whatever its length.
+    EXPECT_EQ(readNumber("1" + std::string(100000, '0') + "e-100000"), 1.0);
+    EXPECT_EQ(readNumber("0." + std::string(100000, '0') + "1e100001"), 1.0);
+}
+
+// A byte that cannot be shown is named by its code, so the message stays one plain line.
+TEST(JsonReader, MessagesShowUnprintableBytesByTheirCode) {
+    try {
+        JsonReader in("[1\x01]", "c.json");
+        in.skip();
+        ADD_FAILURE() << "read as JSON";
+    } catch (const ArtError& e) {
+        EXPECT_NE(std::string(e.what()).find("not byte 0x01 at line 1, column 3"), std::string::npos) << e.what();
+    }
+}
+
 TEST(JsonReader, SkipsWhatItIsNotAskedFor) {
     JsonReader in(R"({"skipped": {"a": [1, 2.5, {"b": null}, [], {}], "t": true, "f": false, "s": "x,]}"}, "kept": 3})", "s.json");
     in.openObject();
@@ -61,7 +88,16 @@ TEST(JsonReader, TextsThatAreNotJsonAreClearErrors) {
          {std::string(R"({"a": 1,})"), std::string("[1 2]"), std::string(R"("\x")"), std::string("01"), std::string(R"({"a" 1})"),
           std::string(R"("\ud800")"), std::string(R"("\udc00")"), std::string("tru"), std::string("-"), std::string("1."),
           std::string("1e"), std::string(R"("abc)"), std::string("\"a\nb\""), std::string("{"), std::string(""), std::string("[,1]"),
-          std::string("{1: 2}"), std::string("1e999"), std::string("nul"), deep}) {
+          std::string("{1: 2}"), std::string("1e999"), std::string("nul"), deep,
+          // Texts that are not UTF-8: a stray continuation byte, a cut sequence, overlong forms, an encoded
+          // surrogate, a code past U+10FFFF, bytes that never begin a character.
+          std::string("\"\x80\""), std::string("\"\xC3\""), std::string("\"\xC3("), std::string("\"\xC0\xAF\""),
+          std::string("\"\xE0\x80\xAF\""), std::string("\"\xED\xA0\x80\""), std::string("\"\xF4\x90\x80\x80\""),
+          std::string("\"\xF8\x88\x80\x80\x80\""), std::string("\"\xFF\""),
+          // NUL bytes, inside a text and between values; a value after the one value; a lone high surrogate
+          // at the very end.
+          std::string("\"a\0b\"", 5), std::string("[1,\0 2]", 7), std::string("{} {}"), std::string("\"\\ud800"),
+          std::string("\"\\ud800\\u0041\""), std::string("\"\\u12\"")}) {
         try {
             JsonReader in(text, "broken.json");
             in.skip();

@@ -39,6 +39,15 @@ TEST(Library, BrokenFilesAreClearErrors) {
         {R"({"symbols": {"A": {"layers": [{"keys": [{"frame": 1, "visible": "no"}]}]}}})", "\"visible\" is not true or false"},
         {R"({"symbols": {"A": {"frames": 3, "actions": {"1": "gotoAndStop 99999999999999"}}}})", "outside the timeline"},
         {R"({"symbols": {"A": {"frames": 2147483647}}})", "at most"},
+        // A member given twice is an error wherever it is, not the later one winning in silence.
+        {R"({"symbols": {"A": {"frames": 2, "frames": 3}}})", "\"frames\" is given twice"},
+        {R"({"symbols": {"A": {"frames": 3, "labels": {"a": 1, "a": 2}}}})", "\"a\" is given twice"},
+        {R"({"symbols": {"A": {"layers": [], "layers": []}}})", "\"layers\" is given twice"},
+        {R"({"symbols": {"A": {"layers": [{"keys": [], "keys": []}]}}})", "\"keys\" is given twice"},
+        {R"({"symbols": {"A": {"layers": [{"keys": [{"frame": 1, "x": 1, "x": 2}]}]}}})", "\"x\" is given twice"},
+        {R"({"graphics": {"g": {"svg": "square.svg", "box": [0, 0, 1, 1], "box": [0, 0, 2, 2]}}})", "\"box\" is given twice"},
+        {R"({"symbols": {"A": {"frames": 3, "actions": {"2": "stop", "02": "play"}}}})", "two actions at frame 2"},
+        {R"({"symbols": {"A": {"frames": 3, "actions": {"2nd": "stop"}}}})", "is not at a frame number"},
     };
     const testing::TempFolder folder;
     const fs::path dir = folder / "broken-library";

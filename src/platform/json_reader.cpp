@@ -14,11 +14,45 @@ constexpr std::size_t kMaxDepth = 256;
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
+// A character of a text that stands for itself: printable and plain ASCII.
+bool plain(char c) { return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80; }
+
+// The length of the one UTF-8 character that `s` starts with, or 0 where it starts with none: a stray
+// continuation byte, a cut sequence, an overlong form, a surrogate or a code past U+10FFFF.
+std::size_t utf8Length(std::string_view s) {
+    const auto byte = [&s](std::size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0U; };
+    const unsigned lead = byte(0);
+    std::size_t length = 0;
+    unsigned low = 0x80, high = 0xBF;  // the range of the byte after the lead
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+    else return 0;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+    if (byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+    return length;
+}
+
+// A character as a message shows it: itself where it is printable, its code otherwise.
+std::string shown(char c) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code >= 0x20 && code < 0x7F) return std::string("'") + c + "'";
+    static constexpr char kHex[] = "0123456789abcdef";
+    return std::string("byte 0x") + kHex[code >> 4] + kHex[code & 0xF];
+}
+
 }  // namespace
 
 JsonReader::JsonReader(std::string_view text, std::string file) : text_(text), file_(std::move(file)) {}
 
-void JsonReader::invalid(const std::string& what) const {
+void JsonReader::invalid(const std::string& what) const { refuse("not valid JSON: " + what); }
+
+void JsonReader::refuse(const std::string& what) const {
     int line = 1, column = 1;
     for (std::size_t i = 0; i < at_ && i < text_.size(); ++i) {
         if (text_[i] == '\n') {
@@ -28,7 +62,7 @@ void JsonReader::invalid(const std::string& what) const {
             ++column;
         }
     }
-    throw ArtError(file_ + ": not valid JSON: " + what + " at line " + std::to_string(line) + ", column " +
+    throw ArtError(file_ + ": " + what + " at line " + std::to_string(line) + ", column " +
                    std::to_string(column));
 }
 
@@ -43,7 +77,8 @@ char JsonReader::peek() {
 }
 
 void JsonReader::expect(char c) {
-    if (peek() != c) invalid(std::string("expected '") + c + "'");
+    const char here = peek();
+    if (here != c) invalid(std::string("expected '") + c + "', not " + shown(here));
     ++at_;
 }
 
@@ -58,7 +93,7 @@ JsonReader::Kind JsonReader::next() {
         case 'n': return Kind::Null;
         default:
             if (c == '-' || digit(c)) return Kind::Number;
-            invalid(std::string("no value starts with '") + c + "'");
+            invalid("no value starts with " + shown(c));
     }
 }
 
@@ -133,9 +168,16 @@ std::string JsonReader::string() {
     for (;;) {
         // The plain run up to the next quote, escape or end, in one piece.
         const std::size_t from = at_;
-        while (at_ < text_.size() && text_[at_] != '"' && text_[at_] != '\\' && static_cast<unsigned char>(text_[at_]) >= 0x20) ++at_;
+        while (at_ < text_.size() && text_[at_] != '"' && text_[at_] != '\\' && plain(text_[at_])) ++at_;
         out.append(text_.substr(from, at_ - from));
         if (at_ >= text_.size()) invalid("a text is not closed");
+        if (static_cast<unsigned char>(text_[at_]) >= 0x80) {
+            const std::size_t length = utf8Length(text_.substr(at_));
+            if (length == 0) invalid("a text that is not UTF-8");
+            out.append(text_.substr(at_, length));
+            at_ += length;
+            continue;
+        }
         const char c = text_[at_++];
         if (c == '"') return out;
         if (c != '\\') {
@@ -175,8 +217,10 @@ double JsonReader::number() {
     const std::size_t from = at_;
     auto here = [this] { return at_ < text_.size() ? text_[at_] : '\0'; };
     // The digits as one whole number and a power of ten, while they fit exactly.
+    // The exponent is wide enough for the digits of any text held in memory.
     std::uint64_t mantissa = 0;
-    int digits = 0, exponent = 0;
+    int digits = 0;
+    std::int64_t exponent = 0;
     auto take = [&](bool fraction) {
         if (mantissa == 0 && here() == '0' && fraction) {
             --exponent;
@@ -212,7 +256,7 @@ double JsonReader::number() {
         bool down = false;
         if (here() == '+' || here() == '-') down = text_[at_++] == '-';
         if (!digit(here())) invalid("a number's exponent needs digits");
-        int power = 0;
+        std::int64_t power = 0;
         while (digit(here())) {
             if (power < 100000) power = power * 10 + (here() - '0');
             ++at_;

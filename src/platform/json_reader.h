@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace brindova {
@@ -18,8 +19,11 @@ class JsonReader {
 public:
     enum class Kind { Object, Array, String, Number, Bool, Null };
 
-    // `file` names the text in messages.
+    // `file` names the text in messages. The reader reads `text` where it lies, so it must outlive the
+    // reader: a temporary string does not build one.
     JsonReader(std::string_view text, std::string file);
+    JsonReader(const char* text, std::string file) : JsonReader(std::string_view(text), std::move(file)) {}
+    JsonReader(std::string&& text, std::string file) = delete;
 
     // The kind of the value that comes next.
     [[nodiscard]] Kind next();
@@ -38,6 +42,9 @@ public:
     void skip();
     // Nothing but white space after the text's one value.
     void finish();
+    // An ArtError for what the reader's user finds wrong where the reading is: it names the file, the
+    // line and the column.
+    [[noreturn]] void refuse(const std::string& what) const;
 
 private:
     [[noreturn]] void invalid(const std::string& what) const;

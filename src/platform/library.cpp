@@ -1,6 +1,7 @@
 #include "platform/library.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
@@ -115,6 +116,16 @@ Value readValue(JsonReader& in) {
     return v;
 }
 
+// A member's value into its slot: a member given twice in one object is an error, not a silent choice.
+void readOnce(JsonReader& in, const std::string& key, bool& given) {
+    if (given) in.refuse("\"" + key + "\" is given twice in one object");
+    given = true;
+}
+void readOnce(JsonReader& in, const std::string& key, Value& slot) {
+    readOnce(in, key, slot.given);
+    slot = readValue(in);
+}
+
 // An object's members by name, as labels and actions are given.
 struct Members {
     bool given = false;
@@ -131,7 +142,11 @@ Members readMembers(JsonReader& in) {
     }
     m.object = true;
     in.openObject();
-    for (std::string key; in.member(key);) m.items.emplace_back(std::move(key), readValue(in));
+    for (std::string key; in.member(key);) {
+        for (const auto& item : m.items)
+            if (item.first == key) in.refuse("\"" + key + "\" is given twice in one object");
+        m.items.emplace_back(std::move(key), readValue(in));
+    }
     return m;
 }
 
@@ -156,7 +171,7 @@ struct RawKey {
 struct RawLayer {
     bool object = false;
     Value name;
-    bool keysList = false;
+    bool keysGiven = false, keysList = false;
     std::vector<RawKey> keys;
 };
 
@@ -177,7 +192,7 @@ RawKey readRawKey(JsonReader& in) {
     k.object = true;
     in.openObject();
     for (std::string key; in.member(key);) {
-        if (Value* v = k.field(key)) *v = readValue(in);
+        if (Value* v = k.field(key)) readOnce(in, key, *v);
         else in.skip();
     }
     return k;
@@ -193,13 +208,17 @@ RawLayer readRawLayer(JsonReader& in) {
     in.openObject();
     for (std::string key; in.member(key);) {
         if (key == "name") {
-            l.name = readValue(in);
-        } else if (key == "keys" && in.next() == JsonReader::Kind::Array) {
-            l.keysList = true;
+            readOnce(in, key, l.name);
+        } else if (key == "keys") {
+            readOnce(in, key, l.keysGiven);
+            l.keysList = in.next() == JsonReader::Kind::Array;
+            if (!l.keysList) {
+                in.skip();
+                continue;
+            }
             in.openArray();
             while (in.item()) l.keys.push_back(readRawKey(in));
         } else {
-            if (key == "keys") l.keysList = false;
             in.skip();
         }
     }
@@ -212,17 +231,18 @@ RawSymbol readRawSymbol(JsonReader& in, const std::string& file) {
     in.openObject();
     for (std::string key; in.member(key);) {
         if (key == "frames") {
-            s.frames = readValue(in);
+            readOnce(in, key, s.frames);
         } else if (key == "class") {
-            s.className = readValue(in);
+            readOnce(in, key, s.className);
         } else if (key == "labels") {
+            readOnce(in, key, s.labels.given);
             s.labels = readMembers(in);
         } else if (key == "actions") {
+            readOnce(in, key, s.actions.given);
             s.actions = readMembers(in);
         } else if (key == "layers") {
-            s.layersGiven = true;
+            readOnce(in, key, s.layersGiven);
             s.layersList = in.next() == JsonReader::Kind::Array;
-            s.layers.clear();
             if (!s.layersList) {
                 in.skip();
                 continue;
@@ -315,20 +335,25 @@ GraphicDef readGraphic(JsonReader& in, const std::string& name, const std::strin
         fail(file, what, "needs \"svg\"");
     }
     Value svg, words, bleed;
+    bool boxGiven = false;
     int boxCount = -1;  // not a list
     bool boxNumbers = true;
     double box[4] = {0, 0, 0, 0};
     in.openObject();
     for (std::string key; in.member(key);) {
         if (key == "svg") {
-            svg = readValue(in);
+            readOnce(in, key, svg);
         } else if (key == "words") {
-            words = readValue(in);
+            readOnce(in, key, words);
         } else if (key == "bleed") {
-            bleed = readValue(in);
-        } else if (key == "box" && in.next() == JsonReader::Kind::Array) {
+            readOnce(in, key, bleed);
+        } else if (key == "box") {
+            readOnce(in, key, boxGiven);
+            if (in.next() != JsonReader::Kind::Array) {
+                in.skip();
+                continue;
+            }
             boxCount = 0;
-            boxNumbers = true;
             in.openArray();
             for (; in.item(); ++boxCount) {
                 const Value v = readValue(in);
@@ -336,7 +361,6 @@ GraphicDef readGraphic(JsonReader& in, const std::string& name, const std::strin
                 else if (boxCount < 4) box[boxCount] = v.number;
             }
         } else {
-            if (key == "box") boxCount = -1;
             in.skip();
         }
     }
@@ -434,13 +458,13 @@ void readActions(const Members& actions, SymbolDef& sym, const std::string& what
     if (!actions.object) fail(sym.file, what, "\"actions\" is not an object");
     for (const auto& [frameText, action] : actions.items) {
         int frame = 0;
-        try {
-            frame = std::stoi(frameText);
-        } catch (const std::exception&) {
+        const char* end = frameText.data() + frameText.size();
+        const auto [stop, error] = std::from_chars(frameText.data(), end, frame);
+        if (error != std::errc() || stop != end)
             fail(sym.file, what, "action at \"" + frameText + "\" is not at a frame number");
-        }
         if (frame < 1 || frame > sym.frames || action.kind != JsonReader::Kind::String)
             fail(sym.file, what, "action at frame " + frameText + " is outside the timeline or not a text");
+        if (sym.actions.count(frame) != 0) fail(sym.file, what, "two actions at frame " + std::to_string(frame));
         sym.actions[frame] = parseAction(action.text, sym, what + ", frame " + frameText);
     }
 }
