@@ -27,7 +27,7 @@ struct CurlLibrary {
     decltype(&curl_free) free;
 
     // The process's one libcurl, loaded at the first call from any thread; null where it cannot be loaded
-    // or lacks a function (the game then downloads nothing and opens no link).
+    // or lacks a function (the game then downloads nothing and opens no link, and says why once).
     static const CurlLibrary* get();
 };
 

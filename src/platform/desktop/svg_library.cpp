@@ -2,32 +2,34 @@
 
 #include <dlfcn.h>
 
+#include <iostream>
 #include <optional>
+
+#include "platform/desktop/opened_library.h"
 
 namespace brindova {
 
 namespace {
 
-// Looked up in the whole process, as a call to a linked library would be: a library preloaded to time
-// the renders still sees them.
-template <typename T>
-bool look(const char* name, T& out) {
-    out = reinterpret_cast<T>(dlsym(RTLD_DEFAULT, name));
-    return out != nullptr;
-}
-
 std::optional<SvgLibrary> load() {
-    // The ABI the game is built against: librsvg-2's soname.
-    if (dlopen("librsvg-2.so.2", RTLD_NOW | RTLD_GLOBAL) == nullptr) return std::nullopt;
     SvgLibrary s{};
     const guint *major = nullptr, *minor = nullptr, *micro = nullptr;
-    // Kept loaded for the rest of the process, whatever it lacks: GLib's threads may still run.
-    if (!look("rsvg_handle_new_from_file", s.handleNewFromFile) ||
-        !look("rsvg_handle_get_intrinsic_size_in_pixels", s.handleIntrinsicSizeInPixels) ||
-        !look("rsvg_handle_render_document", s.handleRenderDocument) || !look("g_object_unref", s.objectUnref) ||
-        !look("g_error_free", s.errorFree) || !look("rsvg_major_version", major) || !look("rsvg_minor_version", minor) ||
-        !look("rsvg_micro_version", micro))
+    // The ABI the game is built against: librsvg-2's soname. Its symbols are looked up in the whole
+    // process, as calls to a linked library would be: a library preloaded to time the renders still sees them.
+    const std::string error =
+        openLibrary("librsvg-2.so.2", RTLD_GLOBAL, SymbolLookup::Process,
+                    {{"rsvg_handle_new_from_file", s.handleNewFromFile},
+                     {"rsvg_handle_get_intrinsic_size_in_pixels", s.handleIntrinsicSizeInPixels},
+                     {"rsvg_handle_render_document", s.handleRenderDocument},
+                     {"g_object_unref", s.objectUnref},
+                     {"g_error_free", s.errorFree},
+                     {"rsvg_major_version", major},
+                     {"rsvg_minor_version", minor},
+                     {"rsvg_micro_version", micro}});
+    if (!error.empty()) {
+        std::cerr << "brindova: " << error << ": no picture of the art can be drawn\n";
         return std::nullopt;
+    }
     s.major = *major;
     s.minor = *minor;
     s.micro = *micro;

@@ -16,7 +16,7 @@ struct SvgLibrary {
     unsigned major = 0, minor = 0, micro = 0;  // its version
 
     // The process's one librsvg, loaded at the first call from any thread; null where it cannot be loaded
-    // or lacks a function (no SVG can then be drawn).
+    // or lacks a function (no SVG can then be drawn, and the game says why once).
     static const SvgLibrary* get();
 };
 
