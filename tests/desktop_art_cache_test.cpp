@@ -22,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::readWholeFile;
+using testing::ScopedVariable;
 using testing::TempFolder;
 using testing::writeWholeFile;
 
@@ -151,8 +152,8 @@ TEST(ArtCache, AScriptedRunKeepsItsOwnAndLeavesTheUsersCacheAlone) {
     TempFolder folder;
     fs::create_directories(folder / "user-cache/brindova");
     fs::create_directories(folder / "tmp");
-    setenv("XDG_CACHE_HOME", (folder / "user-cache").c_str(), 1);
-    setenv("TMPDIR", (folder / "tmp").c_str(), 1);
+    const ScopedVariable cache("XDG_CACHE_HOME", (folder / "user-cache").string());
+    const ScopedVariable tmp("TMPDIR", (folder / "tmp").string());
     const auto [status, err] = testing::runGameScript(folder.path(), "wait 10\n");
     ASSERT_EQ(status, 0) << err;
     EXPECT_TRUE(fs::is_empty(folder / "user-cache/brindova")) << "nothing written to the user's cache";

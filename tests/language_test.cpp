@@ -93,18 +93,15 @@ TEST(Language, TheDesktopGameStartsInTheLocalesLanguage) {
         EXPECT_EQ(status, 0) << name << ": " << err;
         return testing::readWholeFile(dir / "shots/title.png");
     };
-    const char* names[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
-    std::map<std::string, std::string> kept;
-    for (const char* n : names) {
-        if (const char* v = std::getenv(n)) kept[n] = v;
-        unsetenv(n);
+    const testing::ScopedVariable language("LANGUAGE", std::nullopt), all("LC_ALL", std::nullopt),
+        messages("LC_MESSAGES", std::nullopt), lang("LANG", std::nullopt);
+    std::string fromLocale;
+    {
+        const testing::ScopedVariable inFrench("LANG", "fr_FR.UTF-8");
+        fromLocale = titleShot("locale", {});
     }
-    setenv("LANG", "fr_FR.UTF-8", 1);
-    const std::string fromLocale = titleShot("locale", {});
-    unsetenv("LANG");
     const std::string french = titleShot("french", {"--lang", "fr"});
     const std::string english = titleShot("english", {});
-    for (const auto& [n, v] : kept) setenv(n.c_str(), v.c_str(), 1);
     ASSERT_FALSE(fromLocale.empty());
     EXPECT_EQ(fromLocale, french);
     EXPECT_NE(fromLocale, english);

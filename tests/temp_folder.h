@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace brindova::testing {
 
@@ -36,6 +38,27 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// An environment variable of this process set to `value`, or unset where there is none, for as long as this
+// lives; then as it was before, so the tests after it see the environment they were started with.
+class ScopedVariable {
+public:
+    ScopedVariable(std::string name, const std::optional<std::string>& value) : name_(std::move(name)) {
+        if (const char* was = std::getenv(name_.c_str())) was_ = was;
+        change(value);
+    }
+    ~ScopedVariable() { change(was_); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    void change(const std::optional<std::string>& value) const {
+        if (value) setenv(name_.c_str(), value->c_str(), 1);
+        else unsetenv(name_.c_str());
+    }
+    std::string name_;
+    std::optional<std::string> was_;
 };
 
 // The whole file; a file that cannot be opened fails the test and reads as empty.

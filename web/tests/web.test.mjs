@@ -184,8 +184,10 @@ function desktopShots(example, extra) {
     const dir = mkdtempSync(join(scratch, 'desktop-'));
     await promisify(execFile)(DESKTOP, ['--script', resolve(examplesDir, example), '--shots', join(dir, 'shots'), '--window', '450x720',
                                         '--data-dir', join(dir, 'data'), '--pictures-dir', join(dir, 'pictures'), '--mute', ...extra],
-                              // The language is --lang's or English, whatever the locale of the tests.
-                              { env: { ...process.env, ALSOFT_DRIVERS: 'null', DISPLAY: '', LANGUAGE: '', LC_ALL: '', LC_MESSAGES: '', LANG: '' },
+                              // The language is --lang's or English, whatever the locale of the tests; Mesa keeps
+                              // no shaders in the user's cache folder.
+                              { env: { ...process.env, ALSOFT_DRIVERS: 'null', DISPLAY: '', LANGUAGE: '', LC_ALL: '', LC_MESSAGES: '', LANG: '',
+                                       MESA_SHADER_CACHE_DISABLE: 'true' },
                                 timeout: 120000 });
     const shots = {};
     for (const f of readdirSync(join(dir, 'shots'))) shots[f.replace(/\.png$/, '')] = readFileSync(join(dir, 'shots', f)).toString('base64');
