@@ -31,7 +31,9 @@ TEST(OpenedLibrary, FindsEverySymbolOrNamesTheLibraryAndWhatFailed) {
         SCOPED_TRACE(c.soname + std::string(" ") + c.second);
         Length length = nullptr;
         void* second = nullptr;
-        const std::string error = openLibrary(c.soname, RTLD_LOCAL, c.lookup, {{"strlen", length}, {c.second, second}});
+        const OpenedLibrary opened = openLibrary(c.soname, RTLD_LOCAL, c.lookup, {{"strlen", length}, {c.second, second}});
+        const std::string& error = opened.error;
+        EXPECT_EQ(opened.handle == nullptr, c.error.find("cannot be opened") != std::string::npos);
         if (c.error.empty()) {
             EXPECT_EQ(error, "");
             ASSERT_NE(length, nullptr);

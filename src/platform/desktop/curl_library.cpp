@@ -14,7 +14,7 @@ namespace {
 std::optional<CurlLibrary> load() {
     CurlLibrary c{};
     // The ABI the game is built against: libcurl's soname has stayed 4 since 2006.
-    const std::string error =
+    const OpenedLibrary opened =
         openLibrary("libcurl.so.4", RTLD_LOCAL, SymbolLookup::Library,
                     {{"curl_global_init", c.globalInit},
                      {"curl_global_cleanup", c.globalCleanup},
@@ -33,8 +33,8 @@ std::optional<CurlLibrary> load() {
                      {"curl_url_get", c.urlGet},
                      {"curl_url_cleanup", c.urlCleanup},
                      {"curl_free", c.free}});
-    if (!error.empty()) {
-        std::cerr << "brindova: " << error << ": nothing is downloaded and no link is opened\n";
+    if (!opened.error.empty()) {
+        std::cerr << "brindova: " << opened.error << ": nothing is downloaded and no link is opened\n";
         return std::nullopt;
     }
     return c;

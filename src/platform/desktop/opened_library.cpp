@@ -4,19 +4,23 @@
 
 namespace brindova {
 
-std::string openLibrary(const char* soname, int scope, SymbolLookup lookup, std::initializer_list<LibrarySymbol> symbols) {
-    void* library = dlopen(soname, RTLD_NOW | scope);
-    if (library == nullptr) {
+OpenedLibrary openLibrary(const char* soname, int scope, SymbolLookup lookup, std::initializer_list<LibrarySymbol> symbols) {
+    OpenedLibrary opened{dlopen(soname, RTLD_NOW | scope), {}};
+    if (opened.handle == nullptr) {
         const char* why = dlerror();
-        return std::string(soname) + " cannot be opened: " + (why != nullptr ? why : "no reason given");
+        opened.error = std::string(soname) + " cannot be opened: " + (why != nullptr ? why : "no reason given");
+        return opened;
     }
-    void* from = lookup == SymbolLookup::Process ? RTLD_DEFAULT : library;
+    void* from = lookup == SymbolLookup::Process ? RTLD_DEFAULT : opened.handle;
     for (const LibrarySymbol& symbol : symbols) {
         void* address = dlsym(from, symbol.name);
-        if (address == nullptr) return std::string(soname) + " lacks " + symbol.name;
+        if (address == nullptr) {
+            opened.error = std::string(soname) + " lacks " + symbol.name;
+            return opened;
+        }
         symbol.assign(symbol.target, address);
     }
-    return {};
+    return opened;
 }
 
 }  // namespace brindova

@@ -22,10 +22,15 @@ struct LibrarySymbol {
 // library would find them (a library preloaded ahead of it then still sees the calls).
 enum class SymbolLookup { Library, Process };
 
-// Opens `soname` with dlopen (RTLD_NOW and `scope`) and fills in every one of `symbols`. Returns what
-// failed, naming the library: why it could not be opened, or the first symbol it lacks; empty when all
-// were found. The library stays open for the rest of the process, whatever it lacks: its threads and
-// handlers may still run.
-std::string openLibrary(const char* soname, int scope, SymbolLookup lookup, std::initializer_list<LibrarySymbol> symbols);
+// A library opened by openLibrary: its handle (null where it could not be opened) and what failed,
+// naming the library: why it could not be opened, or the first symbol it lacks; empty when all were found.
+struct OpenedLibrary {
+    void* handle = nullptr;
+    std::string error;
+};
+
+// Opens `soname` with dlopen (RTLD_NOW and `scope`) and fills in every one of `symbols`. The library stays
+// open for the rest of the process, whatever it lacks: its threads and handlers may still run.
+OpenedLibrary openLibrary(const char* soname, int scope, SymbolLookup lookup, std::initializer_list<LibrarySymbol> symbols);
 
 }  // namespace brindova

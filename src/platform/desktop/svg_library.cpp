@@ -16,7 +16,7 @@ std::optional<SvgLibrary> load() {
     const guint *major = nullptr, *minor = nullptr, *micro = nullptr;
     // The ABI the game is built against: librsvg-2's soname. Its symbols are looked up in the whole
     // process, as calls to a linked library would be: a library preloaded to time the renders still sees them.
-    const std::string error =
+    const OpenedLibrary opened =
         openLibrary("librsvg-2.so.2", RTLD_GLOBAL, SymbolLookup::Process,
                     {{"rsvg_handle_new_from_file", s.handleNewFromFile},
                      {"rsvg_handle_get_intrinsic_size_in_pixels", s.handleIntrinsicSizeInPixels},
@@ -26,8 +26,8 @@ std::optional<SvgLibrary> load() {
                      {"rsvg_major_version", major},
                      {"rsvg_minor_version", minor},
                      {"rsvg_micro_version", micro}});
-    if (!error.empty()) {
-        std::cerr << "brindova: " << error << ": no picture of the art can be drawn\n";
+    if (!opened.error.empty()) {
+        std::cerr << "brindova: " << opened.error << ": no picture of the art can be drawn\n";
         return std::nullopt;
     }
     s.major = *major;
