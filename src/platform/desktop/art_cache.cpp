@@ -265,6 +265,11 @@ std::optional<ArtCache::Found> ArtCache::find(const ArtKey& key) {
             owner = std::move(copy);
         }
     } else if (void* at = mmap(nullptr, expected, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0); at != MAP_FAILED) {
+        // Mapped, not read: the warm start reads faster so. The pixels stay mapped until their texture is
+        // made, and a file cut short meanwhile would stop the game (SIGBUS) when they are read. No game cuts
+        // an entry: each is written under a name of its own and renamed over the old, and let go by
+        // unlinking, and both leave a mapping its own file. Only another program shortening a file of this
+        // private folder in place could, and that is left to stand against a slower start.
         bytes = static_cast<const std::uint8_t*>(at);
         owner = std::make_shared<const Mapping>(at, expected);
     }
