@@ -45,5 +45,35 @@ TEST(OpenedLibrary, FindsEverySymbolOrNamesTheLibraryAndWhatFailed) {
     }
 }
 
+// The functions are filled in once for the process, however often they are asked for; a library that
+// failed stays failed, with no second try.
+TEST(OpenedLibrary, IsLoadedOnceAndAFailureStays) {
+    struct Found {
+        Length length = nullptr;
+    };
+    struct Missing {
+        Length length = nullptr;
+    };
+    int tries = 0;
+    const auto found = [&] {
+        return loadedOnce<Found>("nothing", [&](Found& f) {
+            ++tries;
+            return openLibrary("libc.so.6", RTLD_LOCAL, SymbolLookup::Library, {{"strlen", f.length}}).error;
+        });
+    };
+    ASSERT_NE(found(), nullptr);
+    EXPECT_EQ(found(), found());
+    EXPECT_EQ(found()->length("groom"), 5U);
+    const auto missing = [&] {
+        return loadedOnce<Missing>("nothing", [&](Missing& m) {
+            ++tries;
+            return openLibrary("libc.so.6", RTLD_LOCAL, SymbolLookup::Library, {{"brindova_no_such_function", m.length}}).error;
+        });
+    };
+    EXPECT_EQ(missing(), nullptr);
+    EXPECT_EQ(missing(), nullptr);
+    EXPECT_EQ(tries, 2);
+}
+
 }  // namespace
 }  // namespace brindova::testing

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <iostream>
+
 namespace brindova {
 
 OpenedLibrary openLibrary(const char* soname, int scope, SymbolLookup lookup, std::initializer_list<LibrarySymbol> symbols) {
@@ -21,6 +23,10 @@ OpenedLibrary openLibrary(const char* soname, int scope, SymbolLookup lookup, st
         symbol.assign(symbol.target, address);
     }
     return opened;
+}
+
+void sayLibraryFailed(const std::string& error, const char* without) {
+    std::cerr << "brindova: " << error << ": " << without << "\n";
 }
 
 }  // namespace brindova

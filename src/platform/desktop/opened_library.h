@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 namespace brindova {
@@ -32,5 +33,22 @@ struct OpenedLibrary {
 // Opens `soname` with dlopen (RTLD_NOW and `scope`) and fills in every one of `symbols`. The library stays
 // open for the rest of the process, whatever it lacks: its threads and handlers may still run.
 OpenedLibrary openLibrary(const char* soname, int scope, SymbolLookup lookup, std::initializer_list<LibrarySymbol> symbols);
+
+// Says once, on the standard error, which library failed and what the game goes without.
+void sayLibraryFailed(const std::string& error, const char* without);
+
+// The process's one `Functions`, filled in by `fill` at the first call from any thread; null where `fill`
+// gives back an error (what openLibrary gave), which is said with `without`.
+template <class Functions, class Fill>
+const Functions* loadedOnce(const char* without, Fill fill) {
+    static const std::optional<Functions> loaded = [&]() -> std::optional<Functions> {
+        Functions functions{};
+        const std::string error = fill(functions);
+        if (error.empty()) return functions;
+        sayLibraryFailed(error, without);
+        return std::nullopt;
+    }();
+    return loaded ? &*loaded : nullptr;
+}
 
 }  // namespace brindova
