@@ -17,6 +17,19 @@ double readNumber(const std::string& text, bool* whole = nullptr) {
     return v;
 }
 
+// The message of the error that reading `text` whole gives; read as JSON, it fails the test.
+std::string errorOf(const std::string& text) {
+    try {
+        JsonReader in(text, "broken.json");
+        in.skip();
+        in.finish();
+        ADD_FAILURE() << "read as JSON: " << text;
+        return {};
+    } catch (const ArtError& e) {
+        return e.what();
+    }
+}
+
 // The quick reading of short numbers must round as the full one does, and long ones go to the full one.
 TEST(JsonReader, NumbersReadAsTheStandardLibraryReadsThem) {
     for (const char* text : {"0", "-0", "7", "-12", "12.25", "0.1", "0.005", "-0.3", "1e3", "1E-3", "2.5e+2", "123456789012345",
@@ -59,17 +72,6 @@ TEST(JsonReader, TextsInUtf8AndDeepNestingWithinTheLimit) {
     EXPECT_EQ(readNumber("0." + std::string(100000, '0') + "1e100001"), 1.0);
 }
 
-// A byte that cannot be shown is named by its code, so the message stays one plain line.
-TEST(JsonReader, MessagesShowUnprintableBytesByTheirCode) {
-    try {
-        JsonReader in("[1\x01]", "c.json");
-        in.skip();
-        ADD_FAILURE() << "read as JSON";
-    } catch (const ArtError& e) {
-        EXPECT_NE(std::string(e.what()).find("not byte 0x01 at line 1, column 3"), std::string::npos) << e.what();
-    }
-}
-
 TEST(JsonReader, SkipsWhatItIsNotAskedFor) {
     JsonReader in(R"({"skipped": {"a": [1, 2.5, {"b": null}, [], {}], "t": true, "f": false, "s": "x,]}"}, "kept": 3})", "s.json");
     in.openObject();
@@ -98,24 +100,13 @@ TEST(JsonReader, TextsThatAreNotJsonAreClearErrors) {
           // at the very end.
           std::string("\"a\0b\"", 5), std::string("[1,\0 2]", 7), std::string("{} {}"), std::string("\"\\ud800"),
           std::string("\"\\ud800\\u0041\""), std::string("\"\\u12\"")}) {
-        try {
-            JsonReader in(text, "broken.json");
-            in.skip();
-            in.finish();
-            ADD_FAILURE() << "read as JSON: " << text;
-        } catch (const ArtError& e) {
-            const std::string what = e.what();
-            EXPECT_NE(what.find("broken.json: not valid JSON: "), std::string::npos) << what;
-            EXPECT_NE(what.find(" at line "), std::string::npos) << what;
-        }
+        const std::string what = errorOf(text);
+        EXPECT_NE(what.find("broken.json: not valid JSON: "), std::string::npos) << what;
+        EXPECT_NE(what.find(" at line "), std::string::npos) << what;
     }
-    try {
-        JsonReader in("{\n  \"a\": x\n}", "where.json");
-        in.skip();
-        ADD_FAILURE() << "read as JSON";
-    } catch (const ArtError& e) {
-        EXPECT_NE(std::string(e.what()).find("line 2, column 8"), std::string::npos) << e.what();
-    }
+    // Where it is, and a byte that cannot be shown by its code, so that the message stays one plain line.
+    EXPECT_NE(errorOf("{\n  \"a\": x\n}").find("line 2, column 8"), std::string::npos);
+    EXPECT_NE(errorOf("[1\x01]").find("not byte 0x01 at line 1, column 3"), std::string::npos);
 }
 
 }  // namespace

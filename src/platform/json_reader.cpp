@@ -106,30 +106,26 @@ void JsonReader::open(char c) {
 void JsonReader::openObject() { open('{'); }
 void JsonReader::openArray() { open('['); }
 
-bool JsonReader::member(std::string& key) {
-    if (peek() == '}') {
+bool JsonReader::another(char close) {
+    if (peek() == close) {
         ++at_;
         first_.pop_back();
         return false;
     }
     if (!first_.back()) expect(',');
     first_.back() = false;
+    return true;
+}
+
+bool JsonReader::member(std::string& key) {
+    if (!another('}')) return false;
     if (peek() != '"') invalid("expected a member's name");
     key = string();
     expect(':');
     return true;
 }
 
-bool JsonReader::item() {
-    if (peek() == ']') {
-        ++at_;
-        first_.pop_back();
-        return false;
-    }
-    if (!first_.back()) expect(',');
-    first_.back() = false;
-    return true;
-}
+bool JsonReader::item() { return another(']'); }
 
 unsigned JsonReader::hex4() {
     unsigned code = 0;

@@ -52,6 +52,8 @@ private:
     char peek();
     void expect(char c);
     void open(char c);
+    // Past the comma before the next member or item of what is open, true; or past `close`, false.
+    bool another(char close);
     void literal(std::string_view word);
     void utf8(unsigned code, std::string& out);
     unsigned hex4();

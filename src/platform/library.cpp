@@ -126,6 +126,19 @@ void readOnce(JsonReader& in, const std::string& key, Value& slot) {
     slot = readValue(in);
 }
 
+// A member's list, each item read by `read`, given once: whether it is a list (what is not is read past).
+template <class Item>
+bool readList(JsonReader& in, const std::string& key, bool& given, std::vector<Item>& items, Item (*read)(JsonReader&)) {
+    readOnce(in, key, given);
+    if (in.next() != JsonReader::Kind::Array) {
+        in.skip();
+        return false;
+    }
+    in.openArray();
+    while (in.item()) items.push_back(read(in));
+    return true;
+}
+
 // An object's members by name, as labels and actions are given.
 struct Members {
     bool given = false;
@@ -210,14 +223,7 @@ RawLayer readRawLayer(JsonReader& in) {
         if (key == "name") {
             readOnce(in, key, l.name);
         } else if (key == "keys") {
-            readOnce(in, key, l.keysGiven);
-            l.keysList = in.next() == JsonReader::Kind::Array;
-            if (!l.keysList) {
-                in.skip();
-                continue;
-            }
-            in.openArray();
-            while (in.item()) l.keys.push_back(readRawKey(in));
+            l.keysList = readList(in, key, l.keysGiven, l.keys, readRawKey);
         } else {
             in.skip();
         }
@@ -241,14 +247,7 @@ RawSymbol readRawSymbol(JsonReader& in, const std::string& file) {
             readOnce(in, key, s.actions.given);
             s.actions = readMembers(in);
         } else if (key == "layers") {
-            readOnce(in, key, s.layersGiven);
-            s.layersList = in.next() == JsonReader::Kind::Array;
-            if (!s.layersList) {
-                in.skip();
-                continue;
-            }
-            in.openArray();
-            while (in.item()) s.layers.push_back(readRawLayer(in));
+            s.layersList = readList(in, key, s.layersGiven, s.layers, readRawLayer);
         } else {
             in.skip();
         }
