@@ -126,6 +126,16 @@ void readOnce(JsonReader& in, const std::string& key, Value& slot) {
     slot = readValue(in);
 }
 
+// Opens the object that comes next, true; or reads past a value of another kind, false.
+bool openIfObject(JsonReader& in) {
+    if (in.next() != JsonReader::Kind::Object) {
+        in.skip();
+        return false;
+    }
+    in.openObject();
+    return true;
+}
+
 // A member's list, each item read by `read`, given once: whether it is a list (what is not is read past).
 template <class Item>
 bool readList(JsonReader& in, const std::string& key, bool& given, std::vector<Item>& items, Item (*read)(JsonReader&)) {
@@ -149,12 +159,8 @@ struct Members {
 Members readMembers(JsonReader& in) {
     Members m;
     m.given = true;
-    if (in.next() != JsonReader::Kind::Object) {
-        in.skip();
-        return m;
-    }
-    m.object = true;
-    in.openObject();
+    m.object = openIfObject(in);
+    if (!m.object) return m;
     for (std::string key; in.member(key);) {
         for (const auto& item : m.items)
             if (item.first == key) in.refuse("\"" + key + "\" is given twice in one object");
@@ -198,12 +204,8 @@ struct RawSymbol {
 
 RawKey readRawKey(JsonReader& in) {
     RawKey k;
-    if (in.next() != JsonReader::Kind::Object) {
-        in.skip();
-        return k;
-    }
-    k.object = true;
-    in.openObject();
+    k.object = openIfObject(in);
+    if (!k.object) return k;
     for (std::string key; in.member(key);) {
         if (Value* v = k.field(key)) readOnce(in, key, *v);
         else in.skip();
@@ -213,12 +215,8 @@ RawKey readRawKey(JsonReader& in) {
 
 RawLayer readRawLayer(JsonReader& in) {
     RawLayer l;
-    if (in.next() != JsonReader::Kind::Object) {
-        in.skip();
-        return l;
-    }
-    l.object = true;
-    in.openObject();
+    l.object = openIfObject(in);
+    if (!l.object) return l;
     for (std::string key; in.member(key);) {
         if (key == "name") {
             readOnce(in, key, l.name);
