@@ -18,6 +18,18 @@ TEST(Library, BrokenFilesAreClearErrors) {
         const char* json;
         const char* mentions;
     };
+    // Symbols nested past any art: a chain of symbols, each placing the next, the last placing `end`.
+    auto chain = [](const std::string& prefix, int length, const std::string& end) {
+        std::string out;
+        for (int i = 0; i < length; ++i) {
+            const std::string next = i + 1 < length ? prefix + std::to_string(i + 1) : end;
+            out += "\"" + prefix + std::to_string(i) + R"(": {"layers": [{"keys": [{"frame": 1, "symbol": ")" + next + "\"}]}]},";
+        }
+        return out;
+    };
+    // 150 deep in one chain; and 90 deep, read first, then reached again from under 20 more.
+    const std::string deep = R"({"symbols": {)" + chain("S", 150, "End") + R"("End": {}}})";
+    const std::string deepAgain = R"({"symbols": {)" + chain("S", 90, "End") + chain("U", 20, "S0") + chain("T", 1, "U0") + R"("End": {}}})";
     const Case cases[] = {
         {"{ not json", "not valid JSON"},
         {"[]", "not a library file"},
@@ -48,6 +60,8 @@ TEST(Library, BrokenFilesAreClearErrors) {
         {R"({"graphics": {"g": {"svg": "square.svg", "box": [0, 0, 1, 1], "box": [0, 0, 2, 2]}}})", "\"box\" is given twice"},
         {R"({"symbols": {"A": {"frames": 3, "actions": {"2": "stop", "02": "play"}}}})", "two actions at frame 2"},
         {R"({"symbols": {"A": {"frames": 3, "actions": {"2nd": "stop"}}}})", "is not at a frame number"},
+        {deep.c_str(), "nests symbols more than 100 deep"},
+        {deepAgain.c_str(), "nests symbols more than 100 deep"},
     };
     const testing::TempFolder folder;
     const fs::path dir = folder / "broken-library";

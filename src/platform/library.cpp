@@ -506,22 +506,35 @@ void readSymbol(SymbolDef& sym, const RawSymbol& s, Graphics& graphics, const Li
     indexActiveKeys(sym);
 }
 
-// A symbol that places itself, directly or through others, would build forever.
-void checkNoSymbolPlacesItself(const Symbols& symbols) {
-    std::map<const SymbolDef*, int> state;  // 1 visiting, 2 done
-    std::function<void(const SymbolDef&)> visit = [&](const SymbolDef& sym) {
-        state[&sym] = 1;
+// Deeper than the game's art nests symbols by far (it goes eight deep).
+constexpr int kMaxNesting = 100;
+
+// A symbol that places itself, directly or through others, would build forever, and one that nests
+// symbols deeper than any art does would build past the end of the stack: both are errors.
+void checkNesting(const Symbols& symbols) {
+    std::map<const SymbolDef*, int> levels;  // the levels of symbols from each one down; 0 while visited
+    auto tooDeep = [](const SymbolDef& sym) {
+        throw ArtError(sym.file + ": symbol " + sym.name + " nests symbols more than " + std::to_string(kMaxNesting) + " deep");
+    };
+    std::function<int(const SymbolDef&, int)> visit = [&](const SymbolDef& sym, int depth) {
+        if (depth > kMaxNesting) tooDeep(sym);
+        levels[&sym] = 0;
+        int below = 0;
         for (const auto& layer : sym.layers)
             for (const auto& key : layer.keys) {
                 if (key.symbol == nullptr) continue;
-                if (state[key.symbol] == 1)
+                const auto known = levels.find(key.symbol);
+                if (known != levels.end() && known->second == 0)
                     throw ArtError(sym.file + ": symbol " + sym.name + " places " + key.symbol->name + ", which places it again");
-                if (state[key.symbol] == 0) visit(*key.symbol);
+                const int under = known != levels.end() ? known->second : visit(*key.symbol, depth + 1);
+                if (depth + under > kMaxNesting) tooDeep(sym);
+                below = std::max(below, under);
             }
-        state[&sym] = 2;
+        levels[&sym] = below + 1;
+        return below + 1;
     };
     for (const auto& [name, sym] : symbols)
-        if (state[sym.get()] == 0) visit(*sym);
+        if (levels.count(sym.get()) == 0) visit(*sym, 1);
 }
 
 }  // namespace
@@ -546,7 +559,7 @@ Library Library::load(const std::string& libraryDir, const std::string& artDir, 
     // Checked once every symbol is read, so that the message can say which symbol the picture belongs to.
     for (const auto& [name, graphic] : lib.graphics_)
         if (art == ArtFiles::Checked && !fs::is_regular_file(graphic.svgPath, ec)) throw ArtError(graphic.svgPath + ": missing: " + graphic.describe());
-    checkNoSymbolPlacesItself(lib.symbols_);
+    checkNesting(lib.symbols_);
     return lib;
 }
 
