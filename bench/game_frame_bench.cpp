@@ -252,6 +252,7 @@ void reportFrames(benchmark::State& state, const GameOnScreen& game, int present
     state.counters["uploaded_kpx"] = perFrame((now.uploadedPixels - before.uploadedPixels) / 1000);
     state.counters["rasterised"] = perFrame(now.rasterised - before.rasterised);
     state.counters["redrawn_kpx"] = perFrame((now.redrawnPixels - before.redrawnPixels) / 1000);
+    state.counters["parted_regions"] = perFrame(now.partedRegions - before.partedRegions);
     state.counters["graphics_mb"] = static_cast<double>(game.graphicBytes()) / (1 << 20);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

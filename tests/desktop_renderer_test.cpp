@@ -673,6 +673,37 @@ TEST_F(Drawing, AFrameDrawnByRegionsShowsInTheWindowAsOneDrawnWhole) {
     }
 }
 
+TEST_F(Drawing, WhatLiesUnderAGraphicsOpaqueMiddleIsLeftOutAndTheFrameMatchesOneDrawnWhole) {
+    // A rounded square breathing over an opaque picture, as a level button does over its background: 300
+    // pixels and more, drawn smoothly from its raster at 3 while it grows, texel for pixel at rest.
+    const GraphicDef square{"square", std::string(BRINDOVA_SOURCE_DIR) + "/tests/fixtures/runtime/art/square.svg",
+                            Rect{-50, -50, 50, 50}};
+    const PicturePtr ground = solid(400, 400, 0xFF3070A0);
+    auto frame = [&](double scale, bool scaling) {
+        DrawItem item = graphicAt(square, Affine{scale, 0, 0, scale, 200.3, 190.6});
+        item.scaling = scaling;
+        return std::vector<DrawItem>{pictureAt(ground, {1, 0, 0, 1, 0, 0}), item};
+    };
+    SdlWindow shown{WindowOptions{400, 400, false}}, other{WindowOptions{400, 400, false}};
+    SdlRenderer renderer{shown.renderer()}, whole{other.renderer()};
+    renderer.prepare({&square}, 3, 3);
+    whole.prepare({&square}, 3, 3);
+    ASSERT_TRUE(renderer.advancePreparing(true).done());
+    ASSERT_TRUE(whole.advancePreparing(true).done());
+    renderer.present(frame(3, false));
+    for (const auto& [scale, scaling] : std::vector<std::pair<double, bool>>{
+             {3.013, true}, {3.04, true}, {3.07, true}, {3.1, true}, {3.05, true}, {3, false}}) {
+        const std::vector<DrawItem> items = frame(scale, scaling);
+        const double reach = 50 * std::max(scale, 3.1) + 2;
+        renderer.presentChanged(items, {Rect{200.3 - reach, 190.6 - reach, 200.3 + reach, 190.6 + reach}});
+        whole.present(items);
+        const Difference d = compare(*whole.capture(), *renderer.capture());
+        EXPECT_EQ(d.most, 0) << "at scale " << scale << ": at " << d.x << ", " << d.y;
+    }
+    EXPECT_EQ(renderer.counts().partedRegions, 6) << "every region parted about the square's middle";
+    EXPECT_LT(renderer.counts().redrawnPixels, 7L * 400 * 400);
+}
+
 TEST_F(Drawing, AFirstFrameDrawnFromAStandInIsDrawnWholeAgainOnceItsGraphicComes) {
     const std::vector<GraphicDef> art = squares(2);
     const GraphicDef &large = art[0], &small = art[1];

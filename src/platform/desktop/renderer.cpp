@@ -23,6 +23,9 @@ constexpr double kSmallestScale = 1.0 / 64;
 constexpr auto kUploadsPerFrame = std::chrono::milliseconds(20);
 // The longer side of a graphic rendered only to check that it can be drawn, in pixels.
 constexpr double kCheckedSide = 16;
+// A graphic this large (in texels) is looked over for an opaque rectangle when its texture is made, so
+// that what lies under it need not be drawn there.
+constexpr int kOpaqueLookedFor = 128 * 128;
 // One tick of the game at 30 a second.
 constexpr auto kTick = std::chrono::milliseconds(1000 / 30);
 // What is kept: this many screens' worth of pixels, and never less than the floor (a small window keeps
@@ -102,6 +105,29 @@ std::size_t bytesOf(int w, int h) { return static_cast<std::size_t>(std::max(w, 
 bool holdsPixels(const SdlRenderer::Texture& t) { return t.texture || t.mapped.pixels != nullptr; }
 // A graphic's mapped pixels count as the texture they become: the budget bounds the art kept, wherever it lies.
 std::size_t bytesOf(const SdlRenderer::Texture& t) { return holdsPixels(t) ? bytesOf(t.width, t.height) : 0; }
+
+// The rectangle about the middle of `raster` whose texels are all opaque: as wide as the opaque run
+// through the middle row, and as high as the rows above and below stay opaque across it.
+SDL_Rect opaqueMiddle(const Raster& raster) {
+    const int w = raster.width, h = raster.height;
+    auto opaque = [&](int x, int y) {
+        return (raster.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] >> 24) == 0xFF;
+    };
+    const int cx = w / 2, cy = h / 2;
+    if (w <= 0 || h <= 0 || !opaque(cx, cy)) return SDL_Rect{};
+    int left = cx, right = cx + 1;
+    while (left > 0 && opaque(left - 1, cy)) --left;
+    while (right < w && opaque(right, cy)) ++right;
+    auto rowOpaque = [&](int y) {
+        for (int x = left; x < right; ++x)
+            if (!opaque(x, y)) return false;
+        return true;
+    };
+    int top = cy, bottom = cy + 1;
+    while (top > 0 && rowOpaque(top - 1)) --top;
+    while (bottom < h && rowOpaque(bottom)) ++bottom;
+    return SDL_Rect{left, top, right - left, bottom - top};
+}
 
 bool overlaps(const SDL_Rect& a, const Rect& b) {
     return !b.empty() && b.x1 > a.x && b.x0 < a.x + a.w && b.y1 > a.y && b.y0 < a.y + a.h;
@@ -412,6 +438,8 @@ std::map<SdlRenderer::GraphicKey, SdlRenderer::Texture>::iterator SdlRenderer::k
 void SdlRenderer::uploadMapped(Texture& texture) {
     const Raster raster = std::move(texture.mapped);
     texture.mapped = Raster{};
+    if (raster.cornerInset == 0) texture.opaque = SDL_Rect{0, 0, raster.width, raster.height};
+    else if (raster.width * raster.height >= kOpaqueLookedFor) texture.opaque = opaqueMiddle(raster);
     // A texture the GPU refuses is no fault of the artwork: it is drawn as nothing.
     if (sizeTexture(texture, raster.width, raster.height) &&
         SDL_UpdateTexture(texture.texture.get(), nullptr, raster.pixels, raster.width * 4) == 0) {
@@ -720,20 +748,65 @@ std::optional<Rect> SdlRenderer::texelForPixel(const DrawItem& item, const Textu
     return pixels;
 }
 
-std::size_t SdlRenderer::opaqueCover(const std::vector<DrawItem>& items, const SDL_Rect& region) const {
+std::optional<SDL_Rect> SdlRenderer::opaqueOnScreen(const DrawItem& item) {
+    const Affine& w = item.world;
+    if (item.graphic == nullptr || item.edge != EdgeFill::None || item.alpha < 254.5 / 255 || w.b != 0 || w.c != 0 ||
+        w.a <= 0 || w.d <= 0 || item.graphic->box.empty())
+        return std::nullopt;
+    // The raster it is drawn from, as graphicTexture picks it: its own, or while its scale moves the one
+    // made nearest to it. Any other (one not made yet) counts as covering nothing.
+    auto it = graphics_.find(keyOf(*item.graphic, w.a, w.d, item.scaling));
+    if (it == graphics_.end() && item.scaling)
+        it = nearestRaster(*item.graphic, item.graphic->box.width() * w.a, item.graphic->box.height() * w.d, kStepsPerOctave);
+    const Texture* t = it != graphics_.end() ? &it->second : nullptr;
+    if (t == nullptr || !t->texture || t->opaque.w <= 0 || t->opaque.h <= 0) return std::nullopt;
+    const SDL_Rect& o = t->opaque;
+    if (const std::optional<Rect> pixels = texelForPixel(item, *t)) {
+        const int x = static_cast<int>(pixels->x0), y = static_cast<int>(pixels->y0);
+        return SDL_Rect{x + o.x, y + o.y, o.w, o.h};
+    }
+    // Smoothed, a pixel takes the texels within one of where it falls; one more pixel to spare.
+    const Rect box = w.apply(item.box);
+    const double kx = box.width() / t->width, ky = box.height() / t->height;
+    const auto x0 = static_cast<int>(std::ceil(box.x0 + (o.x + 1) * kx + 1));
+    const auto y0 = static_cast<int>(std::ceil(box.y0 + (o.y + 1) * ky + 1));
+    const auto x1 = static_cast<int>(std::floor(box.x0 + (o.x + o.w - 1) * kx - 1));
+    const auto y1 = static_cast<int>(std::floor(box.y0 + (o.y + o.h - 1) * ky - 1));
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+std::size_t SdlRenderer::opaqueCover(const std::vector<DrawItem>& items, const SDL_Rect& region) {
     for (std::size_t i = items.size(); i-- > 0;) {
-        const DrawItem& item = items[i];
-        if (item.graphic == nullptr || item.edge != EdgeFill::None || item.alpha < 254.5 / 255) continue;
-        const double sx = std::hypot(item.world.a, item.world.b), sy = std::hypot(item.world.c, item.world.d);
-        if (item.graphic->box.empty() || sx <= 0 || sy <= 0) continue;
-        const auto it = graphics_.find(keyOf(*item.graphic, sx, sy, item.scaling));
-        if (it == graphics_.end() || !holdsPixels(it->second) || it->second.cornerInset != 0) continue;
-        const std::optional<Rect> pixels = texelForPixel(item, it->second);
-        if (pixels && pixels->x0 <= region.x && pixels->y0 <= region.y && pixels->x1 >= region.x + region.w &&
-            pixels->y1 >= region.y + region.h)
+        const std::optional<SDL_Rect> opaque = opaqueOnScreen(items[i]);
+        if (opaque && opaque->x <= region.x && opaque->y <= region.y && opaque->x + opaque->w >= region.x + region.w &&
+            opaque->y + opaque->h >= region.y + region.h)
             return i;
     }
     return items.size();
+}
+
+std::vector<SDL_Rect> SdlRenderer::partedByCover(const std::vector<DrawItem>& items, const SDL_Rect& region) {
+    // Parting pays where the part covered is a good share of the region: each part is a pass of its own.
+    constexpr int kShareCovered = 4;  // a quarter
+    // Above what covers all of it, if anything does.
+    const std::size_t cover = opaqueCover(items, region);
+    for (std::size_t i = items.size(); i-- > 0 && (cover == items.size() || i > cover);) {
+        const std::optional<SDL_Rect> opaque = opaqueOnScreen(items[i]);
+        if (!opaque) continue;
+        const SDL_Rect inner = intersect(*opaque, region);
+        if (static_cast<long>(inner.w) * inner.h * kShareCovered < static_cast<long>(region.w) * region.h) continue;
+        std::vector<SDL_Rect> parts{inner};
+        const int right = region.x + region.w, bottom = region.y + region.h;
+        const int innerRight = inner.x + inner.w, innerBottom = inner.y + inner.h;
+        for (const SDL_Rect& band : {SDL_Rect{region.x, region.y, region.w, inner.y - region.y},
+                                     SDL_Rect{region.x, innerBottom, region.w, bottom - innerBottom},
+                                     SDL_Rect{region.x, inner.y, inner.x - region.x, inner.h},
+                                     SDL_Rect{innerRight, inner.y, right - innerRight, inner.h}})
+            if (band.w > 0 && band.h > 0) parts.push_back(band);
+        return parts;
+    }
+    return {region};
 }
 
 void SdlRenderer::drawItems(std::span<const DrawItem> items, Point offset) {
@@ -952,11 +1025,17 @@ void SdlRenderer::drawWindow(const std::vector<DrawItem>& items, std::vector<SDL
         drawItems(items, Point{});
         counts_.redrawnPixels += static_cast<long>(screen.w) * screen.h;
     } else {
+        std::vector<SDL_Rect> parts;
         for (const SDL_Rect& r : *regions) {
+            const std::vector<SDL_Rect> parted = partedByCover(items, r);
+            if (parted.size() > 1) ++counts_.partedRegions;
+            parts.insert(parts.end(), parted.begin(), parted.end());
+        }
+        for (const SDL_Rect& r : parts) {
             // The region, cleared to black and drawn again through a clip rectangle: each pixel in it
             // takes the same draws, in the same order, as in a whole frame. Where an opaque graphic
-            // covers all of it (a room's background), what lies under it is not drawn at all, nor the
-            // black: over it that graphic's pixels come out as they are.
+            // covers all of it (a room's background, the face of a level button), what lies under it is
+            // not drawn at all, nor the black: over it that graphic's pixels come out as they are.
             clip_ = r;
             SDL_RenderSetClipRect(&sdl_, &r);
             const std::size_t cover = opaqueCover(items, r);

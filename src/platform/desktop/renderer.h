@@ -91,6 +91,7 @@ public:
         long uploadedPixels = 0;  // picture pixels sent to textures
         long rasterised = 0;      // graphics rendered by librsvg
         long redrawnPixels = 0;   // screen pixels drawn again by presents
+        long partedRegions = 0;   // regions drawn in parts around a graphic's opaque middle
     };
     [[nodiscard]] const Counts& counts() const { return counts_; }
     // The pixels of the rendered graphics kept, in bytes.
@@ -126,6 +127,9 @@ public:
         // For a graphic: how far into its corners (in texture pixels) it is not opaque, or -1 where it is
         // no rectangle; 0 for a rectangle opaque to its edges.
         int cornerInset = -1;
+        // For a graphic: a rectangle of its texels that are all opaque, about its middle; empty where none
+        // was found, or it is too small to look for one.
+        SDL_Rect opaque{};
         // For a graphic read from the art cache: its mapped pixels, until a frame draws it or an idle
         // frame's share makes it a texture (texture is null until then).
         Raster mapped;
@@ -202,9 +206,14 @@ private:
     void drawItems(std::span<const DrawItem> items, Point offset);
     // Where a graphic's raster maps one texel to one pixel (see onPixels), the pixels it covers.
     [[nodiscard]] static std::optional<Rect> texelForPixel(const DrawItem& item, const Texture& texture);
-    // The last of `items` that covers all of `region` with opaque pixels of its raster, drawn texel for
-    // pixel; items.size() where none does.
-    [[nodiscard]] std::size_t opaqueCover(const std::vector<DrawItem>& items, const SDL_Rect& region) const;
+    // The screen pixels an item surely draws opaque: those its raster's opaque texels cover, upright and
+    // at full opacity, less a texel's reach of smoothing where it is not drawn texel for pixel.
+    [[nodiscard]] std::optional<SDL_Rect> opaqueOnScreen(const DrawItem& item);
+    // The last of `items` that covers all of `region` with opaque pixels; items.size() where none does.
+    [[nodiscard]] std::size_t opaqueCover(const std::vector<DrawItem>& items, const SDL_Rect& region);
+    // `region` parted where an item's opaque pixels cover much of it: that part, drawn from that item up,
+    // and the bands around it, drawn as before (a breathing level button over the background).
+    [[nodiscard]] std::vector<SDL_Rect> partedByCover(const std::vector<DrawItem>& items, const SDL_Rect& region);
     // An item that fills past a full-screen graphic's edge (EdgeFill): shaded from one edge colour to the
     // next along the side, a corner in its one colour.
     void drawEdgeFill(const DrawItem& item, Point offset);
