@@ -121,6 +121,62 @@ TEST_F(Runtime, TickOrderIsFramesThenHandlersThenTweensAndCalls) {
     EXPECT_EQ(order, (std::vector<std::string>{"frame 2 script", "handler at frame 2", "tween done", "delayed call"}));
 }
 
+// The playing clips move on in one order, tick after tick, whatever starts, stops, comes, goes or is
+// restacked among them: each before what it holds, the topmost of siblings first. A clip that starts or
+// comes during a tick moves from the next one; one that stops or goes before its turn does not move.
+TEST_F(Runtime, PlayingClipsMoveOnInTheOrderOfTheDisplayList) {
+    struct Tree {
+        Clip& root;
+        Clip& a;  // holds a1
+        Clip& b;  // its frame 2 does the case's change
+        Clip& c;  // stopped, holding c1
+        std::function<Clip&(Clip& holder, const std::string& name)> add;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Tree&)> change;
+        std::vector<std::string> frames;  // the frames entered in two ticks
+    };
+    const std::vector<Case> cases{
+        {"nothing changes", [](Tree&) {}, {"c12", "b2", "a2", "a12", "c13", "b3", "a3", "a13"}},
+        {"c starts", [](Tree& t) { t.c.play(); }, {"c12", "b2", "a2", "a12", "c2", "c13", "b3", "a3", "a13"}},
+        {"a stops", [](Tree& t) { t.a.stop(); }, {"c12", "b2", "a12", "c13", "b3", "a13"}},
+        {"a stops and plays again", [](Tree& t) { t.a.gotoAndStop(4); t.a.play(); },
+         {"c12", "b2", "a4", "a1", "a12", "c13", "b3", "a2", "a13"}},
+        {"a goes", [](Tree& t) { t.a.remove(); }, {"c12", "b2", "c13", "b3"}},
+        {"a comes to the front", [](Tree& t) { t.root.bringToFront(t.a); },
+         {"c12", "b2", "a2", "a12", "a3", "a13", "c13", "b3"}},
+        {"d comes on top, holding d1", [](Tree& t) { t.add(t.add(t.root, "d"), "d1"); },
+         {"c12", "b2", "a2", "a12", "d2", "d12", "c13", "b3", "a3", "a13"}},
+    };
+    for (const Case& c : cases) {
+        Harness local{runtimeOptions()};
+        Stage& stage = local.stage();
+        std::vector<std::string> frames;
+        auto add = [&](Clip& holder, const std::string& name) -> Clip& {
+            Clip& clip = holder.addChild(stage.build("Timeline"));
+            clip.setName(name);
+            for (int f = 1; f <= 4; ++f)
+                clip.addFrameScript(f, [&frames, name, f] { frames.push_back(name + std::to_string(f)); });
+            return clip;
+        };
+        Clip& root = stage.setRoot(stage.buildEmpty());
+        Clip& a = add(root, "a");
+        add(a, "a1");
+        Clip& b = add(root, "b");
+        Tree tree{root, a, b, add(root, "c"), add};
+        tree.c.stop();
+        add(tree.c, "c1");
+        b.addFrameScript(2, [&] {
+            frames.emplace_back("b2");
+            c.change(tree);
+        });
+        frames.clear();
+        local.ticks(2);
+        EXPECT_EQ(frames, c.frames) << c.what;
+    }
+}
+
 TEST_F(Runtime, TheStageNeedsTheClockWhileAnythingWouldMoveOnItsOwn) {
     Clip& screen = h.start("Screen");
     Stage& stage = h.stage();
