@@ -28,7 +28,7 @@ Clip::Clip(const ClipInit& init)
     if (symbol_ == nullptr) return;
     layerChild_.assign(symbol_->layers.size(), nullptr);
     layerKey_.assign(symbol_->activeKey[0].begin(), symbol_->activeKey[0].end());
-    playing_ = symbol_->frames > 1;
+    setPlaying(symbol_->frames > 1);
     // Frame 1's children are built before the class's own constructor runs, so it finds them by name.
     for (std::size_t li = 0; li < symbol_->layers.size(); ++li) {
         const int k = symbol_->activeKey[0][li];
@@ -95,6 +95,7 @@ Clip& Clip::addChild(std::unique_ptr<Clip> child) {
     c.parent_ = this;
     c.layer_ = -1;
     children_.push_back(std::move(child));
+    addPlaying(c.playingCount_);
     stage_.markDirty();
     c.finishBuilding();
     return c;
@@ -107,7 +108,9 @@ void Clip::insertTimelineChild(std::unique_ptr<Clip> child, int layer) {
     auto at = std::find_if(children_.begin(), children_.end(), [layer](const std::unique_ptr<Clip>& c) {
         return c->layer_ < 0 || c->layer_ > layer;
     });
+    const int playing = child->playingCount_;
     children_.insert(at, std::move(child));
+    addPlaying(playing);
     stage_.markDirty();
 }
 
@@ -119,6 +122,7 @@ std::unique_ptr<Clip> Clip::takeChild(Clip& child) {
     for (auto& slot : layerChild_)
         if (slot == &child) slot = nullptr;
     child.parent_ = nullptr;
+    addPlaying(-child.playingCount_);
     stage_.markDirty();
     return out;
 }
@@ -141,13 +145,26 @@ void Clip::bringToFront(Clip& child) {
     // Stacked by code from now on; the timeline still knows it as its layer's child.
     child.layer_ = -1;
     std::rotate(it, it + 1, children_.end());
+    if (child.playingCount_ > 0) stage_.playingChanged();
     stage_.markDirty();
 }
 
 std::string Clip::currentLabel() const { return symbol_ ? symbol_->labelAt(frame_) : std::string(); }
 
+void Clip::setPlaying(bool playing) {
+    if (playing == playing_) return;
+    playing_ = playing;
+    addPlaying(playing ? 1 : -1);
+}
+
+void Clip::addPlaying(int n) {
+    if (n == 0) return;
+    for (Clip* c = this; c != nullptr; c = c->parent_) c->playingCount_ += n;
+    stage_.playingChanged();
+}
+
 void Clip::gotoAndStop(int frame) {
-    playing_ = false;
+    setPlaying(false);
     enterFrame(frame);
 }
 void Clip::gotoAndStop(const std::string& label) {

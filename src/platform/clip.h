@@ -90,12 +90,15 @@ public:
     // The label placed on the current frame, or empty.
     [[nodiscard]] std::string currentLabel() const;
     [[nodiscard]] bool isPlaying() const { return playing_; }
+    // How many clips play among this one and all it holds: the tick looks for playing clips only where
+    // there are some.
+    [[nodiscard]] int playingCount() const { return playingCount_; }
     void gotoAndStop(int frame);
     void gotoAndStop(const std::string& label);
     void gotoAndPlay(int frame);
     void gotoAndPlay(const std::string& label);
-    void play() { playing_ = totalFrames() > 1; }
-    void stop() { playing_ = false; }
+    void play() { setPlaying(totalFrames() > 1); }
+    void stop() { setPlaying(false); }
     void addFrameScript(int frame, std::function<void()> script);
     // One tick of a playing clip: the next frame, from the last back to the first.
     void advance();
@@ -181,6 +184,9 @@ public:
     void finishBuilding();
 
 private:
+    void setPlaying(bool playing);
+    // Counts `n` more playing clips in this one and all that hold it.
+    void addPlaying(int n);
     void enterFrame(int frame);
     void runFrameScripts(int frame);
     void finishChildren();
@@ -202,6 +208,7 @@ private:
     int layer_ = -1;                 // the layer that placed this clip; -1 once code stacks it itself
     int frame_ = 1;
     bool playing_ = false;
+    int playingCount_ = 0;
     bool finished_ = false;       // built completely and on the display
     bool firstFrameDue_ = true;   // frame 1's script has yet to run (no other frame was entered)
     bool touchable_ = true;

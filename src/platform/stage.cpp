@@ -34,6 +34,7 @@ std::unique_ptr<Clip> Stage::buildEmpty() { return construct(ClipInit{*this, nul
 Clip& Stage::setRoot(std::unique_ptr<Clip> root) {
     if (root_) bury(std::move(root_));
     root_ = std::move(root);
+    playingChanged();
     redrawAll();
     root_->finishBuilding();
     freeRemoved();
@@ -58,6 +59,8 @@ void Stage::placeCanvas(Clip& clip) const {
 void Stage::bury(std::unique_ptr<Clip> clip) { removed_.push_back(std::move(clip)); }
 
 void Stage::freeRemoved() {
+    // The tick still holds the clips it is moving on, removed ones included.
+    if (advancing_) return;
     // Destroying a clip may remove others; keep going until none are left.
     while (!removed_.empty()) {
         auto batch = std::move(removed_);
@@ -83,19 +86,33 @@ void Stage::tick() {
 }
 
 void Stage::advancePlaying() {
-    // Collected first: entering a frame changes the list. The lists keep their room from tick to tick,
-    // so a tick allocates nothing however many clips play.
+    // The list stands from tick to tick until a clip starts or stops, or one that plays comes, goes or
+    // is restacked, so a screen that only plays its animations finds its playing clips once. Entering a
+    // frame changes the list for the next tick, never this one's.
+    if (!playingFound_) findPlaying();
+    struct Advancing {
+        bool& on;
+        explicit Advancing(bool& flag) : on(flag) { on = true; }
+        ~Advancing() { on = false; }
+    } advancing{advancing_};
+    for (Clip* clip : playing_)
+        if (clip->alive()) clip->advance();
+}
+
+void Stage::findPlaying() {
+    // Each clip before what it holds, the topmost of siblings first; a part of the display list where
+    // nothing plays is passed by. The lists keep their room from one finding to the next.
+    playingFound_ = true;
     playing_.clear();
     walk_.clear();
-    if (root_) walk_.push_back(root_.get());
+    if (root_ && root_->playingCount() > 0) walk_.push_back(root_.get());
     while (!walk_.empty()) {
         Clip* c = walk_.back();
         walk_.pop_back();
-        if (c->isPlaying()) playing_.emplace_back(c, c->life());
-        for (const auto& child : c->children()) walk_.push_back(child.get());
+        if (c->isPlaying()) playing_.push_back(c);
+        for (const auto& child : c->children())
+            if (child->playingCount() > 0) walk_.push_back(child.get());
     }
-    for (const auto& [clip, life] : playing_)
-        if (!life.expired()) clip->advance();
 }
 
 bool Stage::needsClock() const { return ticksUntilDue() != kNothingDue; }
@@ -104,15 +121,7 @@ long Stage::ticksUntilDue() const {
     if (dirty_ || drewScaling_ || gestures_.fingerDown() || services_.http.pending() > 0 || services_.audio.hasPlaybacks() ||
         services_.renderer.awaitsArt())
         return 1;
-    if (tickHandlers_.answers(Clock::Keeps)) return 1;
-    std::vector<const Clip*> stack;
-    if (root_) stack.push_back(root_.get());
-    while (!stack.empty()) {
-        const Clip* c = stack.back();
-        stack.pop_back();
-        if (c->isPlaying()) return 1;
-        for (const auto& child : c->children()) stack.push_back(child.get());
-    }
+    if (tickHandlers_.answers(Clock::Keeps) || (root_ && root_->playingCount() > 0)) return 1;
     long due = juggler_.ticksUntilDue();
     for (const Deadline& d : deadlines_)
         if (!d.owner.gone()) due = std::min(due, std::max(d.tick - ticks_, 1L));

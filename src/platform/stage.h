@@ -207,6 +207,10 @@ public:
     // What `from` and everything it holds draws, bottom first.
     [[nodiscard]] std::vector<DrawItem> drawList(const Clip& from) const;
 
+    // A clip started or stopped playing, or clips that play came, went or changed places: the next tick
+    // finds the playing clips again.
+    void playingChanged() { playingFound_ = false; }
+
     // Keeps a removed clip until the end of the current tick or event.
     void bury(std::unique_ptr<Clip> clip);
     // Frees the removed clips; the backend calls it after events it dispatched itself.
@@ -219,6 +223,7 @@ private:
 
     std::unique_ptr<Clip> construct(const ClipInit& init);
     void advancePlaying();
+    void findPlaying();
     bool dispatchKey(KeyWay way, int code, bool back);
     void collectDraw(const Clip& clip, const Affine& parent, double alpha, bool scaling, std::vector<DrawItem>& out) const;
     // A clip's own graphic and picture, then its children, as already placed at `m` with opacity `a`.
@@ -251,8 +256,11 @@ private:
     HandlerList<void(bool)> focusHandlers_;
     HandlerList<void()> screenHandlers_;
     std::vector<std::unique_ptr<Clip>> removed_;
-    std::vector<std::pair<Clip*, Life>> playing_;  // the clips a tick moves on, in the order it does
-    std::vector<Clip*> walk_;                       // the clips still to look at while collecting them
+    // The clips a tick moves on, in the order it does, as found since the last change among them.
+    std::vector<Clip*> playing_;
+    bool playingFound_ = false;
+    bool advancing_ = false;  // moving them on: what is removed meanwhile is freed at the end of the tick
+    std::vector<Clip*> walk_;  // the clips still to look at while finding them
     Gestures gestures_{*this};
     InputWatcher* inputWatcher_ = nullptr;
 };
