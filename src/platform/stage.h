@@ -42,9 +42,11 @@ public:
 // Every handler, tween and delayed call belongs to a clip (or to the stage itself) and never runs after
 // that clip is removed.
 //
-// One tick: every playing clip advances one frame (entered frames run their scripts), then the per-tick
-// handlers run in the order they were added, then tweens and delayed calls move on by one tick, then
-// downloads that arrived are handed over. Clips removed during a tick or an event are freed at its end.
+// One tick: every playing clip advances one frame (entered frames run their scripts), each before what it
+// holds and the topmost of siblings first; then the per-tick handlers run in the order they were added,
+// then tweens and delayed calls move on by one tick, then downloads that arrived are handed over. A clip
+// that starts playing during a tick moves from the next one. Clips removed during a tick or an event are
+// freed at its end.
 class Stage {
 public:
     Stage(Services& services, const Library& library, const ClassRegistry& classes, Point screenSize,
