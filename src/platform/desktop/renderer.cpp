@@ -809,7 +809,7 @@ std::vector<SDL_Rect> SdlRenderer::partedByCover(const std::vector<DrawItem>& it
     return {region};
 }
 
-void SdlRenderer::drawItems(std::span<const DrawItem> items, Point offset) {
+void SdlRenderer::drawItems(std::span<const DrawItem> items, Point offset, SDL_BlendMode blend) {
     int targetW = 0, targetH = 0;
     SDL_GetRendererOutputSize(&sdl_, &targetW, &targetH);
     if (SDL_Texture* target = SDL_GetRenderTarget(&sdl_)) SDL_QueryTexture(target, nullptr, nullptr, &targetW, &targetH);
@@ -856,6 +856,8 @@ void SdlRenderer::drawItems(std::span<const DrawItem> items, Point offset) {
             Texture* t = graphicTexture(*item.graphic, sx, sy, item.scaling);
             if (t == nullptr) continue;
             if (!item.scaling && SDL_GetRenderTarget(&sdl_) == nullptr) awaitArt(item);
+            // Each draw takes the blend mode in force when it is made: set for this one only.
+            if (blend != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(t->texture.get(), blend);
             // Upright and at its own size, each texel is one pixel of the screen: taken as it is.
             if (const std::optional<Rect> pixels = texelForPixel(item, *t)) {
                 setScaleMode(*t, SDL_ScaleModeNearest);
@@ -864,6 +866,7 @@ void SdlRenderer::drawItems(std::span<const DrawItem> items, Point offset) {
                 setScaleMode(*t, SDL_ScaleModeLinear);
                 drawQuad(*t->texture, item.world, item.box, item.alpha, offset);
             }
+            if (blend != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(t->texture.get(), SDL_BLENDMODE_BLEND);
         } else if (item.picture != nullptr) {
             if (outside(item.world.apply(item.box))) {
                 keepTexture(item);
@@ -1041,7 +1044,9 @@ void SdlRenderer::drawWindow(const std::vector<DrawItem>& items, std::vector<SDL
             const std::size_t cover = opaqueCover(items, r);
             if (cover < items.size()) {
                 keepTextures(std::span(items).first(cover));
-                drawItems(std::span(items).subspan(cover), Point{});
+                // Opaque all over the region, the cover is copied there rather than blended over nothing.
+                drawItems(std::span(items).subspan(cover, 1), Point{}, SDL_BLENDMODE_NONE);
+                drawItems(std::span(items).subspan(cover + 1), Point{});
             } else {
                 SDL_SetRenderDrawBlendMode(&sdl_, SDL_BLENDMODE_NONE);
                 SDL_SetRenderDrawColor(&sdl_, 0, 0, 0, 255);

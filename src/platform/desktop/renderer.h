@@ -203,7 +203,8 @@ private:
     void composeLayer(const MaskedDraw& masked, const SDL_Rect& region);
     void composeOnGpu(Layer& layer, const MaskedDraw& masked, bool maskChanged);
     void composeByReadBack(Layer& layer, const MaskedDraw& masked);
-    void drawItems(std::span<const DrawItem> items, Point offset);
+    // Draws `items`; their graphics with `blend` (an opaque cover: copied, not blended, the same pixels).
+    void drawItems(std::span<const DrawItem> items, Point offset, SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
     // Where a graphic's raster maps one texel to one pixel (see onPixels), the pixels it covers.
     [[nodiscard]] static std::optional<Rect> texelForPixel(const DrawItem& item, const Texture& texture);
     // The screen pixels an item surely draws opaque: those its raster's opaque texels cover, upright and
