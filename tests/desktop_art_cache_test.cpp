@@ -121,6 +121,49 @@ TEST(ArtCache, KeepsWithinItsLimitLettingGoOfWhatWasUsedLongestAgo) {
     EXPECT_EQ(kept, 2);
 }
 
+TEST(ArtCache, LibrsvgsVersionIsNotedAndTrustedOnlyWhileTheLibraryAndItsSearchAreTheSame) {
+    TempFolder folder;
+    const std::uint64_t loaded = rendererVersion();
+    EXPECT_EQ(notedRendererVersion(folder.string()), loaded);
+    const fs::path record = folder / "renderer.txt";
+    const std::string noted = readWholeFile(record);
+    // Its lines: what it is, librsvg's file, that file's identity and the loader's search, the version.
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = noted.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(noted.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 4u) << noted;
+    auto write = [&](std::vector<std::string> with) {
+        std::string text;
+        for (const std::string& line : with) text += line + "\n";
+        writeWholeFile(record, text);
+    };
+
+    // A second launch goes by the note alone: a note of another version gives another key.
+    std::vector<std::string> older = lines;
+    older[3] = "rsvg 2.40.0";
+    write(older);
+    EXPECT_NE(notedRendererVersion(folder.string()), loaded);
+
+    // Anything that may load another librsvg, or a damaged note, and the library's own version counts, noted again.
+    const std::vector<std::pair<std::string, std::function<void()>>> changes{
+        {"the library's file is another", [&] { auto l = older; l[1] = "/no/such/librsvg-2.so.2"; write(l); }},
+        {"the file's identity differs", [&] { auto l = older; l[2] += "1"; write(l); }},
+        {"the loader searches elsewhere", [&] { write(older); setenv("LD_LIBRARY_PATH", folder.string().c_str(), 1); }},
+        {"truncated", [&] { write({older[0], older[1]}); }},
+        {"not a note", [&] { write({older[3]}); }},
+    };
+    const char* search = std::getenv("LD_LIBRARY_PATH");
+    const std::string searched = search != nullptr ? search : "";
+    for (const auto& [what, change] : changes) {
+        change();
+        EXPECT_EQ(notedRendererVersion(folder.string()), loaded) << what;
+        if (search != nullptr) setenv("LD_LIBRARY_PATH", searched.c_str(), 1);
+        else unsetenv("LD_LIBRARY_PATH");
+        EXPECT_EQ(notedRendererVersion(folder.string()), loaded) << what << ": noted again";
+        EXPECT_EQ(readWholeFile(record), noted) << what;
+    }
+}
+
 TEST(ArtCache, TwoGamesWritingAndReadingTheSameEntriesSeeWholeEntriesOnly) {
     TempFolder folder;
     const auto renderer = [] { return std::uint64_t{7}; };

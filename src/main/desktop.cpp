@@ -269,7 +269,7 @@ public:
             if (mkdtemp(pattern.data()) == nullptr) return;
             folder = own_ = pattern;
         }
-        cache_.emplace(folder, options.artCacheBytes, rendererVersion);
+        cache_.emplace(folder, options.artCacheBytes, [folder] { return notedRendererVersion(folder); });
     }
     ~RunArtCache() {
         cache_.reset();

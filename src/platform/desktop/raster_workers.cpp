@@ -4,9 +4,13 @@
 #include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <sys/stat.h>
 #include <xxhash.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <iterator>
 
@@ -41,6 +45,40 @@ int cornerInsetOf(const Picture& p) {
         }
     }
     return inset;
+}
+
+// Raised whenever rasterise draws the same SVG differently (its scaling, its alpha, its corner inset).
+constexpr int kRasterising = 1;
+// Where the art cache notes librsvg's version, and the first line of that note.
+constexpr const char* kVersionRecord = "renderer.txt";
+constexpr const char* kVersionMagic = "brindova renderer 1";
+
+std::string rsvgVersion(const SvgLibrary& rsvg) {
+    return "rsvg " + std::to_string(rsvg.major) + "." + std::to_string(rsvg.minor) + "." + std::to_string(rsvg.micro);
+}
+
+std::uint64_t versionWith(const std::string& rsvg) {
+    const std::string version = rsvg + " cairo " + cairo_version_string() + " rasterise " + std::to_string(kRasterising);
+    return XXH3_64bits(version.data(), version.size());
+}
+
+// What decides the librsvg a launch loads, as a line of text: its file as it lies (device, inode, size,
+// times), and the search that leads the loader there (LD_LIBRARY_PATH, LD_PRELOAD, the loader's cache). Any
+// of them changed, another librsvg may be loaded. Empty where the file is not there.
+std::string identityOf(const std::string& file) {
+    struct stat lib {}, loaderCache {};
+    if (file.empty() || stat(file.c_str(), &lib) != 0) return {};
+    if (stat("/etc/ld.so.cache", &loaderCache) != 0) loaderCache = {};
+    auto env = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value != nullptr ? value : "");
+    };
+    const std::string search = env("LD_LIBRARY_PATH") + '\0' + env("LD_PRELOAD");
+    auto time = [](const timespec& t) { return std::to_string(t.tv_sec) + "." + std::to_string(t.tv_nsec); };
+    return std::to_string(XXH3_64bits(search.data(), search.size())) + " " + std::to_string(lib.st_dev) + " " +
+           std::to_string(lib.st_ino) + " " + std::to_string(lib.st_size) + " " + time(lib.st_mtim) + " " +
+           time(lib.st_ctim) + " " + std::to_string(loaderCache.st_ino) + " " + std::to_string(loaderCache.st_size) + " " +
+           time(loaderCache.st_mtim);
 }
 
 // Where librsvg said why it failed: that is let go.
@@ -91,14 +129,32 @@ std::uint32_t straightAlpha(std::uint32_t p) {
 }
 
 std::uint64_t rendererVersion() {
-    // Raised whenever rasterise draws the same SVG differently (its scaling, its alpha, its corner inset).
-    constexpr int kRasterising = 1;
     const SvgLibrary* rsvg = SvgLibrary::get();
-    const std::string version = (rsvg != nullptr ? "rsvg " + std::to_string(rsvg->major) + "." + std::to_string(rsvg->minor) +
-                                                       "." + std::to_string(rsvg->micro)
-                                                 : std::string("no rsvg")) +
-                                " cairo " + cairo_version_string() + " rasterise " + std::to_string(kRasterising);
-    return XXH3_64bits(version.data(), version.size());
+    return versionWith(rsvg != nullptr ? rsvgVersion(*rsvg) : "no rsvg");
+}
+
+std::uint64_t notedRendererVersion(const std::string& folder) {
+    const std::string record = folder + "/" + kVersionRecord;
+    if (std::ifstream in(record); in) {
+        std::string magic, file, identity, rsvg;
+        if (std::getline(in, magic) && magic == kVersionMagic && std::getline(in, file) && std::getline(in, identity) &&
+            std::getline(in, rsvg) && !identity.empty() && identity == identityOf(file) && rsvg.starts_with("rsvg "))
+            return versionWith(rsvg);
+    }
+    const SvgLibrary* rsvg = SvgLibrary::get();
+    // Nothing noted where there is none: one installed later is looked for again at the next launch.
+    if (rsvg == nullptr) return versionWith("no rsvg");
+    const std::string version = rsvgVersion(*rsvg);
+    if (const std::string identity = identityOf(rsvg->file); !identity.empty()) {
+        // Written whole under a name of its own, then renamed, as the art is: another game reads the old
+        // record or the new one.
+        const std::string temporary = folder + "/renderer." + std::to_string(getpid()) + ".tmp";
+        std::ofstream out(temporary, std::ios::trunc);
+        out << kVersionMagic << '\n' << rsvg->file << '\n' << identity << '\n' << version << '\n';
+        out.close();
+        if (!out || std::rename(temporary.c_str(), record.c_str()) != 0) std::remove(temporary.c_str());
+    }
+    return versionWith(version);
 }
 
 Raster rasterise(const GraphicDef& graphic, int w, int h, ArtCache* cache) {

@@ -5,6 +5,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -34,6 +35,11 @@ Raster rasterise(const GraphicDef& graphic, int w, int h, ArtCache* cache = null
 // What the cache keys rendered graphics by, besides their SVG and size: the versions of librsvg and cairo
 // and of the way rasterise uses them.
 std::uint64_t rendererVersion();
+// The same without loading librsvg, where a launch before noted its version in `folder` (the art cache's):
+// with a warm cache the start then loads no librsvg at all, whose loading holds up the window's GL driver.
+// The library's file as it was then, and the loader's search as it was, stand for the version it gave;
+// anything else (or a damaged note) loads librsvg and notes its version again.
+std::uint64_t notedRendererVersion(const std::string& folder);
 
 // Cairo's premultiplied pixel as SDL's straight alpha.
 std::uint32_t straightAlpha(std::uint32_t premultiplied);

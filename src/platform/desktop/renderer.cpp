@@ -601,9 +601,10 @@ bool SdlRenderer::aheadReady() const {
 
 void SdlRenderer::takeAhead() {
     // A few milliseconds of a frame: the screen shown keeps its pace while the next one comes in. Not
-    // while the start's graphics are read: on two cores the uploads would hold the workers back.
+    // while the start's graphics are read: on two cores the uploads would hold the workers back; nor
+    // before the first frame, which comes sooner making only the textures it draws.
     constexpr auto kAheadPerFrame = std::chrono::milliseconds(6);
-    if (!preparation_.done()) return;
+    if (!preparation_.done() || frame_ == 0) return;
     const auto start = std::chrono::steady_clock::now();
     auto timeLeft = [&] { return std::chrono::steady_clock::now() - start < kAheadPerFrame; };
     while (workers_ && (!ahead_.empty() || !awaited_.empty()) && timeLeft()) {

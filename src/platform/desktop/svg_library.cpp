@@ -1,6 +1,7 @@
 #include "platform/desktop/svg_library.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include "platform/desktop/opened_library.h"
 
@@ -24,6 +25,8 @@ const SvgLibrary* SvgLibrary::get() {
             s.major = *major;
             s.minor = *minor;
             s.micro = *micro;
+            if (link_map* map = nullptr; dlinfo(opened.handle, RTLD_DI_LINKMAP, &map) == 0 && map != nullptr && map->l_name != nullptr)
+                s.file = map->l_name;
         }
         return opened.error;
     });

@@ -2,6 +2,8 @@
 
 #include <librsvg/rsvg.h>
 
+#include <string>
+
 namespace brindova {
 
 // The librsvg functions the game uses, from the library loaded when first asked for rather than with the
@@ -14,6 +16,7 @@ struct SvgLibrary {
     decltype(&g_object_unref) objectUnref;
     decltype(&g_error_free) errorFree;
     unsigned major = 0, minor = 0, micro = 0;  // its version
+    std::string file;                          // the library's file, as the loader found it
 
     // The process's one librsvg, loaded at the first call from any thread; null where it cannot be loaded
     // or lacks a function (no SVG can then be drawn, and the game says why once).
