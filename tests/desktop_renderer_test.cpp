@@ -740,7 +740,9 @@ TEST_F(Drawing, ArtReadFromTheCacheIsReadyBeforeItsTexturesAreMadeAndDrawsTheSam
 
     const std::vector<DrawItem> items{graphicAt(art[1], {0.5, 0, 0, 0.5, 30, 50}), graphicAt(art[2], {0.5, 0, 0, 0.5, 80, 50})};
     renderer.present(items);
-    EXPECT_EQ(renderer.counts().uploadedPixels, 3 * 50 * 50) << "those drawn, and the one left in the frame's spare share";
+    EXPECT_EQ(renderer.counts().uploadedPixels, 2 * 50 * 50) << "the first frame makes only those it draws";
+    renderer.present(items);
+    EXPECT_EQ(renderer.counts().uploadedPixels, 3 * 50 * 50) << "the next, the one left, in its spare share";
     EXPECT_EQ(renderer.graphicBytes(), 3u * 50 * 50 * 4);
     SdlWindow other{WindowOptions{120, 100, false}};
     SdlRenderer plain{other.renderer()};
