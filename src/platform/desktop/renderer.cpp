@@ -857,17 +857,22 @@ void SdlRenderer::drawItems(std::span<const DrawItem> items, Point offset, SDL_B
             Texture* t = graphicTexture(*item.graphic, sx, sy, item.scaling);
             if (t == nullptr) continue;
             if (!item.scaling && SDL_GetRenderTarget(&sdl_) == nullptr) awaitArt(item);
+            // Upright and at its own size, each texel is one pixel of the screen: taken as it is; where
+            // it is opaque to its edges and shown whole (a room's background), written over what lies
+            // under it rather than blended, the same pixels for less of the renderer's work.
+            const std::optional<Rect> pixels = texelForPixel(item, *t);
+            const bool opaque = pixels && t->cornerInset == 0 && item.alpha >= 254.5 / 255;
+            const SDL_BlendMode mode = blend != SDL_BLENDMODE_BLEND ? blend : opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
             // Each draw takes the blend mode in force when it is made: set for this one only.
-            if (blend != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(t->texture.get(), blend);
-            // Upright and at its own size, each texel is one pixel of the screen: taken as it is.
-            if (const std::optional<Rect> pixels = texelForPixel(item, *t)) {
+            if (mode != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(t->texture.get(), mode);
+            if (pixels) {
                 setScaleMode(*t, SDL_ScaleModeNearest);
                 drawQuad(*t->texture, Affine{}, *pixels, item.alpha, offset);
             } else {
                 setScaleMode(*t, SDL_ScaleModeLinear);
                 drawQuad(*t->texture, item.world, item.box, item.alpha, offset);
             }
-            if (blend != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(t->texture.get(), SDL_BLENDMODE_BLEND);
+            if (mode != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(t->texture.get(), SDL_BLENDMODE_BLEND);
         } else if (item.picture != nullptr) {
             if (outside(item.world.apply(item.box))) {
                 keepTexture(item);
