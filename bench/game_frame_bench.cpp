@@ -116,7 +116,19 @@ public:
             ScriptRunner runner(ScriptContext{*stage_, *driver_, log_, http_, renderer_, currentScreenLabel,
                                               [&] { frameDone ? paced() : afterTick(); }, [] { return false; }, [] {}, ""},
                                 path);
-            runner.run(steps);
+            // Here, as in play, the level select holds a level until its art is made, for up to a second:
+            // on a loaded machine a screen may come later than the run's waits give it (written for a
+            // scripted run, which makes all art at once). So the run waits for the screen it next looks
+            // at, for up to five seconds of the game's time.
+            constexpr int kScreenWaitTicks = 5 * kTicksPerSecond;
+            auto from = steps.begin();
+            for (auto at = steps.begin();; ++at) {
+                if (at != steps.end() && at->kind != ScriptStep::Kind::ExpectScreen) continue;
+                runner.run(std::vector<ScriptStep>(from, at));
+                if (at == steps.end()) break;
+                for (int tick = 0; tick < kScreenWaitTicks && currentScreenLabel() != at->text; ++tick) driver_->ticks(1);
+                from = at;
+            }
         }
         // The runner is gone: the ticks are drawn as before.
         driver_->setAfterTick([this] { afterTick(); });
