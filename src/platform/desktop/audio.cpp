@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 namespace brindova {
 
@@ -50,6 +51,56 @@ void OpenAlAudio::openDevice() {
     if (output_ == AudioOutput::Clocked) openClocked();
     else if (output_ == AudioOutput::Speakers) openSpeakers();
     if (context_ != nullptr && mute_) alListenerf(AL_GAIN, 0);
+    startDecoding();
+}
+
+void OpenAlAudio::startDecoding() {
+    std::vector<std::string> assets;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".ogg") assets.push_back(it->path().stem().string());
+    if (assets.empty()) return;
+    std::sort(assets.begin(), assets.end());
+    decodingAhead_ = true;
+    decoder_ = std::thread([this, assets = std::move(assets), samples = context_ != nullptr] {
+        for (const std::string& asset : assets) {
+            Decoded sound = decode(fileOf(asset), samples);
+            const std::lock_guard lock(decodedMutex_);
+            if (stopping_) break;
+            decoded_.emplace(asset, std::move(sound));
+            decodedChanged_.notify_all();
+        }
+        const std::lock_guard lock(decodedMutex_);
+        decodingAhead_ = false;
+        decodedChanged_.notify_all();
+    });
+}
+
+OpenAlAudio::Decoded OpenAlAudio::decode(const std::string& path, bool samples) {
+    Decoded sound;
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &sound.info);
+    if (file == nullptr) return sound;
+    sound.opened = true;
+    const SF_INFO& info = sound.info;
+    if (samples && info.frames > 0 && (info.channels == 1 || info.channels == 2) && info.samplerate > 0) {
+        sound.samples.resize(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
+        sound.samples.resize(static_cast<std::size_t>(
+            sf_read_short(file, sound.samples.data(), static_cast<sf_count_t>(sound.samples.size()))));
+    }
+    sf_close(file);
+    return sound;
+}
+
+OpenAlAudio::Decoded OpenAlAudio::takeDecoded(const std::string& asset) {
+    std::unique_lock lock(decodedMutex_);
+    decodedChanged_.wait(lock, [&] { return !decodingAhead_ || decoded_.count(asset) != 0; });
+    if (const auto it = decoded_.find(asset); it != decoded_.end()) {
+        Decoded sound = std::move(it->second);
+        decoded_.erase(it);
+        return sound;
+    }
+    lock.unlock();
+    return decode(fileOf(asset), context_ != nullptr);
 }
 
 void OpenAlAudio::openSpeakers() {
@@ -96,6 +147,11 @@ void OpenAlAudio::openClocked() {
 }
 
 OpenAlAudio::~OpenAlAudio() {
+    {
+        const std::lock_guard lock(decodedMutex_);
+        stopping_ = true;
+    }
+    if (decoder_.joinable()) decoder_.join();
     if (probe_ > 0) speakersOpened(probe_);
     if (context_ == nullptr) return;
     for (const auto& [id, source] : playbacks_) alDeleteSources(1, &source);
@@ -108,21 +164,12 @@ OpenAlAudio::~OpenAlAudio() {
 bool OpenAlAudio::load(const std::string& asset) {
     if (buffers_.count(asset) != 0) return true;
     openDevice();
-    const std::string path = fileOf(asset);
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (file == nullptr) return false;
-    if (context_ == nullptr) {
-        // No sound at all: the file is good, and the game plays on silently (start() gives 0).
-        sf_close(file);
-        return info.frames > 0;
-    }
-    std::vector<short> samples;
-    if (info.frames > 0 && (info.channels == 1 || info.channels == 2) && info.samplerate > 0) {
-        samples.resize(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
-        samples.resize(static_cast<std::size_t>(sf_read_short(file, samples.data(), static_cast<sf_count_t>(samples.size()))));
-    }
-    sf_close(file);
+    const Decoded sound = takeDecoded(asset);
+    if (!sound.opened) return false;
+    // No sound at all: the file is good, and the game plays on silently (start() gives 0).
+    if (context_ == nullptr) return sound.info.frames > 0;
+    const std::vector<short>& samples = sound.samples;
+    const SF_INFO& info = sound.info;
     if (samples.empty()) return false;
     ALuint buffer = 0;
     alGetError();

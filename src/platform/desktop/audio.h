@@ -4,10 +4,14 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <sndfile.h>
 #include <sys/types.h>
 
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/script/event_log.h"
@@ -28,6 +32,8 @@ enum class AudioOutput {
 // Sounds with OpenAL Soft: one source per playback, decoded with libsndfile from <soundsDir>/<asset>.ogg.
 // Ends are found by polling the sources. Where no device opens at all, every start fails.
 // The sound card opens once the first frame is shown (openDevice), or at the first sound loaded before.
+// From then on every sound of the folder is decoded ahead on a thread of its own: the title loads them all
+// at once, and decoding them there would hold up its first frame (some 75 ms).
 class OpenAlAudio : public AudioDevice {
 public:
     // `log` (may be null) gets a "sound" event for each playback started; `mute` plays everything silently.
@@ -54,6 +60,17 @@ public:
     [[nodiscard]] bool hasDevice() const { return context_ != nullptr; }
 
 private:
+    // A sound file read: opened, and its samples where they are wanted (a device to play them).
+    struct Decoded {
+        bool opened = false;
+        SF_INFO info{};
+        std::vector<short> samples;
+    };
+    static Decoded decode(const std::string& path, bool samples);
+    // Decodes the folder's sounds on decoder_, in the order of their names.
+    void startDecoding();
+    // The sound decoded ahead, waited for where it is still to come; else decoded now.
+    Decoded takeDecoded(const std::string& asset);
     void openSpeakers();
     void openClocked();
     // A context on device_, made current; where that fails, no device at all.
@@ -79,6 +96,12 @@ private:
     bool paused_ = false;
     std::vector<float> mix_;
     double owedFrames_ = 0;
+    std::mutex decodedMutex_;
+    std::condition_variable decodedChanged_;
+    std::map<std::string, Decoded> decoded_;  // by asset, decoded ahead and not loaded yet
+    bool decodingAhead_ = false;              // while decoder_ has sounds still to decode
+    bool stopping_ = false;
+    std::thread decoder_;
 };
 
 }  // namespace brindova
