@@ -20,6 +20,7 @@
 #include "app/main_clip.h"
 #include "app/level_select.h"
 #include "app/main_menu.h"
+#include "audio/sound_table.h"
 #include "components/mask_color.h"
 #include "components/scroll_panel.h"
 #include "levels/manicure/nail_polish.h"
@@ -50,6 +51,9 @@ public:
         stage_ = std::make_unique<Stage>(*services_, *library_, classes_, kScreen);
         driver_ = std::make_unique<Driver>(*stage_, [] { return lookupRoots(); });
         driver_->setAfterTick([this] { afterTick(); });
+        // The desktop game's sounds are decoded ahead on a thread of their own from its first frame on:
+        // the headless sound here has them all read before the run, so no frame is charged for reading them.
+        for (const SoundEntry& sound : kSoundTable) audio_.load(sound.asset);
         stage_->setRoot(stage_->build(kRootSymbol));
     }
     ~GameOnScreen() {
