@@ -17,7 +17,7 @@ import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, execFile } from 'node:child_process';
 import { promisify } from 'node:util';
-import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join, dirname, resolve } from 'node:path';
@@ -29,9 +29,11 @@ const SITE = process.env.BRINDOVA_SITE || join(ROOT, 'build-web', 'site');
 const DESKTOP = process.env.BRINDOVA_DESKTOP || join(ROOT, 'build', 'brindova');
 const engines = (process.env.BRINDOVA_ENGINES || ENGINES.join(',')).split(',');
 
-// tools/serve-web on a free port of its own: its address, and how to stop it.
-async function serveSite() {
-  const server = spawn('/usr/bin/python3', [join(ROOT, 'tools', 'serve-web'), '--port', '0', SITE], { stdio: ['ignore', 'pipe', 'inherit'] });
+// tools/serve-web on a free port of its own (with a folder of scripted runs at /scripts/ where given):
+// its address, and how to stop it.
+async function serveSite(scriptsDir) {
+  const args = [join(ROOT, 'tools', 'serve-web'), '--port', '0', ...(scriptsDir ? ['--scripts', scriptsDir] : []), SITE];
+  const server = spawn('/usr/bin/python3', args, { stdio: ['ignore', 'pipe', 'inherit'] });
   const address = await new Promise((resolve, reject) => {
     let out = '';
     server.stdout.on('data', (d) => {
@@ -45,42 +47,34 @@ async function serveSite() {
   return { address, stop: () => { server.kill(); return ended; } };
 }
 
-// Scripts for scripted pages, served with CORS headers at addresses ending in their names: the page reads
-// one from ?script=ADDRESS, as every engine can be told (WebKitGTK's driver runs nothing before a page's
-// own scripts, so window.brindovaScript cannot be set there in time).
+// Scripts for scripted pages, written into the scratch folder and served by the site itself at addresses
+// ending in their names: the page plays ?script=ADDRESS from its own site only (WebKitGTK's driver runs
+// nothing before a page's own scripts, so window.brindovaScript cannot be set there in time).
 let scripts;
-function scriptServer() {
-  const texts = new Map();
-  const s = createServer((req, res) => {
-    const text = texts.get(req.url);
-    res.writeHead(text === undefined ? 404 : 200, { 'Content-Type': 'text/plain; charset=utf-8', 'Access-Control-Allow-Origin': '*' });
-    res.end(text);
-  });
-  return new Promise((resolve, reject) => {
-    s.once('error', reject);
-    s.listen(0, '127.0.0.1', () => {
-      s.address_ = `http://127.0.0.1:${s.address().port}`;
-      s.add = (name, text) => {
-        const path = `/${texts.size}/${name}`;
-        texts.set(path, text);
-        return s.address_ + path;
-      };
-      resolve(s);
-    });
-  });
+function scriptFolder(dir) {
+  mkdirSync(dir);
+  let count = 0;
+  return {
+    dir,
+    add: (name, text) => {
+      const sub = String(count++);
+      mkdirSync(join(dir, sub));
+      writeFileSync(join(dir, sub, name), text);
+      return `${site.address}scripts/${sub}/${name}`;
+    },
+  };
 }
 
 let site, scratch;
 
 before(async () => {
   scratch = mkdtempSync(join(tmpdir(), 'brindova-web-'));
-  site = await serveSite();
-  scripts = await scriptServer();
+  scripts = scriptFolder(join(scratch, 'scripts'));
+  site = await serveSite(scripts.dir);
 });
 
 after(async () => {
   if (site) await site.stop();
-  if (scripts) scripts.close();
   if (scratch) rmSync(scratch, { recursive: true, force: true });
 });
 
@@ -545,6 +539,21 @@ function engineTests(name) {
       assert.deepEqual(await again.errors(), []);
     } finally {
       await again.close();
+    }
+  });
+
+  // A script passes the parental gate, so a link from anywhere must not be able to drive the game.
+  test('a script from another site is refused, and the refusal is the run\'s result', async () => {
+    const page = await openPage();
+    try {
+      await page.goto(site.address + '?script=' + encodeURIComponent('http://127.0.0.1:1/gate.txt'));
+      await page.waitForFunction(() => window.Module && Module.br && Module.br.result, null, { timeout: 30000, polling: 200 });
+      const result = await page.evaluate(() => Module.br.result);
+      assert.equal(result.status, 1);
+      assert.match(result.message, /must come from this site: http:\/\/127\.0\.0\.1:1\/gate\.txt/);
+      assert.equal(await page.evaluate(() => Module.br.scripted()), false);
+    } finally {
+      await page.close();
     }
   });
 

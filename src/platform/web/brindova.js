@@ -1258,13 +1258,23 @@ Module.br = (function () {
   Module.preRun.push(() => {
     if (typeof window.brindovaScript === 'string') br.scriptText = window.brindovaScript;
     else if (params.get('script')) {
+      // A script can pass the parental gate, so only the site's own scripts are played: a link from
+      // anywhere else must not drive the game.
+      let address = null;
+      try { address = new URL(params.get('script'), location.href); } catch (e) { /* refused below */ }
+      if (!address || address.origin !== location.origin) {
+        br.result = {status: 1, message: 'the script must come from this site: ' + params.get('script'), log: []};
+        console.error('brindova: ' + br.result.message);
+        return;
+      }
       addRunDependency('script');
-      fetch(params.get('script')).then((r) => r.ok ? r.text() : Promise.reject(new Error(r.status)))
+      fetch(address).then((r) => r.ok ? r.text() : Promise.reject(new Error(r.status)))
         .then((text) => { br.scriptText = text; }, (e) => { br.result = {status: 1, message: 'cannot read the script: ' + e, log: []}; })
         .finally(() => removeRunDependency('script'));
     }
   });
   br.scriptDone = function (status, message) {
+    if (br.result) return;  // a script refused or not fetched has said why already
     br.result = {status, message, log: br.log.slice()};
     if (status !== 0) console.error('brindova: ' + message);
   };
