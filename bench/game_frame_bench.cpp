@@ -43,6 +43,8 @@ constexpr Point kScreen{1080, 1920};
 class GameOnScreen {
 public:
     GameOnScreen() : window_(openWindow()), renderer_(window_.renderer()) {
+        // As the game draws a first launch's splash: its large graphics first from stand-ins.
+        renderer_.setFirstFrameFromStandIns(true);
         registerGameClasses(classes_, settings_);
         const std::string assets = BRINDOVA_ASSETS;
         library_ = std::make_unique<Library>(Library::load(assets + "/library", assets + "/art", classes_));
