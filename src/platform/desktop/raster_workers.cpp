@@ -1,6 +1,7 @@
 #include "platform/desktop/raster_workers.h"
 
 #include <cairo.h>
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -149,10 +150,12 @@ std::uint64_t notedRendererVersion(const std::string& folder) {
         // Written whole under a name of its own, then renamed, as the art is: another game reads the old
         // record or the new one.
         const std::string temporary = folder + "/renderer." + std::to_string(getpid()) + ".tmp";
-        std::ofstream out(temporary, std::ios::trunc);
-        out << kVersionMagic << '\n' << rsvg->file << '\n' << identity << '\n' << version << '\n';
-        out.close();
-        if (!out || std::rename(temporary.c_str(), record.c_str()) != 0) std::remove(temporary.c_str());
+        const std::string note = std::string(kVersionMagic) + '\n' + rsvg->file + '\n' + identity + '\n' + version + '\n';
+        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            const bool written = write(fd, note.data(), note.size()) == static_cast<ssize_t>(note.size());
+            if (close(fd) != 0 || !written || std::rename(temporary.c_str(), record.c_str()) != 0) unlink(temporary.c_str());
+        }
     }
     return versionWith(version);
 }
