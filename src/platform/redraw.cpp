@@ -48,7 +48,7 @@ void changes(const std::vector<DrawnItem>& before, const std::vector<DrawItem>& 
 void changes(const DrawnItem& was, const DrawItem& is, std::vector<Rect>& out) {
     if (is.masked) {
         const Rect wasBox = screenBoxOf(was.mask), isBox = screenBoxOf(is.masked->mask);
-        if (!sameRect(wasBox, isBox)) {
+        if (!sameRect(wasBox, isBox) || was.alpha != is.masked->alpha) {
             out.push_back(wasBox);
             out.push_back(isBox);
             return;
@@ -111,6 +111,7 @@ std::vector<DrawnItem> snapshot(const std::vector<DrawItem>& items) {
         if (item.masked) {
             d.masked = true;
             d.maskedSource = item.masked->source;
+            d.alpha = item.masked->alpha;
             d.content = snapshot(item.masked->content);
             d.mask = snapshot(item.masked->mask);
         } else {

@@ -20,7 +20,7 @@ struct DrawnItem {
     std::uint64_t version = 0;
     Rect box;
     Affine world;
-    double alpha = 1;
+    double alpha = 1;  // a masked clip's: that of its layer as a whole
     bool scaling = false;
     EdgeFill edge = EdgeFill::None;
     const void* maskedSource = nullptr;

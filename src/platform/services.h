@@ -53,6 +53,9 @@ struct MaskedDraw {
     std::vector<DrawItem> mask;
     // The masked clip, so a backend can keep the layer it composed and reuse it while neither list changes.
     const void* source = nullptr;
+    // The opacity the masked clip and those holding it give the layer as a whole; the content's items carry
+    // only their own within it, so a room fading changes this alone and a composed layer stays as it is.
+    double alpha = 1;
 };
 
 // How far the graphics given to Renderer::prepare have got.

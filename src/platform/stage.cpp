@@ -237,9 +237,11 @@ void Stage::collectDraw(const Clip& clip, const Affine& parent, double alpha, bo
     if (const Clip* mask = clip.mask()) {
         // A layer cut out wholly off the screen (a panel parked beside it) would be composed for nothing.
         if (!mask->bounds().overlaps(Rect{0, 0, screenSize_.x, screenSize_.y})) return;
-        // The clip and what it holds become one layer, cut out by what the mask clip draws.
+        // The clip and what it holds become one layer, cut out by what the mask clip draws, and shown
+        // with the opacity they have on the screen.
         auto group = std::make_shared<MaskedDraw>();
-        collectContent(clip, m, a, scaling, group->content);
+        group->alpha = a;
+        collectContent(clip, m, 1, scaling, group->content);
         collectContent(*mask, mask->worldTransform(), mask->alpha(), false, group->mask);
         // A paint layer not painted yet (the spa's masks before the first stroke) lets nothing through.
         if (std::all_of(group->mask.begin(), group->mask.end(),

@@ -25,6 +25,7 @@ std::vector<DrawItem> relocated(const std::vector<DrawItem>& items, const Affine
             auto masked = std::make_shared<MaskedDraw>();
             masked->content = relocated(item.masked->content, toPicture);
             masked->mask = relocated(item.masked->mask, toPicture);
+            masked->alpha = item.masked->alpha;
             item.masked = std::move(masked);
         }
     }

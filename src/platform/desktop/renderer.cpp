@@ -67,19 +67,22 @@ Rect screenBox(const std::vector<DrawItem>& items) {
 
 using Drawn = SdlRenderer::Drawn;
 
-void describe(const std::vector<DrawItem>& items, std::vector<Drawn>& out) {
+// Places are told from `origin`, the corner of the layer's region: a layer moved whole by whole pixels
+// is described as before.
+void describe(const std::vector<DrawItem>& items, Point origin, std::vector<Drawn>& out) {
     for (const auto& item : items) {
         if (item.masked) {
-            auto mark = [&](int nesting) {
+            auto mark = [&](int nesting, double alpha) {
                 Drawn d;
                 d.nesting = nesting;
+                d.alpha = alpha;
                 out.push_back(std::move(d));
             };
-            mark(1);
-            describe(item.masked->content, out);
-            mark(2);
-            describe(item.masked->mask, out);
-            mark(-1);
+            mark(1, item.masked->alpha);
+            describe(item.masked->content, origin, out);
+            mark(2, 0);
+            describe(item.masked->mask, origin, out);
+            mark(-1, 0);
             continue;
         }
         Drawn d;
@@ -88,16 +91,16 @@ void describe(const std::vector<DrawItem>& items, std::vector<Drawn>& out) {
         d.ref = item.pictureRef;
         d.version = item.picture != nullptr ? item.picture->version : 0;
         d.box = {item.box.x0, item.box.y0, item.box.x1, item.box.y1};
-        d.world = {item.world.a, item.world.b, item.world.c, item.world.d, item.world.tx, item.world.ty};
+        d.world = {item.world.a, item.world.b, item.world.c, item.world.d, item.world.tx - origin.x, item.world.ty - origin.y};
         d.alpha = item.alpha;
         d.scaling = item.scaling;
         out.push_back(std::move(d));
     }
 }
 
-std::vector<Drawn> describe(const std::vector<DrawItem>& items) {
+std::vector<Drawn> describe(const std::vector<DrawItem>& items, Point origin) {
     std::vector<Drawn> out;
-    describe(items, out);
+    describe(items, origin, out);
     return out;
 }
 
@@ -621,8 +624,12 @@ void SdlRenderer::takeAhead() {
     }
 }
 
-void SdlRenderer::drawQuad(SDL_Texture& texture, const Affine& world, const Rect& box, double alpha, Point offset) {
-    const SDL_Color colour{255, 255, 255, static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255))};
+void SdlRenderer::drawQuad(SDL_Texture& texture, const Affine& world, const Rect& box, double alpha, Point offset,
+                           bool premultiplied) {
+    const auto a = static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
+    // Premultiplied texels take the opacity in every channel.
+    const Uint8 c = premultiplied ? a : Uint8{255};
+    const SDL_Color colour{c, c, c, a};
     const std::array<Point, 4> corners{Point{box.x0, box.y0}, Point{box.x1, box.y0}, Point{box.x1, box.y1},
                                        Point{box.x0, box.y1}};
     const std::array<SDL_FPoint, 4> uv{SDL_FPoint{0, 0}, SDL_FPoint{1, 0}, SDL_FPoint{1, 1}, SDL_FPoint{0, 1}};
@@ -660,13 +667,12 @@ const SdlRenderer::EdgeColours* SdlRenderer::edgeColours(const GraphicDef& graph
     return &edges;
 }
 
-void SdlRenderer::drawEdgeFill(const DrawItem& item, Point offset) {
+void SdlRenderer::drawEdgeFill(const DrawItem& item, double alpha, Point offset) {
     const EdgeColours* edges = edgeColours(*item.graphic);
     if (edges == nullptr) return;
     const Rect& g = item.graphic->box;
     const Rect& band = item.box;
-    const double alpha = std::clamp(item.alpha, 0.0, 1.0);
-    auto faded = [&](SDL_Color c) { return SDL_Color{c.r, c.g, c.b, Uint8(std::lround(c.a * alpha))}; };
+    auto faded = [&](SDL_Color c) { return SDL_Color{c.r, c.g, c.b, Uint8(std::lround(c.a * std::clamp(alpha, 0.0, 1.0)))}; };
     auto vertex = [&](double x, double y, SDL_Color c) {
         const Point p = item.world.apply(Point{x, y});
         return SDL_Vertex{{float(p.x + offset.x), float(p.y + offset.y)}, faded(c), {0, 0}};
@@ -810,7 +816,7 @@ std::vector<SDL_Rect> SdlRenderer::partedByCover(const std::vector<DrawItem>& it
     return {region};
 }
 
-void SdlRenderer::drawItems(std::span<const DrawItem> items, Point offset, SDL_BlendMode blend) {
+void SdlRenderer::drawItems(std::span<const DrawItem> items, Point offset, SDL_BlendMode blend, double alpha) {
     int targetW = 0, targetH = 0;
     SDL_GetRendererOutputSize(&sdl_, &targetW, &targetH);
     if (SDL_Texture* target = SDL_GetRenderTarget(&sdl_)) SDL_QueryTexture(target, nullptr, nullptr, &targetW, &targetH);
@@ -834,7 +840,7 @@ void SdlRenderer::drawItems(std::span<const DrawItem> items, Point offset, SDL_B
                 const std::optional<SDL_Rect> outer = clip_;
                 clip_ = clip;
                 SDL_RenderSetClipRect(&sdl_, &clip);
-                drawItems(item.masked->content, offset);
+                drawItems(item.masked->content, offset, SDL_BLENDMODE_BLEND, alpha * item.masked->alpha);
                 clip_ = outer;
                 SDL_RenderSetClipRect(&sdl_, outer ? &*outer : nullptr);
                 continue;
@@ -843,14 +849,14 @@ void SdlRenderer::drawItems(std::span<const DrawItem> items, Point offset, SDL_B
             if (layer == nullptr || !layer->result.texture) continue;
             const SDL_Rect& r = layer->region;
             drawQuad(*layer->result.texture, Affine{}, Rect{double(r.x), double(r.y), double(r.x + r.w), double(r.y + r.h)},
-                     1, offset);
+                     alpha * item.masked->alpha, offset, layer->premultiplied);
         } else if (item.graphic != nullptr) {
             if (outside(item.world.apply(item.box))) {
                 keepTexture(item);
                 continue;
             }
             if (item.edge != EdgeFill::None) {
-                drawEdgeFill(item, offset);
+                drawEdgeFill(item, alpha * item.alpha, offset);
                 continue;
             }
             const double sx = std::hypot(item.world.a, item.world.b), sy = std::hypot(item.world.c, item.world.d);
@@ -861,16 +867,16 @@ void SdlRenderer::drawItems(std::span<const DrawItem> items, Point offset, SDL_B
             // it is opaque to its edges and shown whole (a room's background), written over what lies
             // under it rather than blended, the same pixels for less of the renderer's work.
             const std::optional<Rect> pixels = texelForPixel(item, *t);
-            const bool opaque = pixels && t->cornerInset == 0 && item.alpha >= 254.5 / 255;
+            const bool opaque = pixels && t->cornerInset == 0 && alpha * item.alpha >= 254.5 / 255;
             const SDL_BlendMode mode = blend != SDL_BLENDMODE_BLEND ? blend : opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
             // Each draw takes the blend mode in force when it is made: set for this one only.
             if (mode != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(t->texture.get(), mode);
             if (pixels) {
                 setScaleMode(*t, SDL_ScaleModeNearest);
-                drawQuad(*t->texture, Affine{}, *pixels, item.alpha, offset);
+                drawQuad(*t->texture, Affine{}, *pixels, alpha * item.alpha, offset);
             } else {
                 setScaleMode(*t, SDL_ScaleModeLinear);
-                drawQuad(*t->texture, item.world, item.box, item.alpha, offset);
+                drawQuad(*t->texture, item.world, item.box, alpha * item.alpha, offset);
             }
             if (mode != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(t->texture.get(), SDL_BLENDMODE_BLEND);
         } else if (item.picture != nullptr) {
@@ -878,7 +884,7 @@ void SdlRenderer::drawItems(std::span<const DrawItem> items, Point offset, SDL_B
                 keepTexture(item);
                 continue;
             }
-            if (Texture* t = pictureTexture(item)) drawQuad(*t->texture, item.world, item.box, item.alpha, offset);
+            if (Texture* t = pictureTexture(item)) drawQuad(*t->texture, item.world, item.box, alpha * item.alpha, offset);
         }
     }
 }
@@ -918,11 +924,15 @@ void SdlRenderer::composeLayer(const MaskedDraw& masked, const SDL_Rect& region)
     Layer& layer = layers_[masked.source != nullptr ? masked.source : &masked];
     layer.lastUsed = frame_;
     masked_[&masked] = Pass{&layer, std::nullopt};
-    std::vector<Drawn> content = describe(masked.content), mask = describe(masked.mask);
-    const bool sameRegion = layer.result.texture && SDL_RectEquals(&layer.region, &region) == SDL_TRUE;
-    const bool maskChanged = !sameRegion || mask != layer.maskDrawn;
+    // The layer's opacity is given where its result is drawn, and its place there: while neither its
+    // content nor its mask changes within its region, the result composed before is the same.
+    const Point origin{static_cast<double>(region.x), static_cast<double>(region.y)};
+    std::vector<Drawn> content = describe(masked.content, origin), mask = describe(masked.mask, origin);
+    const bool sameSize = layer.result.texture && layer.region.w == region.w && layer.region.h == region.h;
+    const bool maskChanged = !sameSize || mask != layer.maskDrawn;
     if (!maskChanged && content == layer.contentDrawn) {
         ++counts_.reusedLayers;
+        layer.region = region;
         keepTextures(masked.content);
         keepTextures(masked.mask);
         return;

@@ -42,7 +42,8 @@ enum class MaskPath {
 // A masked clip whose mask is an opaque rectangle (or a rounded one its content stays clear of the corners
 // of) is drawn straight to the screen through a clip rectangle. Any other is a layer of its own, composed in
 // target textures (content, then times the mask's opacity) and kept while neither its content nor its mask
-// changes.
+// changes: a room fading, or a layer moved whole by whole pixels, draws the result it has with its new
+// opacity, at its new place.
 class SdlRenderer : public Renderer {
 public:
     // What it keeps (rendered graphics, composed layers, picture textures) stays within `budget` bytes where
@@ -142,8 +143,8 @@ public:
         std::shared_ptr<const Picture> ref;  // keeps the picture, so no other is made at its address meanwhile
         std::uint64_t version = 0;
         std::array<double, 4> box{};
-        std::array<double, 6> world{};
-        double alpha = 0;
+        std::array<double, 6> world{};  // its place from the corner of the layer's region
+        double alpha = 0;                // opening a masked clip's content: that layer's opacity
         bool scaling = false;
         int nesting = 0;  // +1 opens a masked clip's content, +2 its mask, -1 closes either
         bool operator==(const Drawn&) const = default;
@@ -203,8 +204,11 @@ private:
     void composeLayer(const MaskedDraw& masked, const SDL_Rect& region);
     void composeOnGpu(Layer& layer, const MaskedDraw& masked, bool maskChanged);
     void composeByReadBack(Layer& layer, const MaskedDraw& masked);
-    // Draws `items`; their graphics with `blend` (an opaque cover: copied, not blended, the same pixels).
-    void drawItems(std::span<const DrawItem> items, Point offset, SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
+    // Draws `items`, each with its opacity times `alpha` (that of the masked layers holding them, where drawn
+    // through a clip rectangle); their graphics with `blend` (an opaque cover: copied, not blended, the same
+    // pixels).
+    void drawItems(std::span<const DrawItem> items, Point offset, SDL_BlendMode blend = SDL_BLENDMODE_BLEND,
+                   double alpha = 1);
     // Where a graphic's raster maps one texel to one pixel (see onPixels), the pixels it covers.
     [[nodiscard]] static std::optional<Rect> texelForPixel(const DrawItem& item, const Texture& texture);
     // The screen pixels an item surely draws opaque: those its raster's opaque texels cover, upright and
@@ -217,13 +221,14 @@ private:
     [[nodiscard]] std::vector<SDL_Rect> partedByCover(const std::vector<DrawItem>& items, const SDL_Rect& region);
     // An item that fills past a full-screen graphic's edge (EdgeFill): shaded from one edge colour to the
     // next along the side, a corner in its one colour.
-    void drawEdgeFill(const DrawItem& item, Point offset);
+    void drawEdgeFill(const DrawItem& item, double alpha, Point offset);
     // The graphic's colours along its left, right, top and bottom edges, from the graphic drawn small;
     // null where it cannot be drawn.
     static constexpr int kEdgeSamples = 16;
     using EdgeColours = std::array<std::array<SDL_Color, kEdgeSamples>, 4>;
     const EdgeColours* edgeColours(const GraphicDef& graphic);
-    void drawQuad(SDL_Texture& texture, const Affine& world, const Rect& box, double alpha, Point offset);
+    void drawQuad(SDL_Texture& texture, const Affine& world, const Rect& box, double alpha, Point offset,
+                  bool premultiplied = false);
     // Sets the target and clears it, unless `keep`; nullptr is the window.
     void beginTarget(SDL_Texture* target, SDL_Color background, bool keep = false);
     TexturePtr makeTarget(int w, int h);

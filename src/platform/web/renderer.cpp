@@ -125,7 +125,7 @@ Preparation WebRenderer::advancePreparing(bool finish) {
     });
 }
 
-void WebRenderer::encode(const std::vector<DrawItem>& items, std::vector<double>& out) {
+void WebRenderer::encode(const std::vector<DrawItem>& items, std::vector<double>& out, double alpha) {
     for (const DrawItem& item : items) {
         if (item.masked) {
             const std::size_t head = out.size();
@@ -133,9 +133,9 @@ void WebRenderer::encode(const std::vector<DrawItem>& items, std::vector<double>
             const void* key = item.masked->source != nullptr ? item.masked->source : item.masked.get();
             out.insert(out.end(), {3.0, static_cast<double>(reinterpret_cast<std::uintptr_t>(key)), 0.0, 0.0});
             const std::size_t content = out.size();
-            encode(item.masked->content, out);
+            encode(item.masked->content, out, alpha * item.masked->alpha);
             const std::size_t mask = out.size();
-            encode(item.masked->mask, out);
+            encode(item.masked->mask, out);  // a mask takes no opacity from what holds it
             out[head + 2] = static_cast<double>(mask - content);
             out[head + 3] = static_cast<double>(out.size() - mask);
             continue;
@@ -144,7 +144,7 @@ void WebRenderer::encode(const std::vector<DrawItem>& items, std::vector<double>
             const GraphicDef& g = *item.graphic;
             if (g.box.empty()) continue;
             out.insert(out.end(), {4.0, static_cast<double>(graphicId(g)), static_cast<double>(item.edge)});
-            push(out, item.world, item.box, item.alpha);
+            push(out, item.world, item.box, alpha * item.alpha);
             out.insert(out.end(), {g.box.x0, g.box.y0, g.box.x1, g.box.y1});
         } else if (item.graphic != nullptr) {
             const GraphicDef& g = *item.graphic;
@@ -152,7 +152,7 @@ void WebRenderer::encode(const std::vector<DrawItem>& items, std::vector<double>
             if (g.box.empty() || sx <= 0 || sy <= 0) continue;
             const Texture t = textureFor(g, sx, sy);
             out.insert(out.end(), {1.0, static_cast<double>(graphicId(g)), double(t.stepX), double(t.stepY), double(t.w), double(t.h)});
-            push(out, item.world, item.box, item.alpha);
+            push(out, item.world, item.box, alpha * item.alpha);
         } else if (item.picture != nullptr) {
             const Picture& p = *item.picture;
             if (p.width <= 0 || p.height <= 0) continue;
@@ -172,7 +172,7 @@ void WebRenderer::encode(const std::vector<DrawItem>& items, std::vector<double>
             e.lastUsed = frame_;
             out.insert(out.end(), {2.0, double(e.id), double(p.version), double(reinterpret_cast<std::uintptr_t>(p.pixels.data())),
                                    double(p.width), double(p.height), up.x0, up.y0, up.x1, up.y1});
-            push(out, item.world, item.box, item.alpha);
+            push(out, item.world, item.box, alpha * item.alpha);
         }
     }
 }

@@ -52,7 +52,8 @@ private:
     // The whole screen where `regions` is null, else only within them.
     void draw(const std::vector<DrawItem>& items, const std::vector<Rect>* regions);
     void dropUnused();
-    void encode(const std::vector<DrawItem>& items, std::vector<double>& out);
+    // `alpha`: the opacity of the masked layers holding the items, which the page takes item by item.
+    void encode(const std::vector<DrawItem>& items, std::vector<double>& out, double alpha = 1);
     void sendAhead(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY, bool next);
     int graphicId(const GraphicDef& graphic);
     // Numbers the graphics not numbered yet, and tells the page their paths.
