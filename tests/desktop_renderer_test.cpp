@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <tuple>
 
@@ -346,45 +347,61 @@ TEST_F(Masks, ARectangularMaskIsAClipRectangleAndARoundedOneOnlyWhileItsCornersS
     expectPixel(*out, 30, 70, 0, 0, "below it");
 }
 
-TEST_F(Masks, AComposedLayerIsReusedUntilItsContentOrItsMaskChanges) {
+TEST_F(Masks, AComposedLayerIsReusedWhileOnlyItsOpacityOrItsPlaceChangesAndDrawsAsOneComposedAfresh) {
     int dummy = 0;  // the masked clip
     auto paintLayer = softPaint(50, 40);
+    const PicturePtr red = solid(40, 40, 0xFFFF0000);
+    PicturePtr item = green;
     Affine contentAt{1, 0, 0, 1, 10, 10};
+    Affine maskAt{};
+    double opacity = 1;  // the room's, as it fades
     auto frame = [&] {
-        return std::vector<DrawItem>{maskedBy({pictureAt(green, contentAt)}, {pictureAt(paintLayer, {})}, &dummy)};
-    };
-    auto shows = [&](int x, int y) {
-        renderer.present(frame());
-        const PicturePtr shot = renderer.capture();
-        return shot->pixels[static_cast<std::size_t>(y * shot->width + x)];
+        DrawItem layer = maskedBy({pictureAt(item, contentAt)}, {pictureAt(paintLayer, maskAt)}, &dummy);
+        std::const_pointer_cast<MaskedDraw>(layer.masked)->alpha = opacity;
+        return std::vector<DrawItem>{pictureAt(halfBlue, {4, 0, 0, 4, 0, 0}), layer};
     };
     struct Step {
         const char* what;
         std::function<void()> change;
         bool composed;
-        int x, y;
-        std::uint32_t expected;
+        int x = 0, y = 0;
+        std::optional<std::uint32_t> expected;  // RGB over the half blue under it, where plain to tell
     };
     const std::vector<Step> steps{
-        {"first drawn", [] {}, true, 45, 20, 0xFF00EA00},
-        {"nothing changed", [] {}, false, 45, 20, 0xFF00EA00},
-        {"the content moved", [&] { contentAt.tx = 5; }, true, 7, 20, 0xFF002400},
+        {"first drawn", [] {}, true, 45, 20, 0x00EA0A},
+        {"nothing changed", [] {}, false, 45, 20, 0x00EA0A},
+        {"the room faded to half", [&] { opacity = 0.5; }, false, 45, 20, 0x007545},
+        {"and back", [&] { opacity = 1; }, false, 45, 20, 0x00EA0A},
+        {"the layer moved whole, by whole pixels", [&] { contentAt.tx += 3, maskAt.tx += 3; }, false, 48, 20, 0x00EA0A},
+        {"moved by half a pixel", [&] { contentAt.tx += 0.5, maskAt.tx += 0.5; }, true},
+        {"faded while its mask moved against its content", [&] { maskAt.tx = 0, opacity = 0.7; }, true},
+        {"the content moved", [&] { contentAt.tx = 5, opacity = 1; }, true, 7, 20, 0x00246E},
+        {"an item swapped for another", [&] { item = red; }, true, 7, 20, 0x24006E},
         {"the mask painted where the content is",
          [&] {
              std::fill(paintLayer->pixels.begin(), paintLayer->pixels.begin() + 50 * 20, 0xFFFF0000u);
              paintLayer->touch(Rect{0, 0, 50, 20});
          },
-         true, 7, 15, 0xFF00FF00},
-        {"the same again", [] {}, false, 7, 15, 0xFF00FF00},
+         true, 7, 15, 0xFF0000},
+        {"the same again", [] {}, false, 7, 15, 0xFF0000},
     };
     for (const Step& step : steps) {
         step.change();
+        const std::vector<DrawItem> items = frame();
         const long composed = renderer.counts().composedLayers;
-        const std::uint32_t seen = shows(step.x, step.y);
+        renderer.present(items);
+        const PicturePtr shot = renderer.capture();
         EXPECT_EQ(renderer.counts().composedLayers > composed, step.composed) << step.what;
-        for (int shift : {16, 8, 0})
-            EXPECT_NEAR(static_cast<int>((seen >> shift) & 0xFF), static_cast<int>((step.expected >> shift) & 0xFF), 3)
-                << step.what << std::hex << ": " << seen;
+        if (step.expected) {
+            const std::uint32_t seen = shot->pixels[static_cast<std::size_t>(step.y * shot->width + step.x)];
+            for (int shift : {16, 8, 0})
+                EXPECT_NEAR(static_cast<int>((seen >> shift) & 0xFF), static_cast<int>((*step.expected >> shift) & 0xFF), 3)
+                    << step.what << std::hex << ": " << seen;
+        }
+        SdlRenderer fresh{window.renderer()};
+        fresh.present(items);
+        const Difference d = compare(*shot, *fresh.capture());
+        EXPECT_EQ(d.most, 0) << step.what << ", against the layer composed afresh: at " << d.x << ", " << d.y;
     }
 }
 
@@ -983,6 +1000,20 @@ TEST(DrawingOnlyWhatChanged, TheGameDrawnRegionByRegionMatchesItDrawnWholePixelF
     }
     column.onArrowUp();
     game.driver->ticks(10);
+    // The column faded on its own, the change only its layer's opacity, then the whole room, to 98 % and
+    // back: the layer is drawn as it was composed, faded.
+    game.driver->ticks(10);  // the column comes to rest
+    const long composed = game.renderer.changed.counts().composedLayers;
+    for (double alpha : {0.6, 1.0}) {
+        column.holder().setAlpha(alpha);
+        game.driver->ticks(2);
+    }
+    Clip* room = MainMenu::singleton()->currentScreen();
+    for (double alpha : {0.98, 1.0, 0.98, 1.0}) {
+        room->setAlpha(alpha);
+        game.driver->ticks(1);
+    }
+    EXPECT_EQ(game.renderer.changed.counts().composedLayers, composed) << "no layer composed again for a fade";
 
     // Finger paint going on and off a masked face.
     game.openLevel("Facial");
