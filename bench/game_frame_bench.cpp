@@ -481,7 +481,7 @@ std::function<Point()> flippingMusicButton(GameOnScreen& game) {
 }
 
 // A change over the whole screen: the screen shown fades a little and back, every frame, so every item
-// and every masked layer on it changes.
+// on it changes; a masked layer only in its opacity, so it is drawn as composed before.
 std::function<Point()> fadingScreen(GameOnScreen& game) {
     Clip* screen = MainMenu::singleton() != nullptr ? MainMenu::singleton()->currentScreen() : nullptr;
     if (screen == nullptr) throw std::runtime_error("no screen is shown to fade");
