@@ -405,6 +405,30 @@ TEST_F(Masks, AComposedLayerIsReusedWhileOnlyItsOpacityOrItsPlaceChangesAndDraws
     }
 }
 
+TEST_F(Masks, ALayerComposedFromARasterNearItsSizeComposesAgainWhenItsOwnComes) {
+    int column = 0;  // the masked clip
+    auto frame = [&](double scale) {
+        DrawItem layer = maskedBy({graphicAt(art.rounded, {scale, 0, 0, scale, 10, 10})}, {pictureAt(paint, {})}, &column);
+        std::const_pointer_cast<MaskedDraw>(layer.masked)->alpha = 0.98;  // and the room fading
+        return std::vector<DrawItem>{layer};
+    };
+    renderer.present(frame(0.37));
+    // At rest a little larger: composed from the raster of 37 x 37 while the workers make its own.
+    const std::vector<DrawItem> rest = frame(0.4);
+    renderer.present(rest);
+    ASSERT_TRUE(renderer.awaitsArt());
+    for (int i = 0; i < 1000 && renderer.awaitsArt(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        renderer.presentChanged(rest, {});
+    }
+    renderer.presentChanged(rest, {});
+    const PicturePtr shot = renderer.capture();
+    SdlRenderer fresh{window.renderer()};
+    fresh.present(rest);
+    const Difference d = compare(*shot, *fresh.capture());
+    EXPECT_EQ(d.most, 0) << "against the layer composed from its own raster: at " << d.x << ", " << d.y;
+}
+
 TEST_F(Drawing, AGraphicWhoseScaleMovesIsDrawnFromARasterAlreadyMadeWithinAnOctave) {
     const GraphicDef square{"square", std::string(BRINDOVA_SOURCE_DIR) + "/tests/fixtures/runtime/art/square.svg",
                             Rect{-50, -50, 50, 50}};

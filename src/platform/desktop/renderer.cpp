@@ -91,7 +91,8 @@ void describe(const std::vector<DrawItem>& items, Point origin, std::vector<Draw
         d.ref = item.pictureRef;
         d.version = item.picture != nullptr ? item.picture->version : 0;
         d.box = {item.box.x0, item.box.y0, item.box.x1, item.box.y1};
-        d.world = {item.world.a, item.world.b, item.world.c, item.world.d, item.world.tx - origin.x, item.world.ty - origin.y};
+        const Affine& w = item.world;
+        d.world = {w.a, w.b, w.c, w.d, w.tx - origin.x, w.ty - origin.y};
         d.alpha = item.alpha;
         d.scaling = item.scaling;
         out.push_back(std::move(d));
@@ -340,6 +341,7 @@ void SdlRenderer::awaitArt(const DrawItem& item) {
 }
 
 void SdlRenderer::takeArrivals() {
+    bool came = false;
     for (auto it = awaited_.begin(); it != awaited_.end();) {
         if (graphics_.count(it->first) == 0 && queued(it->first)) {
             ++it;
@@ -348,6 +350,16 @@ void SdlRenderer::takeArrivals() {
         // Made, or given up (the workers stopped, or the screen moved on before it came).
         arrived_.insert(arrived_.end(), it->second.begin(), it->second.end());
         it = awaited_.erase(it);
+        came = true;
+    }
+    if (came) composeLayersAgain();
+}
+
+void SdlRenderer::composeLayersAgain() {
+    for (auto& [source, layer] : layers_) {
+        layer.contentDrawn.clear();
+        layer.maskDrawn.clear();
+        arrived_.push_back(layer.region);
     }
 }
 
@@ -434,6 +446,7 @@ std::map<SdlRenderer::GraphicKey, SdlRenderer::Texture>::iterator SdlRenderer::k
         }
         standIns_.erase(s);
         redrawWhole_ = true;
+        composeLayersAgain();
     }
     return it;
 }
@@ -672,7 +685,8 @@ void SdlRenderer::drawEdgeFill(const DrawItem& item, double alpha, Point offset)
     if (edges == nullptr) return;
     const Rect& g = item.graphic->box;
     const Rect& band = item.box;
-    auto faded = [&](SDL_Color c) { return SDL_Color{c.r, c.g, c.b, Uint8(std::lround(c.a * std::clamp(alpha, 0.0, 1.0)))}; };
+    const double opacity = std::clamp(alpha, 0.0, 1.0);
+    auto faded = [&](SDL_Color c) { return SDL_Color{c.r, c.g, c.b, Uint8(std::lround(c.a * opacity))}; };
     auto vertex = [&](double x, double y, SDL_Color c) {
         const Point p = item.world.apply(Point{x, y});
         return SDL_Vertex{{float(p.x + offset.x), float(p.y + offset.y)}, faded(c), {0, 0}};
