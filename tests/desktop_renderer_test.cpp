@@ -345,6 +345,14 @@ TEST_F(Masks, ARectangularMaskIsAClipRectangleAndARoundedOneOnlyWhileItsCornersS
     expectPixel(*out, 19, 30, 0, 0, "left of it");
     expectPixel(*out, 60, 30, 0, 0, "right of it");
     expectPixel(*out, 30, 70, 0, 0, "below it");
+    // Faded, what it shows takes the fade, an opaque graphic at its own size too.
+    DrawItem faded = maskedBy({graphicAt(art.window, {2, 0, 0, 2, 0, 0})}, {graphicAt(art.window, {1, 0, 0, 1, 20, 10})});
+    std::const_pointer_cast<MaskedDraw>(faded.masked)->alpha = 0.5;
+    for (SdlRenderer* r : {&renderer, &readBack}) {
+        const PicturePtr shot = r->render({faded}, 120, 100);
+        ASSERT_TRUE(shot);
+        expectPixel(*shot, 30, 30, 0x80091A2B, 2, "half of the window's colour");
+    }
 }
 
 TEST_F(Masks, AComposedLayerIsReusedWhileOnlyItsOpacityOrItsPlaceChangesAndDrawsAsOneComposedAfresh) {
