@@ -701,24 +701,24 @@ TEST_F(Drawing, AFrameDrawnByRegionsShowsInTheWindowAsOneDrawnWhole) {
     // Either way of finding how the window keeps its frames: presents of its own, or the first two frames.
     for (const bool inFrames : {false, true}) {
         SdlWindow shown{WindowOptions{120, 100, false}}, other{WindowOptions{120, 100, false}};
-        SdlRenderer renderer{shown.renderer()}, whole{other.renderer()};
-        renderer.setFindBackBufferInFrames(inFrames);
+        SdlRenderer byRegions{shown.renderer()}, whole{other.renderer()};
+        byRegions.setFindBackBufferInFrames(inFrames);
         whole.setFindBackBufferInFrames(inFrames);
         for (std::size_t i = 0; i < steps.size(); ++i) {
             const Step& step = steps[i];
-            if (i == 0) renderer.present(step.items);
-            else renderer.presentChanged(step.items, step.regions);
+            if (i == 0) byRegions.present(step.items);
+            else byRegions.presentChanged(step.items, step.regions);
             whole.present(step.items);
             const Difference d = compare(*shownIn(other.renderer()), *shownIn(shown.renderer()));
             EXPECT_EQ(d.most, 0) << step.what << ": at " << d.x << ", " << d.y << (inFrames ? ", found in frames" : "");
-            EXPECT_EQ(compare(*renderer.capture(), *shownIn(shown.renderer())).most, 0) << step.what << ": captured as shown";
+            EXPECT_EQ(compare(*byRegions.capture(), *shownIn(shown.renderer())).most, 0) << step.what << ": captured as shown";
         }
-        const PicturePtr last = renderer.capture();
+        const PicturePtr last = byRegions.capture();
         expectPixel(*last, 5, 5, 0xFFFF0000, 0, "the red where it went");
         expectPixel(*last, 35, 15, 0xFF000000, 0, "and not where it was");
         expectPixel(*last, 85, 85, 0xFF0000FF, 0, "the blue where it went");
         expectPixel(*last, 75, 82, 0xFF000000, 0, "and not where it was");
-        EXPECT_LT(renderer.counts().redrawnPixels, static_cast<long>(steps.size()) * 120 * 100) << "some drawn by regions";
+        EXPECT_LT(byRegions.counts().redrawnPixels, static_cast<long>(steps.size()) * 120 * 100) << "some drawn by regions";
     }
 }
 
@@ -734,23 +734,23 @@ TEST_F(Drawing, WhatLiesUnderAGraphicsOpaqueMiddleIsLeftOutAndTheFrameMatchesOne
         return std::vector<DrawItem>{pictureAt(ground, {1, 0, 0, 1, 0, 0}), item};
     };
     SdlWindow shown{WindowOptions{400, 400, false}}, other{WindowOptions{400, 400, false}};
-    SdlRenderer renderer{shown.renderer()}, whole{other.renderer()};
-    renderer.prepare({&square}, 3, 3);
+    SdlRenderer byRegions{shown.renderer()}, whole{other.renderer()};
+    byRegions.prepare({&square}, 3, 3);
     whole.prepare({&square}, 3, 3);
-    ASSERT_TRUE(renderer.advancePreparing(true).done());
+    ASSERT_TRUE(byRegions.advancePreparing(true).done());
     ASSERT_TRUE(whole.advancePreparing(true).done());
-    renderer.present(frame(3, false));
+    byRegions.present(frame(3, false));
     for (const auto& [scale, scaling] : std::vector<std::pair<double, bool>>{
              {3.013, true}, {3.04, true}, {3.07, true}, {3.1, true}, {3.05, true}, {3, false}}) {
         const std::vector<DrawItem> items = frame(scale, scaling);
         const double reach = 50 * std::max(scale, 3.1) + 2;
-        renderer.presentChanged(items, {Rect{200.3 - reach, 190.6 - reach, 200.3 + reach, 190.6 + reach}});
+        byRegions.presentChanged(items, {Rect{200.3 - reach, 190.6 - reach, 200.3 + reach, 190.6 + reach}});
         whole.present(items);
-        const Difference d = compare(*whole.capture(), *renderer.capture());
+        const Difference d = compare(*whole.capture(), *byRegions.capture());
         EXPECT_EQ(d.most, 0) << "at scale " << scale << ": at " << d.x << ", " << d.y;
     }
-    EXPECT_EQ(renderer.counts().partedRegions, 6) << "every region parted about the square's middle";
-    EXPECT_LT(renderer.counts().redrawnPixels, 7L * 400 * 400);
+    EXPECT_EQ(byRegions.counts().partedRegions, 6) << "every region parted about the square's middle";
+    EXPECT_LT(byRegions.counts().redrawnPixels, 7L * 400 * 400);
 }
 
 TEST_F(Drawing, AFirstFrameDrawnFromAStandInIsDrawnWholeAgainOnceItsGraphicComes) {
@@ -760,15 +760,15 @@ TEST_F(Drawing, AFirstFrameDrawnFromAStandInIsDrawnWholeAgainOnceItsGraphicComes
     const std::vector<DrawItem> items{graphicAt(large, {8, 0, 0, 8, 60, 50}), graphicAt(small, {0.8, 0, 0, 0.8, 30, 30})};
     SdlWindow other{WindowOptions{120, 100, false}};
     SdlRenderer plain{other.renderer()};
-    renderer.setFirstFrameFromStandIns(true);
-    renderer.prepare({&large}, 8, 8);
-    renderer.present(items);
-    EXPECT_EQ(renderer.graphicBytes(), 200u * 200 * 4 + 80 * 80 * 4) << "a sixteenth of the large one's pixels";
-    renderer.advancePreparing(true);
-    EXPECT_EQ(renderer.graphicBytes(), 800u * 800 * 4 + 80 * 80 * 4) << "the stand-in gone once the graphic came";
-    renderer.presentChanged(items, {});
+    byRegions.setFirstFrameFromStandIns(true);
+    byRegions.prepare({&large}, 8, 8);
+    byRegions.present(items);
+    EXPECT_EQ(byRegions.graphicBytes(), 200u * 200 * 4 + 80 * 80 * 4) << "a sixteenth of the large one's pixels";
+    byRegions.advancePreparing(true);
+    EXPECT_EQ(byRegions.graphicBytes(), 800u * 800 * 4 + 80 * 80 * 4) << "the stand-in gone once the graphic came";
+    byRegions.presentChanged(items, {});
     plain.present(items);
-    EXPECT_EQ(compare(*renderer.capture(), *plain.capture()).most, 0) << "drawn whole with the graphic in its place";
+    EXPECT_EQ(compare(*byRegions.capture(), *plain.capture()).most, 0) << "drawn whole with the graphic in its place";
     EXPECT_EQ(renderer.counts().redrawnPixels, 2 * 120 * 100);
 }
 
