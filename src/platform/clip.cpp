@@ -26,8 +26,8 @@ Point PointerEvent::local(const Clip& clip) const { return clip.globalToLocal(sc
 Clip::Clip(const ClipInit& init)
     : stage_(init.stage), symbol_(init.symbol), graphic_(init.graphic), life_(std::make_shared<const char>('c')) {
     if (symbol_ == nullptr) return;
-    layerChild_.assign(symbol_->layers.size(), nullptr);
-    layerKey_.assign(symbol_->activeKey[0].begin(), symbol_->activeKey[0].end());
+    layers_.resize(symbol_->layers.size());
+    for (std::size_t li = 0; li < layers_.size(); ++li) layers_[li].key = symbol_->activeKey[0][li];
     setPlaying(symbol_->frames > 1);
     // Frame 1's children are built before the class's own constructor runs, so it finds them by name.
     for (std::size_t li = 0; li < symbol_->layers.size(); ++li) {
@@ -104,7 +104,7 @@ Clip& Clip::addChild(std::unique_ptr<Clip> child) {
 void Clip::insertTimelineChild(std::unique_ptr<Clip> child, int layer) {
     child->parent_ = this;
     child->layer_ = layer;
-    layerChild_[static_cast<std::size_t>(layer)] = child.get();
+    layers_[static_cast<std::size_t>(layer)].child = child.get();
     auto at = std::find_if(children_.begin(), children_.end(), [layer](const std::unique_ptr<Clip>& c) {
         return c->layer_ < 0 || c->layer_ > layer;
     });
@@ -119,8 +119,8 @@ std::unique_ptr<Clip> Clip::takeChild(Clip& child) {
     if (it == children_.end()) return nullptr;
     std::unique_ptr<Clip> out = std::move(*it);
     children_.erase(it);
-    for (auto& slot : layerChild_)
-        if (slot == &child) slot = nullptr;
+    for (LayerPlace& l : layers_)
+        if (l.child == &child) l.child = nullptr;
     child.parent_ = nullptr;
     addPlaying(-child.playingCount_);
     stage_.markDirty();
@@ -238,11 +238,11 @@ void Clip::enterFrame(int frame) {
         // Kept children take their new placement, and the ones the frame no longer places go, before
         // anything new is built.
         for (std::size_t li = 0; li < symbol_->layers.size(); ++li) {
-            Clip* current = layerChild_[li];
+            Clip* current = layers_[li].child;
             if (current == nullptr) continue;
             const KeyFrame* key = keyOf(li);
             if (key != nullptr && sameInstance(*current, *key)) {
-                layerKey_[li] = active[li];
+                layers_[li].key = active[li];
                 current->applyPlacement(symbol_->placementAt(static_cast<int>(li), frame));
             } else {
                 current->remove();
@@ -252,11 +252,11 @@ void Clip::enterFrame(int frame) {
         std::vector<std::pair<Clip*, Life>> fresh;
         for (std::size_t li = 0; li < symbol_->layers.size(); ++li) {
             const KeyFrame* key = keyOf(li);
-            if (layerChild_[li] != nullptr || key == nullptr || layerKey_[li] == active[li]) {
-                if (key == nullptr) layerKey_[li] = -1;
+            if (layers_[li].child != nullptr || key == nullptr || layers_[li].key == active[li]) {
+                if (key == nullptr) layers_[li].key = -1;
                 continue;
             }
-            layerKey_[li] = active[li];
+            layers_[li].key = active[li];
             auto child = key->symbol ? stage_.build(*key->symbol) : stage_.build(*key->graphic);
             child->name_ = key->name;
             child->applyPlacement(symbol_->placementAt(static_cast<int>(li), frame));

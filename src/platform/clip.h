@@ -203,23 +203,27 @@ private:
     std::string name_;
     Clip* parent_ = nullptr;
     std::vector<std::unique_ptr<Clip>> children_;
-    std::vector<Clip*> layerChild_;  // the child each layer placed, per layer
-    std::vector<int> layerKey_;      // the keyframe each layer last placed from, per layer
+    // Per layer of the symbol: the child it placed, and the keyframe it last placed from.
+    struct LayerPlace {
+        Clip* child = nullptr;
+        int key = -1;
+    };
+    std::vector<LayerPlace> layers_;
     int layer_ = -1;                 // the layer that placed this clip; -1 once code stacks it itself
     int frame_ = 1;
-    bool playing_ = false;
     int playingCount_ = 0;
+    bool playing_ = false;
     bool finished_ = false;       // built completely and on the display
     bool firstFrameDue_ = true;   // frame 1's script has yet to run (no other frame was entered)
     bool touchable_ = true;
     Placement place_;
     std::uint32_t owned_ = 0;  // the properties code has taken over, one bit per Prop, bit 6 for visible
+    int maskedBy_ = 0;         // how many clips use this one as their mask
     long scaledAt_ = -1;
     PicturePtr picture_;
     Rect pictureBox_;
     Clip* mask_ = nullptr;
     Life maskLife_;
-    int maskedBy_ = 0;  // how many clips use this one as their mask
     std::map<int, std::function<void()>> scripts_;
     HandlerList<void(PointerEvent&), PointerKind> bindings_;
     std::shared_ptr<const char> life_;
