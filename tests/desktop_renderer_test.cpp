@@ -760,15 +760,15 @@ TEST_F(Drawing, AFirstFrameDrawnFromAStandInIsDrawnWholeAgainOnceItsGraphicComes
     const std::vector<DrawItem> items{graphicAt(large, {8, 0, 0, 8, 60, 50}), graphicAt(small, {0.8, 0, 0, 0.8, 30, 30})};
     SdlWindow other{WindowOptions{120, 100, false}};
     SdlRenderer plain{other.renderer()};
-    byRegions.setFirstFrameFromStandIns(true);
-    byRegions.prepare({&large}, 8, 8);
-    byRegions.present(items);
-    EXPECT_EQ(byRegions.graphicBytes(), 200u * 200 * 4 + 80 * 80 * 4) << "a sixteenth of the large one's pixels";
-    byRegions.advancePreparing(true);
-    EXPECT_EQ(byRegions.graphicBytes(), 800u * 800 * 4 + 80 * 80 * 4) << "the stand-in gone once the graphic came";
-    byRegions.presentChanged(items, {});
+    renderer.setFirstFrameFromStandIns(true);
+    renderer.prepare({&large}, 8, 8);
+    renderer.present(items);
+    EXPECT_EQ(renderer.graphicBytes(), 200u * 200 * 4 + 80 * 80 * 4) << "a sixteenth of the large one's pixels";
+    renderer.advancePreparing(true);
+    EXPECT_EQ(renderer.graphicBytes(), 800u * 800 * 4 + 80 * 80 * 4) << "the stand-in gone once the graphic came";
+    renderer.presentChanged(items, {});
     plain.present(items);
-    EXPECT_EQ(compare(*byRegions.capture(), *plain.capture()).most, 0) << "drawn whole with the graphic in its place";
+    EXPECT_EQ(compare(*renderer.capture(), *plain.capture()).most, 0) << "drawn whole with the graphic in its place";
     EXPECT_EQ(renderer.counts().redrawnPixels, 2 * 120 * 100);
 }
 
