@@ -319,9 +319,11 @@ bool WebSession::frame() {
         audio_.advance(step);
         next_ += step;
     }
-    // An SVG the browser finished decoding can now be drawn.
-    if (br_want_redraw() != 0) stage_->markDirty();
-    if (stage_->ticks() != drawnAt_) {
+    // The screen held up for art still decoding is drawn as soon as the last of it has come, not a
+    // tick later.
+    const bool artCame = br_want_redraw() != 0;
+    if (artCame) stage_->markDirty();
+    if (stage_->ticks() != drawnAt_ || artCame) {
         stage_->draw();
         drawnAt_ = stage_->ticks();
     }

@@ -297,10 +297,21 @@ Module.br = (function () {
     packs.done = true;
     settleWaiting();
   }
+  // The packs after the start's stream in once the first frame is up: writing them before would only
+  // delay it. Sooner where the game waits for a file of theirs (the words of the splash in another
+  // language).
+  let following = null;
+  function streamFollowing() {
+    if (following === null) return;
+    const names = following;
+    following = null;
+    streamPacks(names);
+  }
   // A game file, once its pack has landed.
   br.whenFile = (path) => new Promise((resolve, reject) => {
     packs.waiting.push({path, resolve, reject});
     settleWaiting();
+    if (packs.waiting.length > 0) streamFollowing();
   });
   // Whether a file not there yet may still come.
   br.filesComing = () => !packs.done;
@@ -313,9 +324,8 @@ Module.br = (function () {
     Module.preRun.push(() => {
       addRunDependency('start.pack');
       start.then((bytes) => {
-        const header = writePack('start.pack', bytes);
+        following = writePack('start.pack', bytes).packs || [];
         removeRunDependency('start.pack');
-        streamPacks(header.packs || []);
       }, (e) => {
         const note = document.getElementById('broken');
         if (note) { note.textContent = 'The game could not be loaded: ' + e.message; note.hidden = false; }
@@ -336,14 +346,26 @@ Module.br = (function () {
   br.timing = {start: performance.now(), firstFrame: 0, titleReady: 0};
   br.heldFrames = {};  // by screen: frames that kept the last one up, for art still decoding (web.cpp)
 
-  // An SVG's bytes, told to stretch to whatever size it is drawn at, as the desktop draws it: Firefox
+  // An SVG's text, told to stretch to whatever size it is drawn at, as the desktop draws it: Firefox
   // otherwise fits its view box into a size of another shape, centred, and shows the art beyond the view
   // box around it (a background's edge colours read at 16 x 16 would be a strip's middle and clear).
-  function stretched(bytes) {
-    const head = new TextDecoder('windows-1252').decode(bytes.subarray(0, 4096));  // a character a byte
-    const at = head.search(/<svg[\s>]/);
-    if (at < 0 || /preserveAspectRatio/.test(head.slice(at, head.indexOf('>', at)))) return [bytes];
-    return [bytes.subarray(0, at + 4), ' preserveAspectRatio="none"', bytes.subarray(at + 4)];
+  function stretched(text) {
+    const at = text.search(/<svg[\s>]/);
+    if (at < 0 || /preserveAspectRatio/.test(text.slice(at, text.indexOf('>', at)))) return text;
+    return text.slice(0, at + 4) + ' preserveAspectRatio="none"' + text.slice(at + 4);
+  }
+
+  // A picture of the game's art, as an address of its own text: a blob's address would cost the page a
+  // round trip to the browser for each picture, a few milliseconds each before the first frame.
+  const svgAddress = (path) => 'data:image/svg+xml;charset=utf-8,' +
+    encodeURIComponent(stretched(new TextDecoder('utf-8').decode(FS.readFile(path))));
+
+  // Whether the frame held up for art still decoding can now be drawn: the pictures it waits for.
+  const held = new Set();
+  function heldFor(entry) {
+    if (!held.delete(entry) || held.size > 0) return;
+    br.wantRedraw = true;
+    wake();
   }
 
   function loadImage(id, path) {
@@ -355,21 +377,16 @@ Module.br = (function () {
     entry.promise = (async () => {
       try {
         await br.whenFile(path);
-        const url = URL.createObjectURL(new Blob(stretched(FS.readFile(path)), {type: 'image/svg+xml'}));
         const img = new Image();
         const loaded = new Promise((resolve, reject) => {
           img.onload = resolve;
           img.onerror = () => reject(new Error(path + ' does not load'));
         });
-        img.src = url;
+        img.src = svgAddress(path);
         // Loaded, it can be drawn; decode() only readies it sooner, and WebKit now and then never settles
         // it: a picture waits for it a second at most.
-        try {
-          await loaded;
-          await Promise.race([img.decode(), new Promise((resolve) => setTimeout(resolve, 1000))]);
-        } finally {
-          URL.revokeObjectURL(url);
-        }
+        await loaded;
+        await Promise.race([img.decode(), new Promise((resolve) => setTimeout(resolve, 1000))]);
         entry.img = img;
         // Drawn at once at the sizes the frames want, between the decoding of the others, so that the
         // frame that shows them all has only to put them up.
@@ -384,16 +401,13 @@ Module.br = (function () {
         return false;
       }
     })();
-    // A screen that waited for this picture can now be drawn.
-    entry.promise.then(() => {
-      if (missing === 0) return;
-      br.wantRedraw = true;
-      wake();
-    });
+    // A screen that waited for this picture may now be drawn.
+    entry.promise.then(() => heldFor(entry));
     return entry.promise;
   }
   br.graphicPaths = new Map();
-  br.registerGraphic = (id, path) => { br.graphicPaths.set(id, path); };
+  // The paths of graphics numbered on from `first`, one a line.
+  br.registerGraphics = (first, paths) => paths.split('\n').forEach((path, i) => br.graphicPaths.set(first + i, path));
 
   function texture(id, sx, sy, w, h) {
     const key = id + ':' + sx + ':' + sy;
@@ -486,7 +500,7 @@ Module.br = (function () {
     c.height = h;
     // The browser draws the SVG at this size: crisp at the scale it is seen at.
     c.getContext('2d').drawImage(img, 0, 0, w, h);
-    const t = {canvas: c, used: frame, kept: false, bytes: w * h * 4, painted: paintedBox(c)};
+    const t = {canvas: c, used: frame, kept: false, bytes: w * h * 4, painted: undefined};
     textures.set(key, t);
     ahead.bytes += t.bytes;
     return t;
@@ -663,10 +677,18 @@ Module.br = (function () {
     return !r || (b[0] < r[2] && b[2] > r[0] && b[1] < r[3] && b[3] > r[1]);
   }
 
+  // Whether an item lies wholly outside a target of vw x vh, at an offset (ox, oy): the browser would
+  // draw none of it (the bleed beside the canvas on a tall phone), so its art need not even be decoded.
+  function offTarget(it, ox, oy, vw, vh) {
+    const b = boxOf([it], [Infinity, Infinity, -Infinity, -Infinity]);
+    return b[2] + ox <= 0 || b[3] + oy <= 0 || b[0] + ox >= vw || b[1] + oy >= vh;
+  }
+
   // Draws the items, at an offset (ox, oy) into a target of vw x vh; with `region` (a screen rectangle)
   // only the items that reach into it, the target clipped to it by the caller.
   function drawItems(g, items, ox, oy, vw, vh, region) {
     for (const it of items) {
+      if (it.op !== 3 && offTarget(it, ox, oy, vw, vh)) continue;
       if (it.op === 3) {
         const b = boxOf(it.mask, [Infinity, Infinity, -Infinity, -Infinity]);
         const x0 = Math.max(Math.floor(b[0]), -ox), y0 = Math.max(Math.floor(b[1]), -oy);
@@ -722,6 +744,8 @@ Module.br = (function () {
         source = t.canvas;
         if (region) {
           // Only the part with paint need reach into the region.
+          // Read back the first time a region asks, not when it is made: a whole frame needs none.
+          if (t.painted === undefined) t.painted = paintedBox(t.canvas);
           const p = t.painted;
           if (!p) continue;
           const kx = (b[2] - b[0]) / it.w, ky = (b[3] - b[1]) / it.h;
@@ -745,22 +769,31 @@ Module.br = (function () {
 
   // Before a list is drawn: the pixels of its pictures that changed go up (all of them, whether drawn
   // this time or not: C++ sends each change once), its layers are marked as in use, and the number of
-  // its graphics whose SVG is still decoding is counted (asking for those not asked for yet).
-  function ready(items) {
+  // its graphics on a target of vw x vh whose SVG is still decoding is counted (asking for those not
+  // asked for yet), their pictures put in `waits`.
+  function ready(items, waits, vw, vh) {
     let n = 0;
+    const waitFor = (id) => {
+      const entry = images.get(id);
+      if (entry.failed) return;
+      waits.add(entry);
+      ++n;
+    };
     for (const it of items) {
       if (it.op === 3) {
         const layer = layers.get(it.key);
         if (layer) layer.used = frame;
-        n += ready(it.content) + ready(it.mask);
+        n += ready(it.content, waits, Infinity, Infinity) + ready(it.mask, waits, Infinity, Infinity);
       } else if (it.op === 2) {
         let p = pictures.get(it.id);
         if (!p) { p = {}; pictures.set(it.id, p); }
         upload(p, it.ptr, it.w, it.h, it.up[0], it.up[1], it.up[2], it.up[3]);
+      } else if (offTarget(it, 0, 0, vw, vh)) {
+        continue;
       } else if (it.op === 4) {
-        if (!edgesOf(it.id) && !images.get(it.id).failed) ++n;
-      } else if (!texture(it.id, it.sx, it.sy, it.w, it.h) && !images.get(it.id).failed) {
-        ++n;
+        if (!edgesOf(it.id)) waitFor(it.id);
+      } else if (!texture(it.id, it.sx, it.sy, it.w, it.h)) {
+        waitFor(it.id);
       }
     }
     return n;
@@ -915,8 +948,9 @@ Module.br = (function () {
   // waits, the last one staying up, so it never shows holes.
   function presentList(items, regions) {
     ++frame;
+    held.clear();
     // Nothing changed on the screen: the pictures' new pixels still go up, for when they show.
-    if ((missing = ready(items)) > 0 || (regions && regions.length === 0)) return missing;
+    if ((missing = ready(items, held, canvas.width, canvas.height)) > 0 || (regions && regions.length === 0)) return missing;
     if (regions && !wholeOnly) {
       drawRegions(ctx, items, regions);
       ++br.regionPresents;
@@ -929,6 +963,7 @@ Module.br = (function () {
       br.timing.firstFrame = performance.now();
       const cover = document.getElementById('loading');
       if (cover) cover.remove();
+      streamFollowing();
     }
     textures.forEach((t, key) => { if (frame - t.used > 900 && !t.kept) dropTexture(key); });
     layers.forEach((l, key) => { if (l.used !== frame) layers.delete(key); });
@@ -961,7 +996,7 @@ Module.br = (function () {
   // The items drawn into a new transparent picture of w x h (without any graphic still decoding).
   br.render = function (ptr, count, w, h, out) {
     const items = listAt(ptr, count);
-    ready(items);
+    ready(items, new Set(), w, h);
     const c = document.createElement('canvas');
     c.width = w;
     c.height = h;

@@ -18,10 +18,9 @@ EM_JS(void, br_setup, (double* size), {
     HEAPF64[size >> 3] = s[0];
     HEAPF64[(size >> 3) + 1] = s[1];
 });
-// The SVG paths of `count` graphics, numbered on from `first`, in one call.
-EM_JS(void, br_register_graphics, (int first, const char* const* paths, int count), {
-    for (let i = 0; i < count; ++i) Module.br.registerGraphic(first + i, UTF8ToString(HEAPU32[(paths >> 2) + i]));
-});
+// The SVG paths of graphics numbered on from `first`, one a line, in one text: the start's thousand read
+// as one.
+EM_JS(void, br_register_graphics, (int first, const char* paths), { Module.br.registerGraphics(first, UTF8ToString(paths)); });
 EM_JS(int, br_prepare, (int id), { return Module.br.prepare(id) ? 1 : 0; });
 EM_JS(void, br_prepare_ahead, (const double* list, int count, int next), {
     Module.br.prepareAhead(HEAPF64.slice(list >> 3, (list >> 3) + count), next !== 0);
@@ -79,17 +78,19 @@ int WebRenderer::graphicId(const GraphicDef& graphic) {
     if (it != graphics_.end()) return it->second;
     const int id = static_cast<int>(graphics_.size()) + 1;
     graphics_.emplace(&graphic, id);
-    const char* path = graphic.svgPath.c_str();
-    br_register_graphics(id, &path, 1);
+    br_register_graphics(id, graphic.svgPath.c_str());
     return id;
 }
 
 void WebRenderer::registerGraphics(const std::vector<const GraphicDef*>& graphics) {
     const int first = static_cast<int>(graphics_.size()) + 1;
-    std::vector<const char*> paths;
-    for (const GraphicDef* g : graphics)
-        if (graphics_.emplace(g, first + static_cast<int>(paths.size())).second) paths.push_back(g->svgPath.c_str());
-    if (!paths.empty()) br_register_graphics(first, paths.data(), static_cast<int>(paths.size()));
+    std::string paths;
+    for (const GraphicDef* g : graphics) {
+        if (!graphics_.emplace(g, static_cast<int>(graphics_.size()) + 1).second) continue;
+        if (!paths.empty()) paths += '\n';
+        paths += g->svgPath;
+    }
+    if (!paths.empty()) br_register_graphics(first, paths.c_str());
 }
 
 void WebRenderer::prepare(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY) {
