@@ -296,6 +296,7 @@ Module.br = (function () {
     }
     packs.done = true;
     settleWaiting();
+    if (Module.packsLanded) Module.packsLanded();
   }
   // The packs after the start's stream in once the first frame is up: writing them before would only
   // delay it. Sooner where the game waits for a file of theirs (the words of the splash in another

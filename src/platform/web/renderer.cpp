@@ -18,9 +18,11 @@ EM_JS(void, br_setup, (double* size), {
     HEAPF64[size >> 3] = s[0];
     HEAPF64[(size >> 3) + 1] = s[1];
 });
-// The SVG paths of graphics numbered on from `first`, one a line, in one text: the start's thousand read
-// as one.
-EM_JS(void, br_register_graphics, (int first, const char* paths), { Module.br.registerGraphics(first, UTF8ToString(paths)); });
+// The SVG paths of graphics numbered on from `first`, one a line, in one text of `length` bytes: the
+// start's thousand decoded at once.
+EM_JS(void, br_register_graphics, (int first, const char* paths, int length), {
+    Module.br.registerGraphics(first, new TextDecoder('utf-8').decode(HEAPU8.subarray(paths, paths + length)));
+});
 EM_JS(int, br_prepare, (int id), { return Module.br.prepare(id) ? 1 : 0; });
 EM_JS(void, br_prepare_ahead, (const double* list, int count, int next), {
     Module.br.prepareAhead(HEAPF64.slice(list >> 3, (list >> 3) + count), next !== 0);
@@ -78,7 +80,7 @@ int WebRenderer::graphicId(const GraphicDef& graphic) {
     if (it != graphics_.end()) return it->second;
     const int id = static_cast<int>(graphics_.size()) + 1;
     graphics_.emplace(&graphic, id);
-    br_register_graphics(id, graphic.svgPath.c_str());
+    br_register_graphics(id, graphic.svgPath.data(), static_cast<int>(graphic.svgPath.size()));
     return id;
 }
 
@@ -90,7 +92,7 @@ void WebRenderer::registerGraphics(const std::vector<const GraphicDef*>& graphic
         if (!paths.empty()) paths += '\n';
         paths += g->svgPath;
     }
-    if (!paths.empty()) br_register_graphics(first, paths.c_str());
+    if (!paths.empty()) br_register_graphics(first, paths.data(), static_cast<int>(paths.size()));
 }
 
 void WebRenderer::prepare(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY) {
