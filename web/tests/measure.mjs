@@ -36,6 +36,18 @@ const server = spawn('/usr/bin/python3', [join(ROOT, 'tools', 'serve-web'), '--p
 const base = await new Promise((resolve) => server.stdout.on('data', (d) => { const m = /at (http:\S+)/.exec(String(d)); if (m) resolve(m[1]); }));
 const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'] });
+// The title's art drawn, asked of the page through the devtools protocol alone: playwright's own waits
+// would first put its injected script into the page, some 10 ms of the main thread inside the start
+// being measured.
+async function untilTitleReady(cdp) {
+  for (const until = Date.now() + 90000; Date.now() < until; await new Promise((r) => setTimeout(r, 100))) {
+    const { result } = await cdp.send('Runtime.evaluate',
+      { expression: 'window.Module && Module.br ? Module.br.timing.titleReady : 0', returnByValue: true });
+    if (result.value > 0) return;
+  }
+  throw new Error('the title screen\'s art was not drawn within 90 s');
+}
+
 const results = [];
 for (let i = 0; i < runs; ++i) {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
@@ -46,14 +58,14 @@ for (let i = 0; i < runs; ++i) {
     new PerformanceObserver((list) => { for (const e of list.getEntries()) window.longTasks.push([e.startTime, e.duration]); })
       .observe({ type: 'longtask', buffered: true });
   });
+  const cdp = await context.newCDPSession(page);
   if (throttle) {
-    const cdp = await context.newCDPSession(page);
     await cdp.send('Network.enable');
     await cdp.send('Network.emulateNetworkConditions',
       { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 });
   }
   await page.goto(base);
-  await page.waitForFunction(() => window.Module && Module.br && Module.br.timing.titleReady > 0, null, { timeout: 90000 });
+  await untilTitleReady(cdp);
   results.push(await page.evaluate(() => {
     const t = Module.br.timing;
     const before = window.longTasks.filter(([s]) => s < t.firstFrame);
