@@ -361,6 +361,15 @@ Module.br = (function () {
   const svgAddress = (path) => 'data:image/svg+xml;charset=utf-8,' +
     encodeURIComponent(stretched(new TextDecoder('utf-8').decode(FS.readFile(path))));
 
+  // The pictures asked for in one task are given their addresses together in the next: the browser
+  // parses an SVG given as its own text at once, and the screen's dozen of them on top of the turn that
+  // built it would make one long task.
+  let nextTask = null;
+  const parseTurn = () => nextTask || (nextTask = new Promise((resolve) => setTimeout(() => {
+    nextTask = null;
+    resolve();
+  }, 0)));
+
   // Whether the frame held up for art still decoding can now be drawn: the pictures it waits for.
   const held = new Set();
   function heldFor(entry) {
@@ -378,6 +387,7 @@ Module.br = (function () {
     entry.promise = (async () => {
       try {
         await br.whenFile(path);
+        await parseTurn();
         const img = new Image();
         const loaded = new Promise((resolve, reject) => {
           img.onload = resolve;
