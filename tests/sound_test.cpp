@@ -48,6 +48,31 @@ TEST_F(SoundSwitches, MusicResumesWhereItPausedThenLoopsFromItsStart) {
     EXPECT_TRUE(g.sounds().getSound("Music")->isPlaying);
 }
 
+TEST_F(SoundSwitches, ATitleAsleepWhileItsMusicPlaysLoopsItOnTheSameTickAsOneAwake) {
+    // Asleep as the page sleeps: until the tick that is due, the ticks before it counted and the sounds
+    // moved on by them. Beside it a title that runs every tick.
+    Game awake;
+    awake.toTitle();
+    ASSERT_EQ(awake.h.stage().ticks(), g.h.stage().ticks());
+    const double step = 1000.0 / kTicksPerSecond;
+    auto music = [](Game& x) { return x.playbackOf("Music").value_or(HeadlessAudio::Playing{}); };
+    const PlaybackId first = music(g).id;
+    ASSERT_GT(g.h.audio().lengthOf("Music") - music(g).positionMs, 10 * step) << "some of the music to sleep through";
+    int wakes = 0;
+    for (; music(g).id == first || music(g).id == 0; ++wakes) {
+        g.h.stage().draw();
+        const long due = g.h.stage().ticksUntilDue();
+        ASSERT_NE(due, Stage::kNothingDue) << "while the music plays";
+        g.h.stage().skipTicks(due - 1);
+        for (long i = 1; i < due; ++i) g.h.audio().advance(step);
+        g.h.ticks(1);
+    }
+    EXPECT_LE(wakes, 3) << "woken for more than the music's end";
+    while (music(awake).id == first || music(awake).id == 0) awake.h.ticks(1);
+    EXPECT_EQ(g.h.stage().ticks(), awake.h.stage().ticks()) << "looped on the same tick";
+    EXPECT_NEAR(music(g).positionMs, music(awake).positionMs, 1e-6);
+}
+
 TEST_F(SoundSwitches, ShowerLoopsOnSilentlyAfterAToggle) {
     EXPECT_FALSE(g.isSounding("Shower"));
     g.h.tap("music_button");

@@ -302,10 +302,12 @@ bool WebSession::frame() {
         // The ticks not run while idle are ticks in which nothing would have happened.
         next_ = emscripten_get_now();
     } else if (asleepFor_ > 1) {
-        // The ticks slept through are counted before the input is heard, as it came after them.
+        // The ticks slept through are counted, and the sounds moved on by them tick by tick (so a sound
+        // ends on the tick it would have ended on awake), before the input is heard, as it came after them.
         const long slept = std::min<long>(asleepFor_ - 1, std::max<long>(0, static_cast<long>((emscripten_get_now() - next_) / step)));
         if (slept > 0) {
             stage_->skipTicks(slept);
+            for (long i = 0; i < slept; ++i) audio_.advance(step);
             next_ += step * static_cast<double>(slept);
         }
     }

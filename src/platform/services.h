@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -137,8 +138,11 @@ public:
     virtual double position(PlaybackId id) = 0;
     // The ids of playbacks that played to their end since the last call; each is reported once.
     virtual std::vector<PlaybackId> takeEnded() = 0;
-    // Whether a playback is under way or its end is yet to be taken: the clock must run to hear it out.
-    [[nodiscard]] virtual bool hasPlaybacks() const = 0;
+    // How long the clock may rest before a playback's end must be heard, in ms: 0 while an end waits to be
+    // taken, or while anything plays on a device that is asked for ends each tick; the time to the earliest
+    // end on a device that moves its playbacks by the game's clock; kNothingPlays while nothing plays.
+    static constexpr double kNothingPlays = std::numeric_limits<double>::infinity();
+    [[nodiscard]] virtual double msUntilHeard() const = 0;
 };
 
 // Named records of keys and numbers ("unlockedArray", "rateShowdBabyA").

@@ -118,11 +118,15 @@ void Stage::findPlaying() {
 bool Stage::needsClock() const { return ticksUntilDue() != kNothingDue; }
 
 long Stage::ticksUntilDue() const {
-    if (dirty_ || drewScaling_ || gestures_.fingerDown() || services_.http.pending() > 0 || services_.audio.hasPlaybacks() ||
+    const double heard = services_.audio.msUntilHeard();
+    if (dirty_ || drewScaling_ || gestures_.fingerDown() || services_.http.pending() > 0 || heard <= 0 ||
         services_.renderer.awaitsArt())
         return 1;
     if (tickHandlers_.answers(Clock::Keeps) || (root_ && root_->playingCount() > 0)) return 1;
     long due = juggler_.ticksUntilDue();
+    // The tick whose step of the sound's clock plays the earliest end: the one after hears it.
+    if (heard != AudioDevice::kNothingPlays)
+        due = std::min(due, std::max(1L, static_cast<long>(std::ceil(heard * kTicksPerSecond / 1000.0))));
     for (const Deadline& d : deadlines_)
         if (!d.owner.gone()) due = std::min(due, std::max(d.tick - ticks_, 1L));
     return due;

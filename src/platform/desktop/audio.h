@@ -50,8 +50,8 @@ public:
     void setVolume(PlaybackId id, double volume) override;
     double position(PlaybackId id) override;
     std::vector<PlaybackId> takeEnded() override;
-    // A source that ended stays until takeEnded reports it.
-    [[nodiscard]] bool hasPlaybacks() const override { return !playbacks_.empty(); }
+    // The sources are asked each tick whether they have ended; one that ended stays until takeEnded reports it.
+    [[nodiscard]] double msUntilHeard() const override { return playbacks_.empty() ? kNothingPlays : 0; }
 
     // Opens the sound card, or the clocked output (which opens at once); does nothing the second time.
     void openDevice();

@@ -76,6 +76,13 @@ std::vector<PlaybackId> HeadlessAudio::takeEnded() {
     return out;
 }
 
+double HeadlessAudio::msUntilHeard() const {
+    if (!ended_.empty()) return 0;
+    double soonest = kNothingPlays;
+    for (const auto& [id, p] : playbacks_) soonest = std::min(soonest, lengthOf(p.asset) - p.position);
+    return std::max(0.0, soonest);
+}
+
 void HeadlessAudio::advance(double ms) {
     for (auto it = playbacks_.begin(); it != playbacks_.end();) {
         it->second.position += ms;

@@ -47,7 +47,7 @@ public:
     void setVolume(PlaybackId id, double volume) override;
     double position(PlaybackId id) override;
     std::vector<PlaybackId> takeEnded() override;
-    [[nodiscard]] bool hasPlaybacks() const override { return !playbacks_.empty() || !ended_.empty(); }
+    [[nodiscard]] double msUntilHeard() const override;
 
     void advance(double ms);
     // Playbacks now sounding, by asset, with their volumes.

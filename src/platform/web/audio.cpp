@@ -1,5 +1,6 @@
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -83,10 +84,14 @@ double WebAudio::position(PlaybackId id) {
 
 std::vector<PlaybackId> WebAudio::takeEnded() { return std::exchange(ended_, {}); }
 
+double WebAudio::msUntilHeard() const {
+    if (!ended_.empty()) return 0;
+    double soonest = kNothingPlays;
+    for (const auto& [id, p] : playing_) soonest = std::min(soonest, p.lengthMs - p.positionMs);
+    return std::max(0.0, soonest);
+}
+
 void WebAudio::advance(double ms) {
-    // The page may make sound from now on: what is playing starts where the game's clock has it.
-    if (br_audio_unlocked_now() != 0)
-        for (const auto& [id, p] : playing_) br_audio_start(static_cast<double>(id), p.asset.c_str(), p.positionMs, p.volume);
     for (auto it = playing_.begin(); it != playing_.end();) {
         it->second.positionMs += ms;
         if (it->second.positionMs >= it->second.lengthMs) {
@@ -97,6 +102,10 @@ void WebAudio::advance(double ms) {
             ++it;
         }
     }
+    // The page may make sound from now on: what is playing starts where the game's clock has it, the
+    // ticks slept through counted.
+    if (br_audio_unlocked_now() != 0)
+        for (const auto& [id, p] : playing_) br_audio_start(static_cast<double>(id), p.asset.c_str(), p.positionMs, p.volume);
 }
 
 }  // namespace brindova

@@ -94,7 +94,8 @@ public:
     void setVolume(PlaybackId id, double volume) override;
     double position(PlaybackId id) override;
     std::vector<PlaybackId> takeEnded() override;
-    [[nodiscard]] bool hasPlaybacks() const override { return !playing_.empty() || !ended_.empty(); }
+    [[nodiscard]] double msUntilHeard() const override;
+    // Moves every playback on by `ms` of the game's clock, ending those that reach their length.
     void advance(double ms);
 
 private:
