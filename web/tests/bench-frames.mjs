@@ -5,9 +5,11 @@
 // back, so the canvas really rasterises it; its draw calls are the canvas draws it made. Each scene runs
 // by regions and with region drawing off (?regions=off) in turn, side by side, and the ratio compares
 // the medians. Then the page as played: the title idle and the level select animating, for the
-// presents a second and the CPU of all chromium's processes (from /proc) over ten seconds.
+// presents a second and the CPU of all chromium's processes (from /proc, by kind) over ten seconds, beside
+// a bare page's, the floor.
 // Needs the site (tools/build-web).
-//   node web/tests/bench-frames.mjs [RUNS]     BENCH_CORES=4-7 runs chromium on those cores (taskset)
+//   node web/tests/bench-frames.mjs [RUNS] [--played] [--site DIR]     --played: the page as played only
+//   BENCH_CORES=4-7 runs chromium on those cores (taskset)
 import { spawn } from 'node:child_process';
 import { chmodSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -16,8 +18,11 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
 const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const SITE = join(ROOT, 'build-web', 'site');
-const runs = Number(process.argv[2] || 3);
+const args = process.argv.slice(2);
+const at = args.indexOf('--site');
+const SITE = at >= 0 ? args.splice(at, 2)[1] : join(ROOT, 'build-web', 'site');
+const playedOnly = args.includes('--played');
+const runs = Number(args.find((a) => /^\d+$/.test(a)) || 3);
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 
 const TO_TITLE = 'wait 280\nexpect screen TitleScreen\n';
@@ -66,7 +71,9 @@ const browserServer = await chromium.launchServer({ executablePath: executable,
   args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'] });
 const browser = await chromium.connect(browserServer.wsEndpoint());
 
-// CPU seconds of chromium's processes (the browser and every process under it), from /proc.
+// CPU seconds of chromium's processes (the browser and every process under it), from /proc, by kind: the
+// renderers (the page's, and the browser's own WebUI), the GPU process (which composes frames, on the
+// CPU here) and the browser with its utility processes (network, storage).
 function chromiumCpuSeconds() {
   const parents = new Map(), times = new Map();
   for (const pid of readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
@@ -74,14 +81,17 @@ function chromiumCpuSeconds() {
       const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
       const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
       parents.set(Number(pid), Number(f[1]));
-      times.set(Number(pid), Number(f[11]) + Number(f[12]));  // utime + stime, in clock ticks
+      // chromium writes its processes' arguments over as one line.
+      const type = /--type=(\S+)/.exec(readFileSync(`/proc/${pid}/cmdline`, 'utf8'));
+      const kind = !type || type[1] === 'utility' || type[1] === 'zygote' ? 'browser' : type[1] === 'gpu-process' ? 'gpu' : 'renderer';
+      times.set(Number(pid), [kind, Number(f[11]) + Number(f[12])]);  // utime + stime, in clock ticks
     } catch (e) { /* ended meanwhile */ }
   }
   const root = browserServer.process().pid;
   const under = (pid) => { for (let p = pid; p > 1; p = parents.get(p) || 0) if (p === root) return true; return false; };
-  let ticks = 0;
-  for (const [pid, t] of times) if (under(pid)) ticks += t;
-  return ticks / 100;  // USER_HZ
+  const out = { renderer: 0, gpu: 0, browser: 0 };
+  for (const [pid, [kind, t]] of times) if (under(pid)) out[kind] += t / 100;  // USER_HZ
+  return out;
 }
 
 const phone = () => browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
@@ -125,19 +135,29 @@ async function sceneFrames(scene, regions) {
   return out;
 }
 
-// The page as played: presents a second and chromium's CPU over ten seconds on a screen reached by `go`.
-async function played(go, regions) {
+// The page as played: presents a second and chromium's CPU, by kind, over ten seconds on a screen reached
+// by `go`; `at` is the address (a bare page: one canvas filled once, nothing running, the floor).
+async function played(go, regions, at = base + (regions ? '' : '?regions=off')) {
   const context = await phone();
   const page = await context.newPage();
-  await page.goto(base + (regions ? '' : '?regions=off'));
-  await page.waitForFunction(() => window.Module && Module.br && Module.br.timing.titleReady > 0, null, { timeout: 60000 });
-  await go(page);
+  await page.route('**/bare.html', (route) => route.fulfill({ contentType: 'text/html', body: '<!doctype html>' +
+    '<body style="margin:0"><canvas id="game" style="width:100vw;height:100vh;display:block"></canvas><script>' +
+    'const c = document.getElementById("game"); c.width = innerWidth * devicePixelRatio; c.height = innerHeight * devicePixelRatio;' +
+    'const g = c.getContext("2d", {alpha: false}); g.fillStyle = "#ffd3de"; g.fillRect(0, 0, c.width, c.height);</script>' }));
+  await page.goto(at);
+  if (go) {
+    await page.waitForFunction(() => window.Module && Module.br && Module.br.timing.titleReady > 0, null, { timeout: 60000 });
+    await go(page);
+  }
   await page.waitForTimeout(2000);
-  const p0 = await page.evaluate(() => Module.br.presents), c0 = chromiumCpuSeconds(), t0 = performance.now();
+  const presents = () => page.evaluate(() => (window.Module ? Module.br.presents : 0));
+  const p0 = await presents(), c0 = chromiumCpuSeconds(), t0 = performance.now();
   await page.waitForTimeout(10000);
-  const p1 = await page.evaluate(() => Module.br.presents), c1 = chromiumCpuSeconds(), s = (performance.now() - t0) / 1000;
+  const p1 = await presents(), c1 = chromiumCpuSeconds(), s = (performance.now() - t0) / 1000;
   await context.close();
-  return { presents: (p1 - p0) / s, cpu: 100 * (c1 - c0) / s };
+  const share = (kind) => 100 * (c1[kind] - c0[kind]) / s;
+  return { presents: (p1 - p0) / s, cpu: share('renderer') + share('gpu') + share('browser'),
+           renderer: share('renderer'), gpu: share('gpu'), browser: share('browser') };
 }
 const stay = async () => {};
 const toLevelSelect = async (page) => {
@@ -146,10 +166,10 @@ const toLevelSelect = async (page) => {
   await page.waitForFunction(() => Module.br.screen === 'LevelSelect', null, { timeout: 20000 });
 };
 
-console.log(`| scene (${runs} runs each way, side by side) | by regions: ms a frame, min / median / max | draw calls | ` +
+if (!playedOnly) console.log(`| scene (${runs} runs each way, side by side) | by regions: ms a frame, min / median / max | draw calls | ` +
             'whole: ms a frame | draw calls | regions / whole: ms, draw calls |');
-console.log('|---|---|---|---|---|---|');
-for (const scene of SCENES) {
+if (!playedOnly) console.log('|---|---|---|---|---|---|');
+for (const scene of playedOnly ? [] : SCENES) {
   const by = { regions: { ms: [], calls: [] }, whole: { ms: [], calls: [] } };
   let size = null;
   for (let i = 0; i < runs; ++i) {
@@ -164,15 +184,17 @@ for (const scene of SCENES) {
   console.log(`| ${scene.name} (${size.join(' x ')}; ${rm.n} / ${wm.n} frames drawn) | ${fmt(rm)} | ${fmt(rc, 0)} | ${fmt(wm)} | ` +
               `${fmt(wc, 0)} | ${ratio(rm, wm)}, ${ratio(rc, wc)} |`);
 }
-console.log('\n| the page as played (10 s, after 2 s on the screen) | presents a second | chromium CPU, % of a core |');
-console.log('|---|---|---|');
-for (const [name, go] of [['title screen, idle', stay], ['level select, its buttons animating', toLevelSelect]]) {
-  for (const regions of [true, false]) {
-    const r = [];
-    for (let i = 0; i < runs; ++i) r.push(await played(go, regions));
-    const p = stats(r.map((x) => x.presents)), c = stats(r.map((x) => x.cpu));
-    console.log(`| ${name}${regions ? '' : ', region drawing off'} | ${fmt(p, 1)} | ${fmt(c, 1)} |`);
-  }
+console.log('\n| the page as played (10 s, after 2 s on the screen) | presents a second | chromium CPU, % of a core | ' +
+            'renderers | GPU process | browser and utilities |');
+console.log('|---|---|---|---|---|---|');
+const asPlayed = [['a bare page (one canvas, nothing running)', null, true, base + 'bare.html'],
+  ['title screen, idle', stay, true], ['title screen, idle, region drawing off', stay, false],
+  ['level select, its buttons animating', toLevelSelect, true], ['level select, its buttons animating, region drawing off', toLevelSelect, false]];
+for (const [name, go, regions, at] of asPlayed) {
+  const r = [];
+  for (let i = 0; i < runs; ++i) r.push(await played(go, regions, at));
+  const col = (k, digits = 1) => fmt(stats(r.map((x) => x[k])), digits);
+  console.log(`| ${name} | ${col('presents')} | ${col('cpu')} | ${col('renderer')} | ${col('gpu')} | ${col('browser')} |`);
 }
 await browser.close();
 await browserServer.close();
