@@ -4,9 +4,9 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -145,20 +145,21 @@ TEST(ArtCache, LibrsvgsVersionIsNotedAndTrustedOnlyWhileTheLibraryAndItsSearchAr
     EXPECT_NE(notedRendererVersion(folder.string()), loaded);
 
     // Anything that may load another librsvg, or a damaged note, and the library's own version counts, noted again.
-    const std::vector<std::pair<std::string, std::function<void()>>> changes{
-        {"the library's file is another", [&] { auto l = older; l[1] = "/no/such/librsvg-2.so.2"; write(l); }},
-        {"the file's identity differs", [&] { auto l = older; l[2] += "1"; write(l); }},
-        {"the loader searches elsewhere", [&] { write(older); setenv("LD_LIBRARY_PATH", folder.string().c_str(), 1); }},
-        {"truncated", [&] { write({older[0], older[1]}); }},
-        {"not a note", [&] { write({older[3]}); }},
+    // A change of the loader's search lasts for the one case.
+    using Search = std::optional<ScopedVariable>;
+    const std::vector<std::pair<std::string, std::function<void(Search&)>>> changes{
+        {"the library's file is another", [&](Search&) { auto l = older; l[1] = "/no/such/librsvg-2.so.2"; write(l); }},
+        {"the file's identity differs", [&](Search&) { auto l = older; l[2] += "1"; write(l); }},
+        {"the loader searches elsewhere", [&](Search& s) { write(older); s.emplace("LD_LIBRARY_PATH", folder.string()); }},
+        {"truncated", [&](Search&) { write({older[0], older[1]}); }},
+        {"not a note", [&](Search&) { write({older[3]}); }},
     };
-    const char* search = std::getenv("LD_LIBRARY_PATH");
-    const std::string searched = search != nullptr ? search : "";
     for (const auto& [what, change] : changes) {
-        change();
-        EXPECT_EQ(notedRendererVersion(folder.string()), loaded) << what;
-        if (search != nullptr) setenv("LD_LIBRARY_PATH", searched.c_str(), 1);
-        else unsetenv("LD_LIBRARY_PATH");
+        {
+            Search search;
+            change(search);
+            EXPECT_EQ(notedRendererVersion(folder.string()), loaded) << what;
+        }
         EXPECT_EQ(notedRendererVersion(folder.string()), loaded) << what << ": noted again";
         EXPECT_EQ(readWholeFile(record), noted) << what;
     }
