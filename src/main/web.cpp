@@ -313,6 +313,7 @@ bool WebSession::frame() {
     }
     idle_ = false;
     asleepFor_ = 0;
+    audio_.catchUp();
     handleEvents();
     // After a stall (a hidden tab, a slow start) the game moves on, not catches up.
     if (emscripten_get_now() - next_ > 1000) next_ = emscripten_get_now();

@@ -308,11 +308,18 @@ function engineTests(name) {
       await page.goto(site.address);
       await untilScreen(page, 'TitleScreen');
       assert.equal(await page.evaluate(() => Module.br.audio.unlocked), false, 'no sound before a touch');
+      await page.evaluate(() => {
+        const start = Module.br.audioStart;
+        Module.br.startedIds = [];
+        Module.br.audioStart = (id, ...rest) => { Module.br.startedIds.push(id); start(id, ...rest); };
+      });
       await touchCanvas(page, 400, 640);  // screen/btnStart
       await untilScreen(page, 'LevelSelect', 10000);
-      const audio = await page.evaluate(() => ({ unlocked: Module.br.audio.unlocked, started: Module.br.audio.started }));
+      const audio = await page.evaluate(() => ({ unlocked: Module.br.audio.unlocked, started: Module.br.audio.started, ids: Module.br.startedIds }));
       assert.equal(audio.unlocked, true);
       assert.ok(audio.started > 0, 'the music and the click are played through WebAudio');
+      // A second start of one sound would play it twice over, the first out of the game's reach.
+      assert.equal(new Set(audio.ids).size, audio.ids.length, 'each sound is started once: ' + audio.ids);
       assert.deepEqual(await page.errors(), []);
     } finally {
       await page.close();

@@ -102,8 +102,9 @@ void WebAudio::advance(double ms) {
             ++it;
         }
     }
-    // The page may make sound from now on: what is playing starts where the game's clock has it, the
-    // ticks slept through counted.
+}
+
+void WebAudio::catchUp() {
     if (br_audio_unlocked_now() != 0)
         for (const auto& [id, p] : playing_) br_audio_start(static_cast<double>(id), p.asset.c_str(), p.positionMs, p.volume);
 }

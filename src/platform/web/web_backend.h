@@ -97,6 +97,9 @@ public:
     [[nodiscard]] double msUntilHeard() const override;
     // Moves every playback on by `ms` of the game's clock, ending those that reach their length.
     void advance(double ms);
+    // The page may make sound from now on: what is playing starts where the game's clock has it. Once a
+    // frame, before its input: a sound the input starts is started by the game itself, and only once.
+    void catchUp();
 
 private:
     struct Playback {
