@@ -78,10 +78,8 @@ WebRenderer::WebRenderer() {
 int WebRenderer::graphicId(const GraphicDef& graphic) {
     auto it = graphics_.find(&graphic);
     if (it != graphics_.end()) return it->second;
-    const int id = static_cast<int>(graphics_.size()) + 1;
-    graphics_.emplace(&graphic, id);
-    br_register_graphics(id, graphic.svgPath.data(), static_cast<int>(graphic.svgPath.size()));
-    return id;
+    registerGraphics({&graphic});
+    return graphics_.at(&graphic);
 }
 
 void WebRenderer::registerGraphics(const std::vector<const GraphicDef*>& graphics) {
