@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/desktop/audio.h"
+#include "temp_folder.h"
 
 namespace brindova {
 namespace {
+
+using testing::ScopedVariable;
+using testing::TempFolder;
+using testing::writeWholeFile;
 
 // The clocked output: OpenAL's loopback device, mixed only when told, so no sound card is needed.
 class OpenAlPlayback : public ::testing::Test {
@@ -62,6 +67,28 @@ TEST_F(OpenAlPlayback, AMissingAssetDoesNotLoadOrStart) {
     EXPECT_FALSE(audio.load("NoSuchSound"));
     EXPECT_EQ(audio.start("NoSuchSound", "NoSuchSound", 0, 1), 0u);
     EXPECT_EQ(audio.start("Nice", "Nice", 0, 1), 0u) << "not loaded";
+}
+
+// Where no sound card opens (here, OpenAL Soft told of no driver but one that does not exist), the sounds
+// are mixed on the game's clock: they still end, and the process's environment, which other threads read,
+// is left as it was.
+TEST(OpenAlSpeakers, WithNoSoundCardASoundStillEndsAndTheEnvironmentIsLeftAlone) {
+    TempFolder folder;
+    writeWholeFile(folder.path() / "alsoft.conf", "[general]\ndrivers = nosuchdriver\n");
+    const ScopedVariable drivers("ALSOFT_DRIVERS", std::nullopt);
+    const ScopedVariable conf("ALSOFT_CONF", (folder.path() / "alsoft.conf").string());
+    OpenAlAudio audio(std::string(BRINDOVA_ASSETS) + "/sounds", AudioOutput::Speakers, false, nullptr);
+    ASSERT_TRUE(audio.load("Nice"));
+    EXPECT_TRUE(audio.hasDevice());
+    EXPECT_EQ(std::getenv("ALSOFT_DRIVERS"), nullptr);
+    const PlaybackId id = audio.start("Nice", "Nice", 0, 1);
+    ASSERT_NE(id, 0u);
+    std::vector<PlaybackId> ended;
+    for (int t = 0; t < 30 * 60 && ended.empty(); ++t) {
+        audio.advance(1000.0 / 30);
+        ended = audio.takeEnded();
+    }
+    EXPECT_EQ(ended, std::vector<PlaybackId>{id});
 }
 
 }  // namespace

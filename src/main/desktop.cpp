@@ -310,7 +310,7 @@ int run(const CommandLine& options) {
 
     EventLog log;
     EventLog* logged = scripted || recording ? &log : nullptr;
-    // Sound first: it may have to choose OpenAL's null output before any other thread starts. A muted recording
+    // Sound first: it tries the sound card in a child forked before any other thread starts. A muted recording
     // keeps the scripted run's clock, so the ends of sounds fall on the ticks they will fall on when it is
     // played again.
     const bool clocked = scripted || (recording && options.mute);

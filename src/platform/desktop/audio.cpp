@@ -16,9 +16,10 @@ namespace {
 
 constexpr int kClockedRate = 44100;
 
-// Whether the default device opens, tried in a child process: OpenAL Soft reads ALSOFT_DRIVERS once, at
-// its first call, so the null output has to be chosen before this process makes any. The child is made
-// at the start, while this process has no other thread; what it found is asked for once the device opens.
+// Whether the default device opens, tried in a child process: where it does not, OpenAL Soft in this
+// process would pick the same driver and fail the same way, so the loopback device is opened instead. The
+// child is made at the start, while this process has no other thread; what it found is asked for once the
+// device opens.
 pid_t startSpeakersProbe() {
     const pid_t child = fork();
     if (child == 0) {
@@ -104,10 +105,16 @@ OpenAlAudio::Decoded OpenAlAudio::takeDecoded(const std::string& asset) {
 }
 
 void OpenAlAudio::openSpeakers() {
-    // Set from the main thread once, before any OpenAL call: glibc keeps the environment other threads may
-    // be reading, only adding to a copy of it.
-    if (probe_ != -1 && !speakersOpened(probe_)) setenv("ALSOFT_DRIVERS", "null", 1);
+    const bool card = speakersOpened(probe_);
     probe_ = -1;
+    if (!card) {
+        // No sound card: the sounds are mixed on the game's clock, so their positions and ends behave as
+        // they would be heard. Choosing OpenAL's null output instead would mean changing the environment
+        // while other threads may read it.
+        output_ = AudioOutput::Clocked;
+        openClocked();
+        return;
+    }
     device_ = alcOpenDevice(nullptr);
     makeContext(nullptr);
     if (device_ != nullptr && alcIsExtensionPresent(device_, "ALC_SOFT_pause_device") == ALC_TRUE) {

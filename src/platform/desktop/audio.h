@@ -20,7 +20,7 @@
 namespace brindova {
 
 enum class AudioOutput {
-    // The sound card; where none opens, OpenAL Soft's null output, so that positions and ends still behave.
+    // The sound card; where none opens, the clocked output below, so that positions and ends still behave.
     Speakers,
     // No sound card at all: a loopback device that mixes only when told (advance), so that a scripted run
     // or a test hears the ends of sounds on the same tick every time.
@@ -37,7 +37,7 @@ enum class AudioOutput {
 class OpenAlAudio : public AudioDevice {
 public:
     // `log` (may be null) gets a "sound" event for each playback started; `mute` plays everything silently.
-    // Made before any other thread: it may have to choose OpenAL's null output.
+    // Made before any other thread: it forks the child that tries the sound card.
     OpenAlAudio(std::string soundsDir, AudioOutput output, bool mute, EventLog* log);
     ~OpenAlAudio() override;
     OpenAlAudio(const OpenAlAudio&) = delete;
