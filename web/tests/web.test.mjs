@@ -549,18 +549,39 @@ function engineTests(name) {
     }
   });
 
-  // A script passes the parental gate, so a link from anywhere must not be able to drive the game.
-  test('a script from another site is refused, and the refusal is the run\'s result', async () => {
-    const page = await openPage();
-    try {
-      await page.goto(site.address + '?script=' + encodeURIComponent('http://127.0.0.1:1/gate.txt'));
-      await page.waitForFunction(() => window.Module && Module.br && Module.br.result, null, { timeout: 30000, polling: 200 });
-      const result = await page.evaluate(() => Module.br.result);
-      assert.equal(result.status, 1);
-      assert.match(result.message, /must come from this site: http:\/\/127\.0\.0\.1:1\/gate\.txt/);
-      assert.equal(await page.evaluate(() => Module.br.scripted()), false);
-    } finally {
-      await page.close();
+  // A script passes the parental gate, so a link from anywhere must not be able to drive the game. A
+  // script refused or not read is the run's result, and the page says why over its loading cover rather
+  // than seem to load for ever.
+  test('a script from another site is refused, one not found is not played, and the page says why', async () => {
+    const cases = [
+      { script: 'http://127.0.0.1:1/gate.txt', reason: /must come from this site: http:\/\/127\.0\.0\.1:1\/gate\.txt/ },
+      { script: `${site.address}scripts/no-such-script.txt`, reason: /cannot read the script: .*404/ },
+    ];
+    for (const { script, reason } of cases) {
+      const page = await openPage();
+      try {
+        await page.goto(site.address + '?script=' + encodeURIComponent(script));
+        await page.waitForFunction(() => window.Module && Module.br && Module.br.result, null, { timeout: 30000, polling: 200 });
+        const result = await page.evaluate(() => Module.br.result);
+        assert.equal(result.status, 1, script);
+        assert.match(result.message, reason);
+        assert.equal(await page.evaluate(() => Module.br.scripted()), false);
+        // Said once the game has had its go at starting, which waits for the start's pack.
+        await page.waitForFunction(() => !document.getElementById('broken').hidden, null, { timeout: 30000, polling: 200 });
+        const shown = await page.evaluate(() => {
+          const note = document.getElementById('broken');
+          const box = note.getBoundingClientRect();
+          return {
+            text: note.textContent,
+            onTop: document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2) === note,
+            covered: document.getElementById('loading') !== null,
+          };
+        });
+        assert.equal(shown.text, 'The script could not be played: ' + result.message);
+        assert.ok(shown.covered && shown.onTop, `the reason shows over the loading cover: ${JSON.stringify(shown)}`);
+      } finally {
+        await page.close();
+      }
     }
   });
 

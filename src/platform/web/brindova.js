@@ -1320,9 +1320,17 @@ Module.br = (function () {
     }
   });
   br.scriptDone = function (status, message) {
-    if (br.result) return;  // a script refused or not fetched has said why already
-    br.result = {status, message, log: br.log.slice()};
-    if (status !== 0) console.error('brindova: ' + message);
+    // A script refused or not fetched has said why already.
+    if (!br.result) {
+      br.result = {status, message, log: br.log.slice()};
+      if (status !== 0) console.error('brindova: ' + message);
+    }
+    // A run that fails before the game's first frame would leave the loading cover up without a word.
+    const note = document.getElementById('broken');
+    if (br.result.status !== 0 && note && note.hidden && document.getElementById('loading')) {
+      note.textContent = 'The script could not be played: ' + br.result.message;
+      note.hidden = false;
+    }
   };
   // A shot of a scripted run, as PNG bytes (base64), for the test that reads it.
   br.shot = function (name) {
