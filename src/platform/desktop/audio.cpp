@@ -62,18 +62,21 @@ void OpenAlAudio::startDecoding() {
         if (it->path().extension() == ".ogg") assets.push_back(it->path().stem().string());
     if (assets.empty()) return;
     std::sort(assets.begin(), assets.end());
-    decodingAhead_ = true;
-    decoder_ = std::thread([this, assets = std::move(assets), samples = context_ != nullptr] {
-        for (const std::string& asset : assets) {
+    const std::lock_guard queued(decodedMutex_);
+    toDecode_.assign(assets.begin(), assets.end());
+    decoder_ = std::thread([this, samples = context_ != nullptr] {
+        std::unique_lock lock(decodedMutex_);
+        while (!stopping_ && !toDecode_.empty()) {
+            const std::string asset = std::move(toDecode_.front());
+            toDecode_.pop_front();
+            decoding_ = asset;
+            lock.unlock();
             Decoded sound = decode(fileOf(asset), samples);
-            const std::lock_guard lock(decodedMutex_);
-            if (stopping_) break;
+            lock.lock();
             decoded_.emplace(asset, std::move(sound));
+            decoding_.clear();
             decodedChanged_.notify_all();
         }
-        const std::lock_guard lock(decodedMutex_);
-        decodingAhead_ = false;
-        decodedChanged_.notify_all();
     });
 }
 
@@ -94,7 +97,10 @@ OpenAlAudio::Decoded OpenAlAudio::decode(const std::string& path, bool samples) 
 
 OpenAlAudio::Decoded OpenAlAudio::takeDecoded(const std::string& asset) {
     std::unique_lock lock(decodedMutex_);
-    decodedChanged_.wait(lock, [&] { return !decodingAhead_ || decoded_.count(asset) != 0; });
+    // Only the sound on the decoder's hands is waited for: one it has still to come to is decoded here, while
+    // it goes on with the others, rather than after all those before it.
+    std::erase(toDecode_, asset);
+    decodedChanged_.wait(lock, [&] { return decoding_ != asset; });
     if (const auto it = decoded_.find(asset); it != decoded_.end()) {
         Decoded sound = std::move(it->second);
         decoded_.erase(it);

@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <condition_variable>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -69,7 +70,7 @@ private:
     static Decoded decode(const std::string& path, bool samples);
     // Decodes the folder's sounds on decoder_, in the order of their names.
     void startDecoding();
-    // The sound decoded ahead, waited for where it is still to come; else decoded now.
+    // The sound decoded ahead, waited for while decoder_ is on it; else decoded now.
     Decoded takeDecoded(const std::string& asset);
     void openSpeakers();
     void openClocked();
@@ -99,7 +100,8 @@ private:
     std::mutex decodedMutex_;
     std::condition_variable decodedChanged_;
     std::map<std::string, Decoded> decoded_;  // by asset, decoded ahead and not loaded yet
-    bool decodingAhead_ = false;              // while decoder_ has sounds still to decode
+    std::deque<std::string> toDecode_;        // the assets decoder_ has still to come to
+    std::string decoding_;                    // the one it is on, if any
     bool stopping_ = false;
     std::thread decoder_;
 };
