@@ -121,6 +121,36 @@ TEST(ArtCache, KeepsWithinItsLimitLettingGoOfWhatWasUsedLongestAgo) {
     EXPECT_EQ(kept, 2);
 }
 
+// The next launch knows only the files' times: an entry found is marked used on the disk (by the cache's
+// writer, all of it before the cache goes), so that launch lets go of the others first.
+TEST(ArtCache, AnEntryFoundIsMarkedUsedForTheNextLaunch) {
+    TempFolder folder;
+    const std::size_t entry = kArtHeaderBytes + 30 * 20 * 4;
+    const std::vector<std::uint32_t> pixels(600, 0xFF000000u);
+    std::vector<ArtKey> keys;
+    {
+        ArtCache cache(folder.string(), 3 * entry, rendererVersion);
+        for (int i = 0; i < 4; ++i) {
+            ArtKey key = *cache.keyOf(kSquare.svgPath, 30, 20);
+            key.svgLow += static_cast<std::uint64_t>(i);
+            keys.push_back(key);
+        }
+        for (int i = 0; i < 3; ++i) {
+            cache.store(keys[static_cast<std::size_t>(i)], 0, pixels.data());
+            // Written days ago, the first longest ago.
+            fs::last_write_time(cache.fileOf(keys[static_cast<std::size_t>(i)]),
+                                fs::file_time_type::clock::now() - std::chrono::hours(72 - i));
+        }
+        ASSERT_TRUE(cache.find(keys[0]));
+    }
+    ArtCache next(folder.string(), 3 * entry, rendererVersion);
+    next.store(keys[3], 0, pixels.data());
+    EXPECT_TRUE(next.find(keys[0])) << "marked used by the launch before";
+    EXPECT_FALSE(next.find(keys[1])) << "used longest ago";
+    EXPECT_TRUE(next.find(keys[2]));
+    EXPECT_TRUE(next.find(keys[3]));
+}
+
 TEST(ArtCache, LibrsvgsVersionIsNotedAndTrustedOnlyWhileTheLibraryAndItsSearchAreTheSame) {
     TempFolder folder;
     const std::uint64_t loaded = rendererVersion();

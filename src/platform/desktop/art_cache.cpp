@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 namespace brindova {
@@ -144,12 +145,28 @@ void ArtCache::storeLater(const ArtKey& key, int cornerInset, const std::uint32_
     laterChanged_.notify_all();
 }
 
+void ArtCache::markLater(const std::string& path) {
+    {
+        const std::lock_guard lock(laterMutex_);
+        marks_.push_back(path);
+        if (!writer_.joinable()) writer_ = std::thread([this] { write(); });
+    }
+    laterChanged_.notify_all();
+}
+
 void ArtCache::write() {
     // Below the game's threads: the frames and the rendering come first.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWriterNice);
     std::unique_lock lock(laterMutex_);
     for (;;) {
-        laterChanged_.wait(lock, [this] { return stopping_ || !later_.empty(); });
+        laterChanged_.wait(lock, [this] { return stopping_ || !later_.empty() || !marks_.empty(); });
+        if (!marks_.empty()) {
+            const std::vector<std::string> marks = std::exchange(marks_, {});
+            lock.unlock();
+            for (const std::string& path : marks) utimensat(AT_FDCWD, path.c_str(), nullptr, AT_SYMLINK_NOFOLLOW);
+            lock.lock();
+            continue;
+        }
         if (later_.empty()) return;
         const Later next = std::move(later_.front());
         later_.pop_front();
@@ -273,10 +290,6 @@ std::optional<ArtCache::Found> ArtCache::find(const ArtKey& key) {
         bytes = static_cast<const std::uint8_t*>(at);
         owner = std::make_shared<const Mapping>(at, expected);
     }
-    // Marks it used, for the files that go first when the folder is full; no more often than that order
-    // needs, as each mark is a write to the disk and the start reads a thousand entries.
-    const auto modified = std::chrono::seconds(st.st_mtim.tv_sec);
-    if (bytes != nullptr && std::chrono::system_clock::now().time_since_epoch() - modified > kUseMarked) futimens(fd, nullptr);
     close(fd);
     if (bytes == nullptr) return std::nullopt;
     const std::optional<ArtEntry> entry = readArtEntry(std::span(bytes, expected));
@@ -285,6 +298,10 @@ std::optional<ArtCache::Found> ArtCache::find(const ArtKey& key) {
         const std::lock_guard lock(mutex_);
         if (files_) (*files_)[path.substr(folder_.size() + 1)].usedNs = nowNs();
     }
+    // Marked used on the disk, for the files that go first when the folder is full, by the writer: each mark
+    // is a write, and the start reads a thousand entries. No more often than that order needs.
+    const auto modified = std::chrono::seconds(st.st_mtim.tv_sec);
+    if (std::chrono::system_clock::now().time_since_epoch() - modified > kUseMarked) markLater(path);
     return Found{std::move(owner), reinterpret_cast<const std::uint32_t*>(entry->pixels), entry->cornerInset};
 }
 

@@ -53,7 +53,8 @@ std::string writeArtEntry(const ArtKey& key, int cornerInset, const std::uint32_
 // read back memory-mapped. Any number of games may share the folder: files are written whole under another
 // name and renamed into place, and one that fails its checks is ignored and written again. The files stay
 // within a limit in bytes, those used longest ago going first. Any thread may call it; what is stored
-// later is written by a thread of its own, below the game's priority, and all of it before the cache goes.
+// later, and the marks of use on the files, are written by a thread of its own, below the game's priority,
+// and all of it before the cache goes.
 class ArtCache {
 public:
     // Pixels read from a cache file (mapped, where large), straight alpha, held for as long as `mapping` is.
@@ -104,7 +105,9 @@ private:
     void scan();
     // Removes the files used longest ago until the folder is within the limit; called with mutex_ held.
     void trim();
+    // The writer's loop, and a file's mark of use handed to it.
     void write();
+    void markLater(const std::string& path);
     struct Later {
         ArtKey key;
         int cornerInset;
@@ -126,6 +129,7 @@ private:
     std::condition_variable laterChanged_;
     std::deque<Later> later_;
     std::size_t laterBytes_ = 0;  // their pixels
+    std::vector<std::string> marks_;  // files found, to be marked used
     bool stopping_ = false;
     std::thread writer_;  // once something is stored later
     std::thread reader_;  // while reading ahead
