@@ -807,7 +807,7 @@ std::size_t SdlRenderer::opaqueCover(const std::vector<DrawItem>& items, const S
     return items.size();
 }
 
-std::vector<SDL_Rect> SdlRenderer::partedByCover(const std::vector<DrawItem>& items, const SDL_Rect& region) {
+std::vector<SdlRenderer::CoveredPart> SdlRenderer::partedByCover(const std::vector<DrawItem>& items, const SDL_Rect& region) {
     // Parting pays where the part covered is a good share of the region: each part is a pass of its own.
     constexpr int kShareCovered = 4;  // a quarter
     // Above what covers all of it, if anything does.
@@ -817,17 +817,18 @@ std::vector<SDL_Rect> SdlRenderer::partedByCover(const std::vector<DrawItem>& it
         if (!opaque) continue;
         const SDL_Rect inner = intersect(*opaque, region);
         if (static_cast<long>(inner.w) * inner.h * kShareCovered < static_cast<long>(region.w) * region.h) continue;
-        std::vector<SDL_Rect> parts{inner};
+        // Nothing above covers the inner part whole: it would have covered a quarter of the region too.
+        std::vector<CoveredPart> parts{{inner, i}};
         const int right = region.x + region.w, bottom = region.y + region.h;
         const int innerRight = inner.x + inner.w, innerBottom = inner.y + inner.h;
         for (const SDL_Rect& band : {SDL_Rect{region.x, region.y, region.w, inner.y - region.y},
                                      SDL_Rect{region.x, innerBottom, region.w, bottom - innerBottom},
                                      SDL_Rect{region.x, inner.y, inner.x - region.x, inner.h},
                                      SDL_Rect{innerRight, inner.y, right - innerRight, inner.h}})
-            if (band.w > 0 && band.h > 0) parts.push_back(band);
+            if (band.w > 0 && band.h > 0) parts.push_back({band, opaqueCover(items, band)});
         return parts;
     }
-    return {region};
+    return {{region, cover}};
 }
 
 void SdlRenderer::drawItems(std::span<const DrawItem> items, Point offset, SDL_BlendMode blend, double alpha) {
@@ -1058,20 +1059,19 @@ void SdlRenderer::drawWindow(const std::vector<DrawItem>& items, std::vector<SDL
         drawItems(items, Point{});
         counts_.redrawnPixels += static_cast<long>(screen.w) * screen.h;
     } else {
-        std::vector<SDL_Rect> parts;
+        std::vector<CoveredPart> parts;
         for (const SDL_Rect& r : *regions) {
-            const std::vector<SDL_Rect> parted = partedByCover(items, r);
+            const std::vector<CoveredPart> parted = partedByCover(items, r);
             if (parted.size() > 1) ++counts_.partedRegions;
             parts.insert(parts.end(), parted.begin(), parted.end());
         }
-        for (const SDL_Rect& r : parts) {
+        for (const auto& [r, cover] : parts) {
             // The region, cleared to black and drawn again through a clip rectangle: each pixel in it
             // takes the same draws, in the same order, as in a whole frame. Where an opaque graphic
             // covers all of it (a room's background, the face of a level button), what lies under it is
             // not drawn at all, nor the black: over it that graphic's pixels come out as they are.
             clip_ = r;
             SDL_RenderSetClipRect(&sdl_, &r);
-            const std::size_t cover = opaqueCover(items, r);
             if (cover < items.size()) {
                 keepTextures(std::span(items).first(cover));
                 // Opaque all over the region, the cover is copied there rather than blended over nothing.

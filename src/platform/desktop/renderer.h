@@ -219,9 +219,14 @@ private:
     [[nodiscard]] std::optional<SDL_Rect> opaqueOnScreen(const DrawItem& item);
     // The last of `items` that covers all of `region` with opaque pixels; items.size() where none does.
     [[nodiscard]] std::size_t opaqueCover(const std::vector<DrawItem>& items, const SDL_Rect& region);
+    // A part of a region drawn again, and the last item covering all of it (see opaqueCover).
+    struct CoveredPart {
+        SDL_Rect rect;
+        std::size_t cover;
+    };
     // `region` parted where an item's opaque pixels cover much of it: that part, drawn from that item up,
     // and the bands around it, drawn as before (a breathing level button over the background).
-    [[nodiscard]] std::vector<SDL_Rect> partedByCover(const std::vector<DrawItem>& items, const SDL_Rect& region);
+    [[nodiscard]] std::vector<CoveredPart> partedByCover(const std::vector<DrawItem>& items, const SDL_Rect& region);
     // An item that fills past a full-screen graphic's edge (EdgeFill): shaded from one edge colour to the
     // next along the side, a corner in its one colour.
     void drawEdgeFill(const DrawItem& item, double alpha, Point offset);
