@@ -414,22 +414,26 @@ TEST_F(Masks, AComposedLayerIsReusedWhileOnlyItsOpacityOrItsPlaceChangesAndDraws
 }
 
 TEST_F(Masks, ALayerComposedFromARasterNearItsSizeComposesAgainWhenItsOwnComes) {
-    int column = 0;  // the masked clip
+    int column = 0, other = 0;  // the masked clips
     auto frame = [&](double scale) {
         DrawItem layer = maskedBy({graphicAt(art.rounded, {scale, 0, 0, scale, 10, 10})}, {pictureAt(paint, {})}, &column);
         std::const_pointer_cast<MaskedDraw>(layer.masked)->alpha = 0.98;  // and the room fading
-        return std::vector<DrawItem>{layer};
+        DrawItem beside = maskedBy({pictureAt(green, {1, 0, 0, 1, 60, 60})}, {pictureAt(paint, {1, 0, 0, 1, 60, 60})}, &other);
+        std::const_pointer_cast<MaskedDraw>(beside.masked)->alpha = 0.98;
+        return std::vector<DrawItem>{layer, beside};
     };
     renderer.present(frame(0.37));
     // At rest a little larger: composed from the raster of 37 x 37 while the workers make its own.
     const std::vector<DrawItem> rest = frame(0.4);
     renderer.present(rest);
     ASSERT_TRUE(renderer.awaitsArt());
+    const long composed = renderer.counts().composedLayers;
     for (int i = 0; i < 1000 && renderer.awaitsArt(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         renderer.presentChanged(rest, {});
     }
     renderer.presentChanged(rest, {});
+    EXPECT_EQ(renderer.counts().composedLayers, composed + 1) << "the layer beside, without the graphic, is kept";
     const PicturePtr shot = renderer.capture();
     SdlRenderer fresh{window.renderer()};
     fresh.present(rest);

@@ -341,7 +341,7 @@ void SdlRenderer::awaitArt(const DrawItem& item) {
 }
 
 void SdlRenderer::takeArrivals() {
-    bool came = false;
+    std::set<const GraphicDef*> came;
     for (auto it = awaited_.begin(); it != awaited_.end();) {
         if (graphics_.count(it->first) == 0 && queued(it->first)) {
             ++it;
@@ -349,14 +349,18 @@ void SdlRenderer::takeArrivals() {
         }
         // Made, or given up (the workers stopped, or the screen moved on before it came).
         arrived_.insert(arrived_.end(), it->second.begin(), it->second.end());
+        came.insert(std::get<0>(it->first));
         it = awaited_.erase(it);
-        came = true;
     }
-    if (came) composeLayersAgain();
+    if (!came.empty()) composeLayersAgain(came);
 }
 
-void SdlRenderer::composeLayersAgain() {
+void SdlRenderer::composeLayersAgain(const std::set<const GraphicDef*>& graphics) {
+    const auto holds = [&](const std::vector<Drawn>& drawn) {
+        return std::any_of(drawn.begin(), drawn.end(), [&](const Drawn& d) { return graphics.count(d.graphic) != 0; });
+    };
     for (auto& [source, layer] : layers_) {
+        if (!holds(layer.contentDrawn) && !holds(layer.maskDrawn)) continue;
         layer.contentDrawn.clear();
         layer.maskDrawn.clear();
         arrived_.push_back(layer.region);
@@ -446,7 +450,7 @@ std::map<SdlRenderer::GraphicKey, SdlRenderer::Texture>::iterator SdlRenderer::k
         }
         standIns_.erase(s);
         redrawWhole_ = true;
-        composeLayersAgain();
+        composeLayersAgain({std::get<0>(key)});
     }
     return it;
 }

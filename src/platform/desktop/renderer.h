@@ -184,9 +184,9 @@ private:
     void awaitArt(const DrawItem& item);
     // What came of the graphics awaited: where they lie is drawn again by the next present.
     void takeArrivals();
-    // A layer may have been composed from a raster that another has just replaced: each composes again
-    // where it is next drawn, and its place on the screen is drawn again.
-    void composeLayersAgain();
+    // A layer holding one of `graphics` may have been composed from a raster that another has just
+    // replaced: each such composes again where it is next drawn, and its place on the screen is drawn again.
+    void composeLayersAgain(const std::set<const GraphicDef*>& graphics);
     Texture* pictureTexture(const DrawItem& item);
     // The graphic rendered for `key` now, or taken from the workers; kept.
     std::map<GraphicKey, Texture>::iterator make(const GraphicKey& key);
