@@ -38,7 +38,8 @@ OpenedLibrary openLibrary(const char* soname, int scope, SymbolLookup lookup, st
 void sayLibraryFailed(const std::string& error, const char* without);
 
 // The process's one `Functions`, filled in by `fill` at the first call from any thread; null where `fill`
-// gives back an error (what openLibrary gave), which is said with `without`.
+// gives back an error (what openLibrary gave), which is said with `without`. Call it from one place for
+// each `Functions` (its get()): each call's lambda is a type of its own, and so is its static here.
 template <class Functions, class Fill>
 const Functions* loadedOnce(const char* without, Fill fill) {
     static const std::optional<Functions> loaded = [&]() -> std::optional<Functions> {
