@@ -490,13 +490,26 @@ TEST_F(Runtime, WhatIsDrawnWhileItsScaleMovesSaysSoAndIsDrawnAgainOnceItRests) {
         EXPECT_TRUE(scaling(inside)) << "what it holds scales with it, tick " << i;
         EXPECT_FALSE(scaling(beside)) << "tick " << i;
     }
-    const int presented = h.renderer().presented();
-    EXPECT_EQ(frame(), presented + 1) << "drawn again once the scale rests, though nothing changed";
-    EXPECT_FALSE(scaling(popup));
+    // A breath in held steps: a new scale every third tick, nothing to draw again between them.
+    for (int step = 1; step <= 4; ++step)
+        for (int t = 0; t < 3; ++t) {
+            if (t == 0) popup.setScaleX(2 + 0.01 * step);
+            const std::vector<DrawnItem> before = snapshot(s.drawList(root));
+            frame();
+            EXPECT_TRUE(scaling(popup)) << "step " << step << ", held " << t << " ticks";
+            if (t > 0) EXPECT_TRUE(changedAreas(before, s.drawList(root)).empty()) << "step " << step << ", held " << t;
+        }
+    for (long t = 3; t + 1 < Stage::kScalingHeldTicks; ++t) {
+        frame();
+        EXPECT_TRUE(scaling(popup)) << "held " << t << " ticks";
+    }
+    frame();
+    EXPECT_FALSE(scaling(popup)) << "drawn again at rest once the scale has held";
     EXPECT_FALSE(scaling(inside));
-    EXPECT_EQ(frame(), presented + 1) << "and then left alone";
+    const int presented = h.renderer().presented();
+    EXPECT_EQ(frame(), presented) << "and then left alone";
     popup.setScaleY(1.5);  // as a tap would, between ticks
-    EXPECT_EQ(frame(), presented + 2);
+    EXPECT_EQ(frame(), presented + 1);
     EXPECT_FALSE(scaling(popup)) << "a scale set once is drawn at its own size at once";
 }
 

@@ -281,12 +281,18 @@ void Clip::applyPlacement(const Placement& p) {
     if ((owned_ & bit(Prop::Rotation)) == 0) place_.rotation = p.rotation;
     if ((owned_ & bit(Prop::Alpha)) == 0) place_.alpha = p.alpha;
     if ((owned_ & kVisibleBit) == 0) place_.visible = p.visible;
-    if (before.scaleX != place_.scaleX || before.scaleY != place_.scaleY) scaledAt_ = stage_.ticks();
+    if (before.scaleX != place_.scaleX || before.scaleY != place_.scaleY) noteScaled();
     // A layer that holds still costs no redraw.
     if (before.x != place_.x || before.y != place_.y || before.scaleX != place_.scaleX ||
         before.scaleY != place_.scaleY || before.rotation != place_.rotation || before.alpha != place_.alpha ||
         before.visible != place_.visible)
         stage_.markDirty();
+}
+
+void Clip::noteScaled() {
+    if (scaledAt_ == stage_.ticks()) return;
+    scaledBefore_ = scaledAt_;
+    scaledAt_ = stage_.ticks();
 }
 
 double Clip::get(Prop p) const {
@@ -314,7 +320,7 @@ void Clip::set(Prop p, double v) {
     }
     if (*field == v) return;
     *field = v;
-    if (p == Prop::ScaleX || p == Prop::ScaleY) scaledAt_ = stage_.ticks();
+    if (p == Prop::ScaleX || p == Prop::ScaleY) noteScaled();
     stage_.markDirty();
 }
 

@@ -122,8 +122,9 @@ public:
     void show() { setVisible(true); }
     void hide() { setVisible(false); }
     [[nodiscard]] double get(Prop p) const;
-    // The stage tick in which this clip's scale last changed: one changing tick after tick is animating.
+    // The stage ticks in which this clip's scale last changed and changed before that (-1: never).
     [[nodiscard]] long scaledAt() const { return scaledAt_; }
+    [[nodiscard]] long scaledBefore() const { return scaledBefore_; }
     void set(Prop p, double v);
 
     // A clip that is not touchable takes no touches, nor do its children (a cursor under the finger).
@@ -192,6 +193,7 @@ private:
     void finishChildren();
     static bool sameInstance(const Clip& child, const KeyFrame& key);
     void applyPlacement(const Placement& p);
+    void noteScaled();
     void insertTimelineChild(std::unique_ptr<Clip> child, int layer);
     std::unique_ptr<Clip> takeChild(Clip& child);
     void kill();
@@ -220,6 +222,7 @@ private:
     std::uint32_t owned_ = 0;  // the properties code has taken over, one bit per Prop, bit 6 for visible
     int maskedBy_ = 0;         // how many clips use this one as their mask
     long scaledAt_ = -1;
+    long scaledBefore_ = -1;
     PicturePtr picture_;
     Rect pictureBox_;
     Clip* mask_ = nullptr;

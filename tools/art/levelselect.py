@@ -1,6 +1,8 @@
 """The level select screen: five picture cards, one per level, each breathing gently until tapped, then
 bouncing open; the store link, the sound button and the promotion button with its popup."""
 
+import math
+
 from . import backgrounds as B
 from . import bleed
 from . import kit
@@ -154,7 +156,6 @@ def _burst(lib):
     """Hearts that open out around a card when it is tapped."""
     s = Svg([-200, -200, 200, 200])
     for i in range(8):
-        import math
         a = math.radians(i * 45 - 90)
         x, y = 165 * math.cos(a), 165 * math.sin(a)
         if i % 2:
@@ -164,14 +165,30 @@ def _burst(lib):
     lib.graphic("level_burst", s)
 
 
+# The breath: up to this much larger and back over 60 frames, on a sine.
+BREATH = 0.04
+# ... in steps of half a percent (about a pixel a side on a phone), each held a few frames: a machine
+# drawing without a GPU repaints the cards some eight times a second instead of every frame.
+BREATH_STEP = 0.005
+
+
+def _breath(card):
+    keys, shown = [], None
+    for frame in range(1, 61):
+        scale = 1 + BREATH / 2 * (1 - math.cos(2 * math.pi * (frame - 1) / 60))
+        step = round(round(scale / BREATH_STEP) * BREATH_STEP, 3)
+        if step != shown:
+            keys.append(key(frame, graphic=card, sx=step, sy=step))
+            shown = step
+    return keys
+
+
 def _level_button(lib, name, label, colours, pic, start, last):
     """Frames 1-60 breathe and loop; from `start` the tap: squash, stretch, a wobble, a glow and a ring of
     hearts, growing until the last frame, where it stops and the level opens."""
     card = lib.graphic("card_" + pic, _card(label, colours, pic))
     S0 = start
-    keys = [key(1, graphic=card, tween=True),
-            key(30, graphic=card, sx=1.04, sy=1.04, tween=True),
-            key(60, graphic=card)]
+    keys = _breath(card)
     if S0 > 61:
         keys.append(key(61, graphic=card))    # held at rest until the tap begins
     keys += [key(S0, graphic=card, tween=True),
@@ -193,7 +210,6 @@ def _level_button(lib, name, label, colours, pic, start, last):
 
 def _promo_button(lib):
     """"Free game": a gift-like button that wobbles; the feed's picture goes in `butImage`."""
-    import math
     s = Svg([-92, -100, 92, 110])
     s.add(S.soft_rect_shadow(-84, -90, 168, 170, 40, dy=10))
     s.add(rect(-84, -90, 168, 170, 40, fill=P.IVORY, stroke=P.PLUM, stroke_width=S.OUTLINE))
