@@ -649,8 +649,10 @@ function engineTests(name) {
   // is still short when a scripted page captures the splash (the desktop's, and chromium's and WebKitGTK's,
   // are full): about 1.4 % of its pixels. The title with the more-games row: its downloaded pictures are
   // scaled by each browser's own filter beside art set on whole pixels, about 1.3 % of the pixels and a
-  // mean of 4.1 levels apart in chromium.
-  const apart = { 'title-with-games': { over: 0.02, mean: 5 }, ...(name === 'firefox' ? { splash: { over: 0.02 } } : {}) };
+  // mean of 4.1 levels apart in chromium. The level select's cards breathe all the while, drawn from rasters
+  // each browser stretches with its own filter: about 1.3 % of the pixels apart in chromium.
+  const apart = { 'title-with-games': { over: 0.02, mean: 5 }, 'level-select-with-promotion': { over: 0.02 },
+                  ...(name === 'firefox' ? { splash: { over: 0.02 } } : {}) };
   const within = (shot) => ({ over: 0.01, mean: 4, ...apart[shot] });
   // The words are the browser's language, or ?lang's: the title screen and the level select as the desktop
   // draws them in that language, and unlike the English ones.
