@@ -5,9 +5,13 @@
 // With --trace FILE, a run before the others is traced (devtools' timeline, not counted in the figures):
 // the trace goes to FILE and the page's main thread to the first frame is told task by task, and summed by
 // what each task was.
-//   node web/tests/measure.mjs [RUNS] [--throttle] [--site DIR] [--trace FILE]
+// With --against DIR, the site and another build's (main's, say) are measured alternately, run by run in
+// the same minutes, to the first splash frame only: ROUNDS rounds of RUNS runs of each, told round by round
+// with the load average at its start.
+//   node web/tests/measure.mjs [RUNS] [--throttle] [--site DIR] [--trace FILE] [--against DIR [--rounds N]]
 import { spawn } from 'node:child_process';
 import { readFileSync, readdirSync, statSync, writeFileSync } from 'node:fs';
+import { loadavg } from 'node:os';
 import { gzipSync } from 'node:zlib';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -19,6 +23,10 @@ const at = args.indexOf('--site');
 const SITE = at >= 0 ? args.splice(at, 2)[1] : join(ROOT, 'build-web', 'site');
 const traceAt = args.indexOf('--trace');
 const TRACE = traceAt >= 0 ? args.splice(traceAt, 2)[1] : null;
+const againstAt = args.indexOf('--against');
+const AGAINST = againstAt >= 0 ? args.splice(againstAt, 2)[1] : null;
+const roundsAt = args.indexOf('--rounds');
+const rounds = roundsAt >= 0 ? Number(args.splice(roundsAt, 2)[1]) : 3;
 const throttle = args.includes('--throttle');
 const runs = Number(args.find((a) => /^\d+$/.test(a)) || 5);
 
@@ -37,8 +45,13 @@ for (const f of files(SITE)) {
 }
 console.log(`site: ${total} bytes, ${gz} gzip; before the first frame: ${first} gzip`);
 
-const server = spawn('/usr/bin/python3', [join(ROOT, 'tools', 'serve-web'), '--port', '0', SITE], { stdio: ['ignore', 'pipe', 'inherit'] });
-const base = await new Promise((resolve) => server.stdout.on('data', (d) => { const m = /at (http:\S+)/.exec(String(d)); if (m) resolve(m[1]); }));
+const servers = [];
+async function serve(site) {
+  const server = spawn('/usr/bin/python3', [join(ROOT, 'tools', 'serve-web'), '--port', '0', site], { stdio: ['ignore', 'pipe', 'inherit'] });
+  servers.push(server);
+  return new Promise((resolve) => server.stdout.on('data', (d) => { const m = /at (http:\S+)/.exec(String(d)); if (m) resolve(m[1]); }));
+}
+const base = await serve(SITE);
 const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'] });
 // The title's art drawn, asked of the page through the devtools protocol alone: playwright's own waits
@@ -116,6 +129,38 @@ if (TRACE) {
   await context.close();
 }
 
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+if (AGAINST) {
+  // Each run of one site is followed by one of the other, which goes first turning about run by run.
+  const other = await serve(AGAINST);
+  const sites = [[SITE, base], [AGAINST, other]];
+  const all = sites.map(() => []);
+  for (let round = 0; round < rounds; ++round) {
+    const load = loadavg()[0];
+    const times = sites.map(() => []);
+    for (let i = 0; i < runs; ++i) {
+      for (const k of i % 2 ? [1, 0] : [0, 1]) {
+        const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+        const page = await context.newPage();
+        const cdp = await context.newCDPSession(page);
+        await page.goto(sites[k][1]);
+        times[k].push(await until(cdp, 'firstFrame'));
+        await context.close();
+      }
+    }
+    console.log(`round ${round + 1}, load average ${load.toFixed(1)} at its start:`);
+    sites.forEach(([dir], k) => {
+      all[k].push(...times[k]);
+      console.log(`  ${dir}: first splash frame median ${median(times[k]).toFixed(0)} ms (${times[k].map((t) => t.toFixed(0)).join(', ')})`);
+    });
+  }
+  sites.forEach(([dir], k) => console.log(`${dir}: first splash frame median ${median(all[k]).toFixed(0)} ms of ${all[k].length}`));
+  await browser.close();
+  for (const s of servers) s.kill();
+  process.exit(0);
+}
+
 const results = [];
 for (let i = 0; i < runs; ++i) {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
@@ -142,8 +187,7 @@ for (let i = 0; i < runs; ++i) {
   await context.close();
 }
 await browser.close();
-server.kill();
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+for (const s of servers) s.kill();
 const line = (what, key) => console.log(`${what}: median ${median(results.map((r) => r[key])).toFixed(0)} ms of ${runs}` +
   ` (${results.map((r) => r[key].toFixed(0)).join(', ')})`);
 line('first splash frame', 'firstFrame');
