@@ -420,8 +420,10 @@ Module.br = (function () {
   // The paths of graphics numbered on from `first`, one a line.
   br.registerGraphics = (first, paths) => paths.split('\n').forEach((path, i) => br.graphicPaths.set(first + i, path));
 
-  function texture(id, sx, sy, w, h) {
-    const key = id + ':' + sx + ':' + sy;
+  // A graphic drawn at w x h, kept by that size.
+  const textureKey = (id, w, h) => id + ':' + w + ':' + h;
+  function texture(id, w, h) {
+    const key = textureKey(id, w, h);
     let t = textures.get(key);
     if (!t) {
       if (!images.has(id)) loadImage(id, br.graphicPaths.get(id));
@@ -469,12 +471,11 @@ Module.br = (function () {
   const kNextAtOnce = 3;
   const budget = () => Math.max(32 << 20, 6 * canvas.width * canvas.height * 4);
   const whenIdle = (fn) => (typeof requestIdleCallback === 'function' ? requestIdleCallback(fn, {timeout: 200}) : setTimeout(fn, 20));
-  // `list` holds id, stepX, stepY, width and height for each graphic; `next`: the screen the game may
-  // show next, in place of the one given before.
+  // `list` holds id, width and height for each graphic; `next`: the screen the game may show next, in
+  // place of the one given before.
   br.prepareAhead = function (list, next) {
     const items = [];
-    for (let i = 0; i + 4 < list.length; i += 5)
-      items.push({id: list[i], sx: list[i + 1], sy: list[i + 2], w: list[i + 3], h: list[i + 4], next});
+    for (let i = 0; i + 2 < list.length; i += 3) items.push({id: list[i], w: list[i + 1], h: list[i + 2], next});
     if (next) {
       textures.forEach((t) => { t.kept = false; });
       ahead.next = items;
@@ -499,7 +500,7 @@ Module.br = (function () {
     ++ahead.loading;
     loadImage(it.id, br.graphicPaths.get(it.id)).then((ok) => {
       --ahead.loading;
-      const key = it.id + ':' + it.sx + ':' + it.sy;
+      const key = textureKey(it.id, it.w, it.h);
       if (ok && !textures.has(key)) makeTexture(key, images.get(it.id).img, it.w, it.h);
       if (ok && it.next) textures.get(key).kept = true;
       loadAhead();
@@ -626,10 +627,10 @@ Module.br = (function () {
     let i = start;
     while (i < end) {
       const op = f[i];
-      if (op === 1) {  // graphic: id sx sy w h | world 6 | box 4 | alpha
-        items.push({op, id: f[i + 1], sx: f[i + 2], sy: f[i + 3], w: f[i + 4], h: f[i + 5], m: f.subarray(i + 6, i + 12),
-                    box: f.subarray(i + 12, i + 16), alpha: f[i + 16]});
-        i += 17;
+      if (op === 1) {  // graphic: id w h | world 6 | box 4 | alpha
+        items.push({op, id: f[i + 1], w: f[i + 2], h: f[i + 3], m: f.subarray(i + 4, i + 10),
+                    box: f.subarray(i + 10, i + 14), alpha: f[i + 14]});
+        i += 15;
       } else if (op === 2) {  // picture: id version ptr w h | upload 4 | world 6 | box 4 | alpha
         items.push({op, id: f[i + 1], ptr: f[i + 3], w: f[i + 4], h: f[i + 5], up: f.subarray(i + 6, i + 10),
                     m: f.subarray(i + 10, i + 16), box: f.subarray(i + 16, i + 20), alpha: f[i + 20]});
@@ -750,7 +751,7 @@ Module.br = (function () {
       const m = it.m, b = it.box;
       let source = null;
       if (it.op === 1) {
-        const t = texture(it.id, it.sx, it.sy, it.w, it.h);
+        const t = texture(it.id, it.w, it.h);
         if (!t) { ++missing; continue; }
         source = t.canvas;
         if (region) {
@@ -803,7 +804,7 @@ Module.br = (function () {
         continue;
       } else if (it.op === 4) {
         if (!edgesOf(it.id)) waitFor(it.id);
-      } else if (!texture(it.id, it.sx, it.sy, it.w, it.h)) {
+      } else if (!texture(it.id, it.w, it.h)) {
         waitFor(it.id);
       }
     }

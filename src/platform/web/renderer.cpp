@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/library.h"
 #include "platform/web/web_backend.h"
 
 // The draw list goes to the page as numbers (brindova.js, parse):
-//   graphic  1 id stepX stepY texW texH  a b c d tx ty  x0 y0 x1 y1  alpha
+//   graphic  1 id texW texH  a b c d tx ty  x0 y0 x1 y1  alpha
 //   picture  2 id version pixels w h  upX0 upY0 upX1 upY1  a b c d tx ty  x0 y0 x1 y1  alpha
 //   masked   3 key contentLength maskLength  content... mask...
 //   edge     4 id edge  a b c d tx ty  x0 y0 x1 y1  alpha  gx0 gy0 gx1 gy1   (EdgeFill, the graphic's own box)
@@ -40,6 +41,8 @@ namespace brindova {
 
 namespace {
 
+// A graphic whose scale moves is rendered at 2^(step/4) pixels per unit, so that a tween does not render
+// it again each tick; at rest it is rendered at its own size on the screen, as on the desktop.
 constexpr double kStepsPerOctave = 4;
 constexpr double kSmallestScale = 1.0 / 64;
 constexpr int kMaxTexture = 4096;
@@ -51,16 +54,31 @@ int scaleStep(double scale) {
 double stepScale(int step) { return std::exp2(step / kStepsPerOctave); }
 
 struct Texture {
-    int stepX, stepY, w, h;
+    int w, h;
 };
 
-// The rendered size a graphic is kept at for a scale, as on the desktop.
-Texture textureFor(const GraphicDef& graphic, double scaleX, double scaleY) {
-    int sx = scaleStep(scaleX), sy = scaleStep(scaleY);
-    while (graphic.box.width() * stepScale(sx) > kMaxTexture) --sx;
-    while (graphic.box.height() * stepScale(sy) > kMaxTexture) --sy;
-    return {sx, sy, std::max(1, static_cast<int>(std::ceil(graphic.box.width() * stepScale(sx)))),
-            std::max(1, static_cast<int>(std::ceil(graphic.box.height() * stepScale(sy))))};
+// The rendered size a graphic is kept at for a scale, as on the desktop: too large for one texture, the
+// largest that fits.
+Texture textureFor(const GraphicDef& graphic, double scaleX, double scaleY, bool scaling) {
+    auto side = [&](double length, double scale) {
+        if (!scaling) return std::clamp(static_cast<int>(std::round(length * scale)), 1, kMaxTexture);
+        int step = scaleStep(scale);
+        while (length * stepScale(step) > kMaxTexture) --step;
+        return std::max(1, static_cast<int>(std::ceil(length * stepScale(step))));
+    };
+    return {side(graphic.box.width(), scaleX), side(graphic.box.height(), scaleY)};
+}
+
+// Where an item at rest stands upright, its place on the screen on whole pixels (its top left corner
+// rounded, its size rounded), as the desktop sets it: a raster of that size is put up texel for pixel.
+std::optional<Rect> onPixels(const DrawItem& item, const Texture& t) {
+    const Affine& w = item.world;
+    if (item.scaling || w.b != 0 || w.c != 0 || w.a <= 0 || w.d <= 0) return std::nullopt;
+    const Rect box = w.apply(item.box);
+    const double x0 = std::round(box.x0), y0 = std::round(box.y0);
+    const Rect pixels{x0, y0, x0 + std::max(1.0, std::round(box.width())), y0 + std::max(1.0, std::round(box.height()))};
+    if (pixels.width() != t.w || pixels.height() != t.h) return std::nullopt;
+    return pixels;
 }
 
 void push(std::vector<double>& out, const Affine& m, const Rect& box, double alpha) {
@@ -108,11 +126,11 @@ void WebRenderer::sendAhead(const std::vector<const GraphicDef*>& graphics, doub
     // The start's list holds every picture of the game: their paths go to the page together.
     registerGraphics(graphics);
     std::vector<double> list;
-    list.reserve(graphics.size() * 5);
+    list.reserve(graphics.size() * 3);
     for (const GraphicDef* g : graphics) {
         if (g->box.empty()) continue;
-        const Texture t = textureFor(*g, scaleX, scaleY);
-        list.insert(list.end(), {double(graphicId(*g)), double(t.stepX), double(t.stepY), double(t.w), double(t.h)});
+        const Texture t = textureFor(*g, scaleX, scaleY, false);
+        list.insert(list.end(), {double(graphicId(*g)), double(t.w), double(t.h)});
     }
     br_prepare_ahead(list.data(), static_cast<int>(list.size()), next ? 1 : 0);
 }
@@ -151,9 +169,10 @@ void WebRenderer::encode(const std::vector<DrawItem>& items, std::vector<double>
             const GraphicDef& g = *item.graphic;
             const double sx = std::hypot(item.world.a, item.world.b), sy = std::hypot(item.world.c, item.world.d);
             if (g.box.empty() || sx <= 0 || sy <= 0) continue;
-            const Texture t = textureFor(g, sx, sy);
-            out.insert(out.end(), {1.0, static_cast<double>(graphicId(g)), double(t.stepX), double(t.stepY), double(t.w), double(t.h)});
-            push(out, item.world, item.box, alpha * item.alpha);
+            const Texture t = textureFor(g, sx, sy, item.scaling);
+            out.insert(out.end(), {1.0, static_cast<double>(graphicId(g)), double(t.w), double(t.h)});
+            if (const std::optional<Rect> pixels = onPixels(item, t)) push(out, Affine{}, *pixels, alpha * item.alpha);
+            else push(out, item.world, item.box, alpha * item.alpha);
         } else if (item.picture != nullptr) {
             const Picture& p = *item.picture;
             if (p.width <= 0 || p.height <= 0) continue;
