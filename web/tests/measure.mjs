@@ -135,10 +135,10 @@ if (AGAINST) {
   // Each run of one site is followed by one of the other, which goes first turning about run by run.
   const other = await serve(AGAINST);
   const sites = [[SITE, base], [AGAINST, other]];
-  const all = sites.map(() => []);
+  const all = sites.map(() => []), allShown = sites.map(() => []);
   for (let round = 0; round < rounds; ++round) {
     const load = loadavg()[0];
-    const times = sites.map(() => []);
+    const times = sites.map(() => []), shown = sites.map(() => []);
     for (let i = 0; i < runs; ++i) {
       for (const k of i % 2 ? [1, 0] : [0, 1]) {
         const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
@@ -146,16 +146,20 @@ if (AGAINST) {
         const cdp = await context.newCDPSession(page);
         await page.goto(sites[k][1]);
         times[k].push(await until(cdp, 'firstFrame'));
+        shown[k].push(await until(cdp, 'firstFrameShown'));
         await context.close();
       }
     }
     console.log(`round ${round + 1}, load average ${load.toFixed(1)} at its start:`);
     sites.forEach(([dir], k) => {
       all[k].push(...times[k]);
-      console.log(`  ${dir}: first splash frame median ${median(times[k]).toFixed(0)} ms (${times[k].map((t) => t.toFixed(0)).join(', ')})`);
+      allShown[k].push(...shown[k]);
+      console.log(`  ${dir}: first splash frame median ${median(times[k]).toFixed(0)} ms (${times[k].map((t) => t.toFixed(0)).join(', ')}),` +
+        ` shown ${median(shown[k]).toFixed(0)} ms (${shown[k].map((t) => t.toFixed(0)).join(', ')})`);
     });
   }
-  sites.forEach(([dir], k) => console.log(`${dir}: first splash frame median ${median(all[k]).toFixed(0)} ms of ${all[k].length}`));
+  sites.forEach(([dir], k) => console.log(`${dir}: first splash frame median ${median(all[k]).toFixed(0)} ms of ${all[k].length},` +
+    ` shown ${median(allShown[k]).toFixed(0)} ms`));
   await browser.close();
   for (const s of servers) s.kill();
   process.exit(0);
@@ -191,6 +195,7 @@ for (const s of servers) s.kill();
 const line = (what, key) => console.log(`${what}: median ${median(results.map((r) => r[key])).toFixed(0)} ms of ${runs}` +
   ` (${results.map((r) => r[key].toFixed(0)).join(', ')})`);
 line('first splash frame', 'firstFrame');
+if (results[0].firstFrameShown) line('the first splash frame shown (its pixels handed to the compositor)', 'firstFrameShown');
 line('longest task before it', 'longest');
 if (results[0].mainEnd) {
   for (const r of results) r.main = r.mainEnd - r.mainStart;

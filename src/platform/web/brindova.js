@@ -344,7 +344,9 @@ Module.br = (function () {
   let frame = 0;
   let missing = 0;             // graphics the last pass could not draw yet
   br.wantRedraw = false;
-  br.timing = {start: performance.now(), firstFrame: 0, titleReady: 0};
+  // firstFrame: the first frame drawn (its drawing handed to the canvas); firstFrameShown: the page's
+  // next frame, which draws the canvas's pixels and hands them to the compositor, done.
+  br.timing = {start: performance.now(), firstFrame: 0, firstFrameShown: 0, titleReady: 0};
   br.heldFrames = {};  // by screen: frames that kept the last one up, for art still decoding (web.cpp)
 
   // An SVG's text, told to stretch to whatever size it is drawn at, as the desktop draws it: Firefox
@@ -955,6 +957,26 @@ Module.br = (function () {
     if (!check.first) check.first = {frame: check.frames, pixels: n, box, regions: rectangles(items, regions)};
   }
 
+  // What would hold the first frame up starts once it is shown: the packs after the start's (unless the
+  // game waited for a file of theirs already), and the downloads asked for meanwhile (each fetch costs the
+  // page's main thread a few milliseconds). Shown: the page's next frame has drawn the canvas and handed
+  // it on; a page hidden meanwhile draws no frame, and starts them a second on.
+  let afterFirstFrame = [];
+  function firstFrameDrawn() {
+    const go = () => {
+      if (afterFirstFrame === null) return;
+      const waiting = afterFirstFrame;
+      afterFirstFrame = null;
+      streamFollowing();
+      for (const fn of waiting) fn();
+    };
+    requestAnimationFrame(() => setTimeout(() => {
+      br.timing.firstFrameShown = performance.now();
+      go();
+    }, 0));
+    setTimeout(go, 1000);
+  }
+
   // Draws one frame: the whole screen, or with `regions` (four numbers each) only those; the number of
   // graphics not drawn because their SVG is still loading. A screen that shows art not decoded yet
   // waits, the last one staying up, so it never shows holes.
@@ -975,7 +997,7 @@ Module.br = (function () {
       br.timing.firstFrame = performance.now();
       const cover = document.getElementById('loading');
       if (cover) cover.remove();
-      streamFollowing();
+      firstFrameDrawn();
     }
     textures.forEach((t, key) => { if (frame - t.used > 900 && !t.kept) dropTexture(key); });
     layers.forEach((l, key) => { if (l.used !== frame) layers.delete(key); });
@@ -1125,6 +1147,10 @@ Module.br = (function () {
   // failed status, redirected off the web, too slow) is aborted at once: left alone, the browser would go
   // on receiving its body for the page's life.
   br.fetchStart = function (id, url, cap, seconds) {
+    if (afterFirstFrame !== null) {
+      afterFirstFrame.push(() => br.fetchStart(id, url, cap, seconds));
+      return;
+    }
     (async () => {
       let ok = false, bytes = null;
       const abort = new AbortController();
