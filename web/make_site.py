@@ -5,7 +5,7 @@ and the service worker that keeps them all for offline play.
 The assets come in packs, in the order the game reaches them: the start pack (the symbol library, the
 splash's and the title's art, the Ogg sounds) before the game starts, then the level select's art, each
 level's, the MP3 sounds only Safari plays, and the words in each language but English, a pack each (the
-page takes its language's first). A pack is "BRPK", the length of its JSON header as 4
+page takes its language's first), the splash's words in it apart (the page takes those at once). A pack is "BRPK", the length of its JSON header as 4
 bytes little-endian, the header ({"files": [[path, length], ...], "packs": [names that follow]}, the last
 only in the start pack), then the files' bytes one after another.
 
@@ -42,9 +42,13 @@ PACKS = [
     ("groom", ["art/groom/**/*"]),
     ("mp3", ["sounds/*.mp3"]),
 ]
-# The pictures of the words in each language but English, a pack each: the page fetches its own first.
+# The pictures of the words in each language but English, a pack each: the page fetches its own first,
+# and the splash's words in it (a pack of their own) as soon as it knows the language, for the first frame.
 WORDS = ASSETS / "art" / "words"
-PACKS += [("words-" + d.name, [f"art/words/{d.name}/**/*"]) for d in sorted(WORDS.iterdir()) if d.is_dir()]
+for d in sorted(WORDS.iterdir()):
+    if d.is_dir():
+        PACKS += [("words-" + d.name + "-splash", [f"art/words/{d.name}/shell/splash_*"]),
+                  ("words-" + d.name, [f"art/words/{d.name}/**/*"])]
 
 
 def pack_files() -> list[tuple[str, list[Path]]]:

@@ -54,7 +54,7 @@ EM_JS(int, br_want_redraw, (), {
     Module.br.wantRedraw = false;
     return want ? 1 : 0;
 });
-EM_JS(void, br_words_first, (const char* language), { Module.br.wordsFirst = 'words-' + UTF8ToString(language) + '.pack'; });
+EM_JS(void, br_words_in, (const char* language), { Module.br.wordsIn(UTF8ToString(language)); });
 EM_JS(void, br_main_began, (), { Module.br.timing.mainStart = performance.now(); });
 EM_JS(void, br_start, (int scripted), {
     Module.br.timing.mainEnd = performance.now();
@@ -209,8 +209,8 @@ WebSession::WebSession(std::string script)
       keptGallery_(gallery_),
       services_{renderer_, audio_, storage_, http_, links_, scripted_ ? static_cast<Gallery&>(keptGallery_) : gallery_, app_, painter_},
       classes_(gameClasses(settings_)) {
-    // The words of the game's language are the pack the page fetches next.
-    br_words_first(language_.c_str());
+    // The words of the game's language are the pack the page fetches next, the splash's among them at once.
+    br_words_in(language_.c_str());
 }
 
 bool WebSession::started() {

@@ -280,27 +280,38 @@ Module.br = (function () {
       return false;
     });
   }
+  async function landPack(name) {
+    try {
+      writePack(name, await fetchPack(name));
+    } catch (e) {
+      console.error('brindova: the pack ' + name + ' could not be read: ' + e.message);
+    }
+    settleWaiting();
+  }
   // The words of the game's language first (main() says which, web.cpp), the other languages' last.
   br.wordsFirst = '';
+  // The splash's words in the game's language come in a small pack of their own, fetched as soon as the
+  // language is known: the first frame shows them (in English they are in the start pack).
+  let splashWords = null;
+  br.wordsIn = function (language) {
+    br.wordsFirst = 'words-' + language + '.pack';
+    const splash = 'words-' + language + '-splash.pack';
+    if (following === null || !following.includes(splash)) return;
+    following = following.filter((n) => n !== splash);
+    splashWords = landPack(splash);
+  };
   async function streamPacks(listed) {
     const words = (n) => n.startsWith('words-');
     const names = listed.filter((n) => n === br.wordsFirst)
       .concat(listed.filter((n) => !words(n)), listed.filter((n) => words(n) && n !== br.wordsFirst));
-    for (const name of names) {
-      try {
-        writePack(name, await fetchPack(name));
-      } catch (e) {
-        console.error('brindova: the pack ' + name + ' could not be read: ' + e.message);
-      }
-      settleWaiting();
-    }
+    for (const name of names) await landPack(name);
+    await splashWords;
     packs.done = true;
     settleWaiting();
     if (Module.packsLanded) Module.packsLanded();
   }
   // The packs after the start's stream in once the first frame is up: writing them before would only
-  // delay it. Sooner where the game waits for a file of theirs (the words of the splash in another
-  // language).
+  // delay it. Sooner where the game waits for a file of theirs, one the splash's words did not bring.
   let following = null;
   function streamFollowing() {
     if (following === null) return;
@@ -312,7 +323,7 @@ Module.br = (function () {
   br.whenFile = (path) => new Promise((resolve, reject) => {
     packs.waiting.push({path, resolve, reject});
     settleWaiting();
-    if (packs.waiting.length > 0) streamFollowing();
+    if (packs.waiting.length > 0) Promise.resolve(splashWords).then(() => { if (packs.waiting.length > 0) streamFollowing(); });
   });
   // Whether a file not there yet may still come.
   br.filesComing = () => !packs.done;
