@@ -590,21 +590,31 @@ SCREEN(groom_panel_scrolling, "groom.txt", "tap mcPanelSacouri/holder/item_3", D
 // ---- first visits -----------------------------------------------------------------------------------
 
 // Every screen's first visit as a player makes it, in the game's own time (bench/every-screen.txt from the
-// launch, a tick each 1/30 s): the longest frame of each screen, from its tick to its pixel read back, and
-// how many frames of it took over 50 ms. A frame that waits for art to be rendered shows here.
+// launch, a tick each 1/30 s): the longest frame of each screen, from its tick to its pixel read back, how
+// many frames of it took over 50 ms, and how many graphics its frames rendered on the main thread, waiting
+// for them. A frame that waits for art to be rendered shows here.
 void BM_FirstVisits(benchmark::State& state) {
     for (auto _ : state) {
         GameOnScreen game;
-        std::map<std::string, std::pair<double, int>> longest;  // by screen: longest frame, frames over 50 ms
+        struct Figures {
+            double longest = 0;
+            int over50 = 0;
+            long renderedHere = 0;
+        };
+        std::map<std::string, Figures> screens;
+        long renderedBefore = game.counts().renderedHere;
         game.playScript(std::string(BRINDOVA_SOURCE_DIR) + "/bench/every-screen.txt", "", [&](double ms) {
             const std::string label = currentScreenLabel();
-            auto& [most, over] = longest[label.empty() ? "Splash" : label];
-            most = std::max(most, ms);
-            if (ms > 50) ++over;
+            Figures& figures = screens[label.empty() ? "Splash" : label];
+            figures.longest = std::max(figures.longest, ms);
+            if (ms > 50) ++figures.over50;
+            figures.renderedHere += game.counts().renderedHere - renderedBefore;
+            renderedBefore = game.counts().renderedHere;
         });
-        for (const auto& [screen, figures] : longest) {
-            state.counters[screen + "_longest_ms"] = figures.first;
-            state.counters[screen + "_over_50ms"] = figures.second;
+        for (const auto& [screen, figures] : screens) {
+            state.counters[screen + "_longest_ms"] = figures.longest;
+            state.counters[screen + "_over_50ms"] = figures.over50;
+            state.counters[screen + "_rendered_here"] = static_cast<double>(figures.renderedHere);
         }
     }
 }

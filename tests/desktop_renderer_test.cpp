@@ -611,6 +611,22 @@ TEST_F(GraphicsKept, TheNextScreensArtIsMadeOnTheWorkersAndKeptUntilItShows) {
     EXPECT_EQ(draw({0}), 1) << "what was shown before it made room";
 }
 
+TEST_F(GraphicsKept, ArtMadeAheadStaysForItsScreensFirstFrameThoughThatScreenAsksForTheNextOne) {
+    // A level asks for the level select's art as it starts, in the tick before its own first frame.
+    draw({0});
+    renderer.prepareAhead({&art[1], &art[2]}, 0.5, 0.5);
+    for (int i = 0; i < 1000 && renderer.graphicBytes() < 3 * kRaster; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        renderer.presentChanged({square(0)}, {});
+    }
+    ASSERT_EQ(renderer.graphicBytes(), 3 * kRaster);
+    renderer.prepareAhead({&art[0]}, 0.5, 0.5);
+    EXPECT_EQ(draw({3, 1, 2}), 1) << "only the graphic not made ahead is rendered, over the budget";
+    EXPECT_EQ(draw({4}), 1);
+    EXPECT_EQ(draw({4}), 0);
+    EXPECT_EQ(draw({2}), 1) << "past its first frame, the level's art makes room as any other";
+}
+
 TEST_F(GraphicsKept, PicturesAndLayersOnScreenCountInTheSameBudget) {
     const PicturePtr paint = solid(50, 50, 0xFF00FF00);
     const std::vector<DrawItem> pictureScreen{pictureAt(paint, {})};

@@ -390,6 +390,7 @@ std::map<SdlRenderer::GraphicKey, SdlRenderer::Texture>::iterator SdlRenderer::m
     std::optional<Raster> made = workers_ ? workers_->take(key) : std::nullopt;
     if (!made) {
         made = rasterise(*std::get<0>(key), std::get<1>(key), std::get<2>(key), cache_);
+        ++counts_.renderedHere;
     }
     return keep(key, std::move(*made));
 }
@@ -578,6 +579,9 @@ Preparation SdlRenderer::advancePreparing(bool finish) {
 }
 
 void SdlRenderer::prepareAhead(const std::vector<const GraphicDef*>& graphics, double scaleX, double scaleY) {
+    // A screen asks for the next one's art as it starts, in the tick before its first frame: what was made
+    // for it is kept until that frame is drawn, not let go for the budget with its first frame waiting.
+    arriving_.insert(ahead_.begin(), ahead_.end());
     ahead_.clear();
     // A scripted run renders each graphic when it is first drawn, or at the splash: which rasters exist
     // when a popup grows never hangs on how far the workers have got, so its captures are the same each time.
@@ -1262,7 +1266,7 @@ void SdlRenderer::makeRoom(std::size_t bytes) {
     // were made in the order the game reaches them.
     std::vector<std::pair<long, GraphicKey>> byAge;
     for (const auto& [key, texture] : graphics_)
-        if (texture.lastDrawn < frame_ - 1 && ahead_.count(key) == 0)
+        if (texture.lastDrawn < frame_ - 1 && ahead_.count(key) == 0 && arriving_.count(key) == 0)
             byAge.emplace_back(texture.lastDrawn == LONG_MIN ? LONG_MAX - texture.made : texture.lastUsed, key);
     std::sort(byAge.begin(), byAge.end());
     for (const auto& [lastUsed, key] : byAge) {
@@ -1280,7 +1284,9 @@ void SdlRenderer::forgetUnused() {
     std::erase_if(pictures_, [&](const auto& e) { return e.second.texture.lastUsed != frame_; });
     std::erase_if(layers_, [&](const auto& e) { return e.second.lastUsed != frame_; });
     std::erase_if(clippedLayers_, [&](const auto& e) { return e.second.second != frame_; });
-    // Graphics of screens left go as the budget is pressed: those drawn longest ago first.
+    // Graphics of screens left go as the budget is pressed: those drawn longest ago first. Those made for
+    // the screen now shown and not drawn by its first frame may go too.
+    arriving_.clear();
     makeRoom(0);
 }
 

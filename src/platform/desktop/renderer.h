@@ -91,6 +91,7 @@ public:
         long reusedLayers = 0;    // layers drawn as composed before
         long uploadedPixels = 0;  // picture pixels sent to textures
         long rasterised = 0;      // graphics rendered by librsvg
+        long renderedHere = 0;    // of those, rendered (or read from the cache) on this thread, the frame waiting
         long redrawnPixels = 0;   // screen pixels drawn again by presents
         long partedRegions = 0;   // regions drawn in parts around a graphic's opaque middle
     };
@@ -306,6 +307,8 @@ private:
     std::vector<RasterWorkers::Job> waitingJobs_;  // for the workers, once a frame is shown
     // The graphics made or being made for the screen coming next, kept whatever the budget until drawn.
     std::set<GraphicKey> ahead_;
+    // Those made ahead for the screen that has just come, until its first frame is drawn (prepareAhead).
+    std::set<GraphicKey> arriving_;
     // Graphics drawn at rest from a raster of another size while the workers make their own, and where
     // they lie on the screen; then where those that came lie, to be drawn again.
     std::map<GraphicKey, std::vector<SDL_Rect>> awaited_;
