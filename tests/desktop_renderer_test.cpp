@@ -627,6 +627,25 @@ TEST_F(GraphicsKept, ArtMadeAheadStaysForItsScreensFirstFrameThoughThatScreenAsk
     EXPECT_EQ(draw({2}), 1) << "past its first frame, the level's art makes room as any other";
 }
 
+TEST_F(GraphicsKept, ARasterShownForAScaleInStepsStaysWhileTheScreenStandsStillBesideArtMadeAhead) {
+    // A card breathing in held steps is drawn from the raster of its rest between steps, when nothing is
+    // drawn again; art made ahead meanwhile must not take that raster's room.
+    EXPECT_EQ(draw({0}), 1);
+    auto breathing = [&](double scale) {
+        DrawItem item = graphicAt(art[0], {scale, 0, 0, scale, 0, 0});
+        item.scaling = true;
+        return item;
+    };
+    EXPECT_EQ(present({breathing(0.51)}), 0) << "a step drawn from the raster at rest";
+    renderer.prepareAhead({&art[1], &art[2], &art[3]}, 0.5, 0.5);
+    for (int i = 0; i < 1000 && !renderer.aheadReady(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        renderer.presentChanged({breathing(0.51)}, {});
+    }
+    for (int i = 0; i < 3; ++i) renderer.presentChanged({breathing(0.51)}, {});
+    EXPECT_EQ(present({breathing(0.52)}), 0) << "the next step still has it";
+}
+
 TEST_F(GraphicsKept, PicturesAndLayersOnScreenCountInTheSameBudget) {
     const PicturePtr paint = solid(50, 50, 0xFF00FF00);
     const std::vector<DrawItem> pictureScreen{pictureAt(paint, {})};

@@ -260,8 +260,12 @@ void SdlRenderer::keepTexture(const DrawItem& item) {
     } else if (item.graphic != nullptr) {
         const double sx = std::hypot(item.world.a, item.world.b), sy = std::hypot(item.world.c, item.world.d);
         if (item.graphic->box.empty() || sx <= 0 || sy <= 0) return;
-        if (auto it = graphics_.find(keyOf(*item.graphic, sx, sy, item.scaling)); it != graphics_.end())
-            it->second.lastUsed = it->second.lastDrawn = frame_;
+        auto it = graphics_.find(keyOf(*item.graphic, sx, sy, item.scaling));
+        // Shown from another size while its own is not made (a card breathing, a piece whose own the
+        // workers are making): that raster is what the screen shows, so it stays.
+        if (it == graphics_.end())
+            it = nearestRaster(*item.graphic, item.graphic->box.width() * sx, item.graphic->box.height() * sy, kStepsPerOctave);
+        if (it != graphics_.end()) it->second.lastUsed = it->second.lastDrawn = frame_;
     } else if (item.picture != nullptr) {
         if (auto it = pictures_.find(item.picture); it != pictures_.end()) it->second.texture.lastUsed = frame_;
     }
