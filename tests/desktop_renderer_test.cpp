@@ -551,6 +551,13 @@ protected:
         for (int i : which) items.push_back(square(i));
         return present(items);
     }
+    // Frames of `shown` go on, nothing in them changing, while the workers make what was asked ahead.
+    void framesUntil(const std::function<bool()>& done, const std::vector<DrawItem>& shown) {
+        for (int i = 0; i < 1000 && !done(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            renderer.presentChanged(shown, {});
+        }
+    }
 
     SdlWindow window{WindowOptions{120, 100, false}};
     SdlRenderer renderer{window.renderer(), MaskPath::Gpu, 3 * kRaster};
@@ -599,10 +606,7 @@ TEST_F(GraphicsKept, TheNextScreensArtIsMadeOnTheWorkersAndKeptUntilItShows) {
     draw({0});
     renderer.prepareAhead({&art[1], &art[2]}, 0.5, 0.5);
     // The workers make it while the screen shown goes on; its frames take it in.
-    for (int i = 0; i < 1000 && renderer.graphicBytes() < 3 * kRaster; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        renderer.presentChanged({square(0)}, {});
-    }
+    framesUntil([&] { return renderer.graphicBytes() >= 3 * kRaster; }, {square(0)});
     EXPECT_EQ(renderer.graphicBytes(), 3 * kRaster);
     EXPECT_TRUE(renderer.aheadReady());
     EXPECT_EQ(draw({3}), 1) << "another screen comes between";
@@ -615,10 +619,7 @@ TEST_F(GraphicsKept, ArtMadeAheadStaysForItsScreensFirstFrameThoughThatScreenAsk
     // A level asks for the level select's art as it starts, in the tick before its own first frame.
     draw({0});
     renderer.prepareAhead({&art[1], &art[2]}, 0.5, 0.5);
-    for (int i = 0; i < 1000 && renderer.graphicBytes() < 3 * kRaster; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        renderer.presentChanged({square(0)}, {});
-    }
+    framesUntil([&] { return renderer.graphicBytes() >= 3 * kRaster; }, {square(0)});
     ASSERT_EQ(renderer.graphicBytes(), 3 * kRaster);
     renderer.prepareAhead({&art[0]}, 0.5, 0.5);
     EXPECT_EQ(draw({3, 1, 2}), 1) << "only the graphic not made ahead is rendered, over the budget";
@@ -638,10 +639,7 @@ TEST_F(GraphicsKept, ARasterShownForAScaleInStepsStaysWhileTheScreenStandsStillB
     };
     EXPECT_EQ(present({breathing(0.51)}), 0) << "a step drawn from the raster at rest";
     renderer.prepareAhead({&art[1], &art[2], &art[3]}, 0.5, 0.5);
-    for (int i = 0; i < 1000 && !renderer.aheadReady(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        renderer.presentChanged({breathing(0.51)}, {});
-    }
+    framesUntil([&] { return renderer.aheadReady(); }, {breathing(0.51)});
     for (int i = 0; i < 3; ++i) renderer.presentChanged({breathing(0.51)}, {});
     EXPECT_EQ(present({breathing(0.52)}), 0) << "the next step still has it";
 }
