@@ -274,6 +274,36 @@ function engineTests(name) {
 
   // A page of its own (its own storage) on the phone, or on the given device.
   const openPage = (device = PHONE, base = site.address) => engine.newPage(base, device);
+  // A fresh page at `query` whose scripted run has ended. WebKitGTK's page has now and then stopped partway
+  // through a run (a different run each time, in about one full run of three; cause not found): there a
+  // run not ended in four minutes is said, and played once more in a fresh page.
+  const playedToEnd = async (query, what) => {
+    const ended = (page) => page.waitForFunction(() => window.Module && Module.br && Module.br.result, null,
+                                                 { timeout: name === 'webkit' ? 240000 : 540000, polling: 500 });
+    let page = await openPage();
+    try {
+      await page.goto(site.address + query);
+      await ended(page);
+      return page;
+    } catch (e) {
+      if (name !== 'webkit') {
+        await page.close();
+        throw e;
+      }
+      const at = await page.evaluate(() => (window.Module && Module.br && Module.br.screen) || '').catch(() => '?');
+      console.log(`webkit: ${what} stalled (screen ${at}), played again in a fresh page`);
+      await page.close();
+    }
+    page = await openPage();
+    try {
+      await page.goto(site.address + query);
+      await ended(page);
+      return page;
+    } catch (e) {
+      await page.close();
+      throw e;
+    }
+  };
 
   // The desktop sets a picture at rest on whole pixels, texel for pixel, where the page's browser sets it
   // at its fractional place, smoothed; Firefox also strokes the art's outlines a little apart from cairo's:
@@ -434,10 +464,8 @@ function engineTests(name) {
     const desktop = await desktopShots(file, []);
     const script = scripts.add('shapes.txt', SHAPES_RUN);
     for (const [w, h] of [[390, 844], [768, 1024], [1024, 600]]) {
-      const page = await openPage();
+      const page = await playedToEnd(`?size=${w}x${h}&script=` + encodeURIComponent(script), `shapes.txt at ${w}x${h}`);
       try {
-        await page.goto(site.address + `?size=${w}x${h}&script=` + encodeURIComponent(script));
-        await page.waitForFunction(() => window.Module && Module.br && Module.br.result, null, { timeout: 300000, polling: 500 });
         const result = await page.evaluate(() => Module.br.result);
         assert.equal(result.message, '', `${w}x${h}: ${result.message}`);
         const f = canvasFit(w, h);
@@ -694,25 +722,9 @@ function engineTests(name) {
         query += '&promo-server=' + encodeURIComponent(promo.url);
         extra.push('--promo-server', promo.url);
       }
-      let page = await openPage();
+      let page = null;
       try {
-        await page.goto(site.address + query);
-        // WebKitGTK's page has now and then stopped partway through a run (a different example each time,
-        // in one full run of three; cause not found): there a run not ended in four minutes is said, and
-        // played once more in a fresh page.
-        const ended = () => page.waitForFunction(() => window.Module && Module.br && Module.br.result, null,
-                                                 { timeout: name === 'webkit' ? 240000 : 540000, polling: 500 });
-        try {
-          await ended();
-        } catch (e) {
-          if (name !== 'webkit') throw e;
-          const at = await page.evaluate(() => (window.Module && Module.br && Module.br.screen) || '').catch(() => '?');
-          console.log(`webkit: ${example} stalled (screen ${at}), played again in a fresh page`);
-          await page.close();
-          page = await openPage();
-          await page.goto(site.address + query);
-          await ended();
-        }
+        page = await playedToEnd(query, example);
         const result = await page.evaluate(() => Module.br.result);
         writeFileSync(join(scratch, `${name}-${example}.log`), result.log.join('\n') + '\n');
         assert.equal(result.message, '', `${example}: ${result.message}`);
@@ -732,7 +744,7 @@ function engineTests(name) {
         }
         assert.deepEqual(await page.errors(), []);
       } finally {
-        await page.close();
+        if (page) await page.close();
         if (promo) promo.close();
       }
     });
