@@ -499,7 +499,7 @@ TEST_F(Runtime, WhatIsDrawnWhileItsScaleMovesSaysSoAndIsDrawnAgainOnceItRests) {
             EXPECT_TRUE(scaling(popup)) << "step " << step << ", held " << t << " ticks";
             if (t > 0) EXPECT_TRUE(changedAreas(before, s.drawList(root)).empty()) << "step " << step << ", held " << t;
         }
-    for (long t = 3; t + 1 < Stage::kScalingHeldTicks; ++t) {
+    for (long t = 3; t + 1 < Clip::kScalingHeldTicks; ++t) {
         frame();
         EXPECT_TRUE(scaling(popup)) << "held " << t << " ticks";
     }

@@ -295,6 +295,12 @@ void Clip::noteScaled() {
     scaledAt_ = stage_.ticks();
 }
 
+bool Clip::scaleMoving() const {
+    const long now = stage_.ticks();
+    return scaledAt_ == now || (scaledBefore_ >= 0 && now - scaledAt_ < kScalingHeldTicks &&
+                                scaledAt_ - scaledBefore_ < kScalingHeldTicks);
+}
+
 double Clip::get(Prop p) const {
     switch (p) {
         case Prop::X: return place_.x;

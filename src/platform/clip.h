@@ -122,9 +122,11 @@ public:
     void show() { setVisible(true); }
     void hide() { setVisible(false); }
     [[nodiscard]] double get(Prop p) const;
-    // The stage ticks in which this clip's scale last changed and changed before that (-1: never).
-    [[nodiscard]] long scaledAt() const { return scaledAt_; }
-    [[nodiscard]] long scaledBefore() const { return scaledBefore_; }
+    // Whether its scale is on the move at this tick: changed in it, or changing in steps, each within
+    // kScalingHeldTicks of the one before, and not yet held that long (a breath held a few frames between
+    // its steps is drawn as scaling throughout, not rasterised again at every size it holds).
+    static constexpr long kScalingHeldTicks = 10;
+    [[nodiscard]] bool scaleMoving() const;
     void set(Prop p, double v);
 
     // A clip that is not touchable takes no touches, nor do its children (a cursor under the finger).
@@ -221,8 +223,8 @@ private:
     Placement place_;
     std::uint32_t owned_ = 0;  // the properties code has taken over, one bit per Prop, bit 6 for visible
     int maskedBy_ = 0;         // how many clips use this one as their mask
-    long scaledAt_ = -1;
-    long scaledBefore_ = -1;
+    long scaledAt_ = -1;      // the stage ticks in which its scale last changed, and changed before that
+    long scaledBefore_ = -1;  // (-1: never)
     PicturePtr picture_;
     Rect pictureBox_;
     Clip* mask_ = nullptr;

@@ -3,6 +3,8 @@
 // The services the game is written against. Each backend (desktop, headless) provides all of them;
 // game code and the clip runtime never see which one it is.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -46,6 +48,17 @@ struct DrawItem {
     // the corner's colour. See showBeyondCanvas.
     EdgeFill edge = EdgeFill::None;
 };
+
+// Where an item at rest stands upright, its place on the screen on whole pixels: its top left corner
+// rounded, and its size rounded, so that a raster of that size maps one texel to one pixel. Every backend
+// sets a graphic at rest so.
+inline std::optional<Rect> onPixels(const DrawItem& item) {
+    const Affine& w = item.world;
+    if (item.scaling || w.b != 0 || w.c != 0 || w.a <= 0 || w.d <= 0) return std::nullopt;
+    const Rect box = w.apply(item.box);
+    const double x0 = std::round(box.x0), y0 = std::round(box.y0);
+    return Rect{x0, y0, x0 + std::max(1.0, std::round(box.width())), y0 + std::max(1.0, std::round(box.height()))};
+}
 
 // Both lists are in screen pixels. The content takes the opacity of the mask's paint, so soft strokes
 // give soft edges; the mask's own colours never show.

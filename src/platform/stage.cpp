@@ -237,10 +237,7 @@ void Stage::collectDraw(const Clip& clip, const Affine& parent, double alpha, bo
     const double a = alpha * clip.alpha();
     if (a <= 0) return;
     const Affine m = parent * clip.localTransform();
-    // A scale that changed this tick, or that keeps changing in steps, between them.
-    scaling = scaling || clip.scaledAt() == ticks_ ||
-              (clip.scaledBefore() >= 0 && ticks_ - clip.scaledAt() < kScalingHeldTicks &&
-               clip.scaledAt() - clip.scaledBefore() < kScalingHeldTicks);
+    scaling = scaling || clip.scaleMoving();
     if (const Clip* mask = clip.mask()) {
         // A layer cut out wholly off the screen (a panel parked beside it) would be composed for nothing.
         if (!mask->bounds().overlaps(Rect{0, 0, screenSize_.x, screenSize_.y})) return;

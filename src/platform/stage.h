@@ -98,10 +98,6 @@ public:
     // tick, else the ticks to the earliest delayed call or deadline (the stage may sleep until then),
     // else `kNothingDue`: only input changes the screen.
     static constexpr long kNothingDue = Juggler::kNothingDue;
-    // A clip whose scale keeps changing, each change within this many ticks of the one before, is drawn as
-    // scaling (from a raster it stretches) until it has held this long: a breath held a few frames between
-    // its steps is not rasterised again at every size it holds.
-    static constexpr long kScalingHeldTicks = 10;
     [[nodiscard]] long ticksUntilDue() const;
     // Counts `n` ticks slept through, fewer than ticksUntilDue(): the clock, the delayed calls and the
     // deadlines move on as if they had run, and nothing else would have happened in them.

@@ -46,16 +46,6 @@ int scaleStep(double scale) {
 // How many steps the raster's pixels lie above (or below) `pixels`, along one side.
 double stepsBetween(int raster, double pixels) { return std::log2(raster / pixels) * kStepsPerOctave; }
 
-// Where an item at rest stands upright, its place on the screen on whole pixels: its top left corner
-// rounded, and its size rounded, so that a raster of that size maps one texel to one pixel.
-std::optional<Rect> onPixels(const DrawItem& item) {
-    const Affine& w = item.world;
-    if (item.scaling || w.b != 0 || w.c != 0 || w.a <= 0 || w.d <= 0) return std::nullopt;
-    const Rect box = w.apply(item.box);
-    const double x0 = std::round(box.x0), y0 = std::round(box.y0);
-    return Rect{x0, y0, x0 + std::max(1.0, std::round(box.width())), y0 + std::max(1.0, std::round(box.height()))};
-}
-
 Rect screenBox(const std::vector<DrawItem>& items) {
     Rect out;
     for (const auto& item : items) {

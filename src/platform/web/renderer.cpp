@@ -69,15 +69,10 @@ Texture textureFor(const GraphicDef& graphic, double scaleX, double scaleY, bool
     return {side(graphic.box.width(), scaleX), side(graphic.box.height(), scaleY)};
 }
 
-// Where an item at rest stands upright, its place on the screen on whole pixels (its top left corner
-// rounded, its size rounded), as the desktop sets it: a raster of that size is put up texel for pixel.
-std::optional<Rect> onPixels(const DrawItem& item, const Texture& t) {
-    const Affine& w = item.world;
-    if (item.scaling || w.b != 0 || w.c != 0 || w.a <= 0 || w.d <= 0) return std::nullopt;
-    const Rect box = w.apply(item.box);
-    const double x0 = std::round(box.x0), y0 = std::round(box.y0);
-    const Rect pixels{x0, y0, x0 + std::max(1.0, std::round(box.width())), y0 + std::max(1.0, std::round(box.height()))};
-    if (pixels.width() != t.w || pixels.height() != t.h) return std::nullopt;
+// A raster of the size an item at rest takes on whole pixels is put up texel for pixel.
+std::optional<Rect> texelForPixel(const DrawItem& item, const Texture& t) {
+    const std::optional<Rect> pixels = onPixels(item);
+    if (!pixels || pixels->width() != t.w || pixels->height() != t.h) return std::nullopt;
     return pixels;
 }
 
@@ -171,7 +166,7 @@ void WebRenderer::encode(const std::vector<DrawItem>& items, std::vector<double>
             if (g.box.empty() || sx <= 0 || sy <= 0) continue;
             const Texture t = textureFor(g, sx, sy, item.scaling);
             out.insert(out.end(), {1.0, static_cast<double>(graphicId(g)), double(t.w), double(t.h)});
-            if (const std::optional<Rect> pixels = onPixels(item, t)) push(out, Affine{}, *pixels, alpha * item.alpha);
+            if (const std::optional<Rect> pixels = texelForPixel(item, t)) push(out, Affine{}, *pixels, alpha * item.alpha);
             else push(out, item.world, item.box, alpha * item.alpha);
         } else if (item.picture != nullptr) {
             const Picture& p = *item.picture;
